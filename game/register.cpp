@@ -1,9 +1,12 @@
 #include "game/register.h"
 
+#include "game/core/register.h"
+
 namespace game {
 
 void Register(eng::World& world) {
-    // One line per subsystem folder, as each lands.
+    // One line per subsystem folder.
+    core::Register(world);
 }
 
 }  // namespace game
