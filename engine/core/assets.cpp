@@ -63,6 +63,8 @@ const Asset& Assets::Add(std::string kind, std::unique_ptr<Asset> asset) {
 
 // ---- Templates ---------------------------------------------------------------------------------
 
+GameObject* TemplateRef::get() const { return entry_ ? entry_->root.get() : nullptr; }
+
 const std::string& TemplateRef::path() const {
     static const std::string kNone;
     return entry_ ? entry_->path : kNone;

@@ -89,7 +89,7 @@ class TemplateRef {
 public:
     TemplateRef() = default;
     explicit TemplateRef(const detail::TemplateEntry* entry) : entry_(entry) {}
-    GameObject* get() const { return entry_ ? entry_->root.get() : nullptr; }
+    GameObject* get() const;
     explicit operator bool() const { return get() != nullptr; }
     const std::string& path() const;
     friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.entry_ == b.entry_; }

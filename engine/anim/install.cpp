@@ -1,0 +1,28 @@
+#include "engine/anim/install.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/anim_system.h"
+#include "engine/anim/animation.h"
+#include "engine/anim/animator.h"
+#include "engine/core/loader.h"
+
+namespace eng {
+
+void InstallAnim(World& world, const EngineOptions&) {
+    AnimationSystem& system = world.AddSystem<AnimationSystem>(world);
+    world.registry().Add<Animation>("Animation");
+    world.registry().Add<Animator>("Animator");
+    world.assets().RegisterKind(AnimationClip::kKind, [&system](std::string_view name, LoadContext&) {
+        return std::unique_ptr<Asset>(system.TakeClip(name));
+    });
+    world.assets().RegisterKind(AnimatorController::kKind, [&world](std::string_view name, LoadContext&) {
+        std::string file = "animators/" + std::string(name) + ".json";
+        std::optional<std::string> text = world.files().Read(file);
+        if (!text) return std::unique_ptr<Asset>();
+        LoadContext fileCtx(world, file);
+        return std::unique_ptr<Asset>(ParseAnimatorController(ParseJson(*text, fileCtx), fileCtx));
+    });
+}
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+// The per-world audio service: the sound device (null headless), the master
+// volume and the listener, and the "audio:" asset kind.
+#include <memory>
+#include <vector>
+
+#include "engine/audio/output.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/system.h"
+
+namespace eng {
+
+class World;
+class AudioSource;
+class AudioListener;
+
+class AudioSystem : public System {
+public:
+    explicit AudioSystem(World& world);
+    ~AudioSystem() override;
+
+    float volume = 1;  // master loudness, 0 to 1
+
+    // The window replaces the null output with the device's; the system owns it.
+    void SetOutput(std::unique_ptr<AudioOutput> output);
+    AudioOutput& output() { return *output_; }
+
+    // Updates what plays: loudness, pan, finished sounds.
+    void EndFrame() override;
+
+    // Used by sources and listeners.
+    void Activate(AudioSource& source);
+    void SetListener(AudioListener* listener);
+    AudioListener* listener() const;
+    // Makes `source` the music channel's owner; the previous owner stops.
+    void TakeMusic(AudioSource& source);
+    void ReleaseMusic(const AudioSource& source);
+
+private:
+    World& world_;
+    std::unique_ptr<AudioOutput> output_;
+    std::vector<Ref<AudioSource>> playing_;
+    Ref<AudioListener> listener_;
+    Ref<AudioSource> musicOwner_;
+};
+
+}  // namespace eng
