@@ -1,12 +1,16 @@
 // arpg: the game. With --headless it runs the same simulation with no window.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "engine/core/hash.h"
-#include "engine/core/loader.h"
 #include "engine/engine.h"
+#include "engine/input/session.h"
 #include "engine/platform/files.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/window.h"
 #include "game/register.h"
 
 namespace {
@@ -14,20 +18,50 @@ namespace {
 struct Options {
     bool headless = false;
     std::string scene;
-    int frames = 0;  // 0: run until quit (window) or 600 (headless)
+    int frames = 0;  // 0: until the window closes (headless: 600, or the whole replay)
     uint64_t seed = 1;
     std::string prefs;
     float dt = 1.0f / 60.0f;
-    std::string content = ARPG_CONTENT_DIR;
+    std::string content;
+    std::string screenshot;
+    bool touch = false;
+    std::string record;
+    std::string replay;
+    bool devtools = false;
 };
 
-int RunHeadless(eng::World& world, const Options& o) {
-    int frames = o.frames > 0 ? o.frames : 600;
-    for (int i = 0; i < frames; ++i) world.Step(o.dt);
+void PrintSummary(const eng::World& world) {
     std::printf("arpg: scene %s, %d frames, %.2f s game time, %zu objects, world hash %016llx\n",
                 world.activeScene().c_str(), world.time.frameCount, double(world.time.time), world.objectCount(),
                 static_cast<unsigned long long>(eng::HashWorld(world)));
+}
+
+int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay) {
+    if (replay) {
+        eng::InputPlayer player(std::move(*replay));
+        while ((o.frames <= 0 || player.framesPlayed() < o.frames) && player.StepFrame(world)) {
+        }
+    } else {
+        std::unique_ptr<std::ofstream> out;
+        std::unique_ptr<eng::InputRecorder> recorder;
+        if (!o.record.empty()) {
+            out = std::make_unique<std::ofstream>(o.record);
+            recorder = std::make_unique<eng::InputRecorder>(world, o.seed);
+            recorder->sink = [&out](std::string_view text) { out->write(text.data(), std::streamsize(text.size())); };
+        }
+        int frames = o.frames > 0 ? o.frames : 600;
+        for (int i = 0; i < frames; ++i) world.Step(o.dt);
+    }
+    PrintSummary(world);
     return 0;
+}
+
+std::optional<eng::InputSession> ReadReplay(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw eng::LoadError(path + ": cannot read the recording");
+    std::stringstream text;
+    text << in.rdbuf();
+    return eng::InputSession::Parse(text.str(), path);
 }
 
 }  // namespace
@@ -35,22 +69,38 @@ int RunHeadless(eng::World& world, const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     CLI::App app{"arpg: a 3D action role-playing game"};
-    app.add_flag("--headless", o.headless, "Run the simulation without a window");
+    app.add_flag("--headless", o.headless, "Run the simulation without a window or sound");
     app.add_option("--scene", o.scene, "Scene to start in (a name from content/build.json)");
     app.add_option("--frames", o.frames, "Number of frames to run, then exit");
     app.add_option("--seed", o.seed, "Seed of the world's random generator");
     app.add_option("--prefs", o.prefs, "PrefStore file (default: the user's data folder)");
     app.add_option("--dt", o.dt, "Frame step in seconds for headless runs")->check(CLI::Range(0.001f, 0.5f));
     app.add_option("--content", o.content, "Content folder");
+    app.add_option("--screenshot", o.screenshot, "Render frame N (--frames, default 1) to this PNG and exit");
+    app.add_flag("--touch", o.touch, "Show the on-screen controls; the mouse acts as one finger");
+    app.add_option("--record", o.record, "Record input and frame steps to this file");
+    app.add_option("--replay", o.replay, "Play a recording instead of the devices");
+    app.add_flag("--devtools", o.devtools, "Show the developer overlay from the start (F12 toggles it)");
     CLI11_PARSE(app, argc, argv);
 
     try {
-        auto files = std::make_shared<eng::DiskFileSource>(o.content);
+        std::optional<eng::InputSession> replay;
+        if (!o.replay.empty()) {
+            replay = ReadReplay(o.replay);
+            o.seed = replay->seed;
+        }
+        eng::Paths paths = eng::FindPaths({o.content, {}});
+        if (paths.content.empty()) {
+            std::fprintf(stderr, "arpg: no content folder found (use --content)\n");
+            return 2;
+        }
+        auto files = std::make_shared<eng::DiskFileSource>(paths.content.string());
         eng::World world({files, o.seed});
         world.log.echoLevel = eng::LogLevel::Info;
         eng::EngineOptions engine;
         engine.headless = o.headless;
-        engine.prefsPath = o.prefs.empty() ? eng::DefaultPrefsPath() : o.prefs;
+        engine.touch = o.touch;
+        engine.prefsPath = o.prefs.empty() ? paths.prefsFile().string() : o.prefs;
         eng::InstallEngine(world, engine);
         game::Register(world);
 
@@ -58,8 +108,18 @@ int main(int argc, char** argv) {
         if (scene.empty() && !world.buildScenes().empty()) scene = world.buildScenes().front();
         if (!scene.empty() && !world.LoadScene(std::string_view(scene))) return 2;
 
-        if (!o.headless) std::printf("arpg: the window arrives with the renderer; running headless\n");
-        return RunHeadless(world, o);
+        if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr);
+
+        eng::WindowOptions w;
+        w.frames = o.frames;
+        w.screenshotPath = o.screenshot;
+        w.recordPath = o.record;
+        w.replayPath = o.replay;
+        w.seed = o.seed;
+        w.devtools = o.devtools;
+        int rc = eng::RunWindowed(world, w);
+        if (rc == 0) PrintSummary(world);
+        return rc;
     } catch (const eng::LoadError& e) {
         std::fprintf(stderr, "arpg: %s\n", e.what());
         return 2;

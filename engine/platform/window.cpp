@@ -1,0 +1,276 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/files.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/session.h"
+#include "engine/platform/devtools.h"
+#include "engine/platform/gl_frame.h"
+#include "engine/platform/gl_imgui.h"
+#include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_gl.h"
+#include "engine/platform/sdl_input.h"
+
+namespace eng {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+float UiScale(float dpi) {
+    return std::clamp(dpi / 96.0f, 1.0f, 4.0f);
+}
+
+class Loop {
+public:
+    Loop(World& world, const WindowOptions& o) : world_(world), o_(o) {}
+
+    int Run() {
+        bool shot = !o_.screenshotPath.empty();
+        GlWindowOptions wo;
+        wo.title = o_.title;
+        wo.width = o_.width;
+        wo.height = o_.height;
+        wo.hidden = shot;
+        wo.fullscreen = o_.fullscreen && !shot;
+        wo.vsync = o_.vsync && !shot;
+        std::string error;
+        window_ = GlWindow::Create(wo, &error);
+        if (!window_) {
+            world_.log.Error("cannot open a window: " + error);
+            return 1;
+        }
+        UpdateScreen();
+        try {
+            frame_ = std::make_unique<GlFrame>(world_, UiScale(world_.screen.dpi));
+        } catch (const std::exception& e) {
+            world_.log.Error(e.what());
+            return 1;
+        }
+        frame_->devtools().shown = o_.devtools;
+        profiler_ = world_.FindSystem<FrameProfiler>();
+        if (!profiler_) profiler_ = &world_.AddSystem<FrameProfiler>();
+        if (!StartInputAndSound(shot)) return 1;
+        imguiSdl_ = !shot;
+        if (imguiSdl_) ImGui_ImplSDL2_InitForOpenGL(window_->sdl(), window_->glContext());
+        int code = shot ? Screenshot() : Interactive();
+        recorder_.reset();
+        if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+        sdlInput_.reset();
+        frame_.reset();
+        offscreen_.reset();
+        window_.reset();
+        return code;
+    }
+
+private:
+    bool StartInputAndSound(bool shot) {
+        Input* input = world_.FindSystem<Input>();
+        if (input && o_.replayPath.empty()) sdlInput_ = std::make_unique<SdlInput>(*input, PixelScale());
+        if (!o_.replayPath.empty()) {
+            std::ifstream in(o_.replayPath, std::ios::binary);
+            if (!in) {
+                world_.log.Error("cannot read the replay " + o_.replayPath);
+                return false;
+            }
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            try {
+                player_.emplace(InputSession::Parse(text, o_.replayPath));
+            } catch (const LoadError& e) {
+                world_.log.Error(e.what());
+                return false;
+            }
+        }
+        if (!o_.recordPath.empty()) {
+            recordFile_.open(o_.recordPath, std::ios::binary | std::ios::trunc);
+            if (!recordFile_) {
+                world_.log.Error("cannot write the recording " + o_.recordPath);
+                return false;
+            }
+            recorder_ = std::make_unique<InputRecorder>(world_, o_.seed);
+            recorder_->sink = [this](std::string_view text) {
+                recordFile_.write(text.data(), std::streamsize(text.size()));
+                recordFile_.flush();
+            };
+        }
+        if (auto* audio = world_.FindSystem<AudioSystem>(); audio && !shot) {
+            std::string error;
+            if (auto out = SdlMixerOutput::Open(&error)) {
+                mixer_ = out.get();
+                audio->SetOutput(std::move(out));
+            } else {
+                world_.log.Info("playing without sound: " + error);
+            }
+        }
+        return true;
+    }
+
+    float PixelScale() const {
+        int logicalW = 0, logicalH = 0, w = 0, h = 0;
+        SDL_GetWindowSize(window_->sdl(), &logicalW, &logicalH);
+        window_->DrawableSize(w, h);
+        return logicalW > 0 ? float(w) / float(logicalW) : 1.0f;
+    }
+
+    // One frame of the world: the replay's next frame, or one of `dt` seconds.
+    bool StepWorld(float dt) {
+        if (player_) return player_->StepFrame(world_);
+        world_.Step(dt);
+        return true;
+    }
+
+    void UpdateScreen() {
+        if (offscreen_) {
+            world_.screen.width = offscreen_->width();
+            world_.screen.height = offscreen_->height();
+        } else {
+            window_->DrawableSize(world_.screen.width, world_.screen.height);
+        }
+        world_.screen.dpi = window_->Dpi() * PixelScale();
+        if (sdlInput_) sdlInput_->SetPixelScale(PixelScale());
+    }
+
+    // Returns false when the loop should end.
+    bool PollEvents() {
+        SDL_Event e;
+        bool keep = true;
+        bool paused = frame_->devtools().paused;
+        if (wasPaused_ && !paused && sdlInput_) sdlInput_->ReleaseAll();  // keys let go while paused
+        wasPaused_ = paused;
+        while (SDL_PollEvent(&e)) {
+            bool overlay = imguiSdl_ && frame_->devtools().shown;
+            if (overlay) ImGui_ImplSDL2_ProcessEvent(&e);
+            // While the pointer or keyboard is on the overlay, the game does not see them;
+            // while the overlay pauses the world, nothing reaches it.
+            bool taken = overlay && ((ImGui::GetIO().WantCaptureMouse && IsPointerEvent(e)) ||
+                                     (ImGui::GetIO().WantCaptureKeyboard && IsKeyEvent(e)));
+            if (sdlInput_ && !taken && !paused && !IsOwnKey(e)) sdlInput_->Feed(e, world_.screen.height);
+            switch (e.type) {
+                case SDL_QUIT:
+                    keep = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+                    if (mixer_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mixer_->SetPaused(true);
+                    if (mixer_ && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) mixer_->SetPaused(false);
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        window_->SetFullscreen(!window_->fullscreen());
+                        UpdateScreen();
+                    } else if (e.key.keysym.sym == SDLK_F12 || e.key.keysym.sym == SDLK_BACKQUOTE) {
+                        frame_->devtools().Toggle();
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (sdlInput_) sdlInput_->ApplyCursor();
+        return keep;
+    }
+
+    static bool IsPointerEvent(const SDL_Event& e) {
+        return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+               e.type == SDL_MOUSEWHEEL;
+    }
+    static bool IsKeyEvent(const SDL_Event& e) {
+        return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+    }
+    // Keys the loop keeps: F11, F12 and backquote (F1 stays with the game).
+    static bool IsOwnKey(const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+        SDL_Keycode k = e.key.keysym.sym;
+        return k == SDLK_F11 || k == SDLK_F12 || k == SDLK_BACKQUOTE;
+    }
+
+    int Interactive() {
+        auto last = Clock::now();
+        auto next = last;
+        for (int n = 1; o_.frames <= 0 || n <= o_.frames; ++n) {
+            profiler_->FrameStart();
+            if (!PollEvents()) break;
+            auto now = Clock::now();
+            float dt = o_.fixedDt > 0 ? o_.fixedDt : std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+            last = now;
+            if (!frame_->devtools().paused && !StepWorld(dt)) break;  // a replay has ended
+            if (imguiSdl_) ImGui_ImplSDL2_NewFrame();
+            stats_ = frame_->Draw(world_.screen.width, world_.screen.height, dt);
+            auto rendered = Clock::now();
+            window_->Swap();
+            profiler_->FrameDone(rendered, Clock::now());
+            if (o_.maxFps > 0) {
+                next += std::chrono::microseconds(1000000 / o_.maxFps);
+                auto t = Clock::now();
+                if (next > t)
+                    std::this_thread::sleep_until(next);
+                else
+                    next = t;  // running late: do not try to catch up
+            }
+        }
+        return 0;
+    }
+
+    int Screenshot() {
+        int target = std::max(o_.frames, 1);
+        float dt = o_.fixedDt > 0 ? o_.fixedDt : 1.0f / 60.0f;
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        offscreen_ = std::make_unique<GlOffscreen>(w, h);
+        UpdateScreen();
+        for (int n = 1; n <= target; ++n) {
+            profiler_->FrameStart();
+            PollEvents();
+            if (!StepWorld(dt)) break;
+        }
+        offscreen_->Bind();
+        stats_ = frame_->Draw(w, h, dt);
+        RgbaImage img = offscreen_->Read();
+        if (!WritePng(o_.screenshotPath, img)) {
+            world_.log.Error("cannot write the screenshot " + o_.screenshotPath);
+            return 1;
+        }
+        world_.log.Info("screenshot " + o_.screenshotPath + ": frame " + std::to_string(target) + ", " +
+                        std::to_string(stats_.drawCalls()) + " draw calls");
+        return 0;
+    }
+
+    World& world_;
+    const WindowOptions& o_;
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlFrame> frame_;
+    std::unique_ptr<GlOffscreen> offscreen_;
+    std::unique_ptr<SdlInput> sdlInput_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::optional<InputPlayer> player_;
+    std::ofstream recordFile_;
+    SdlMixerOutput* mixer_ = nullptr;  // owned by the world's AudioSystem
+    FrameProfiler* profiler_ = nullptr;
+    FrameStats stats_;
+    bool imguiSdl_ = false;
+    bool wasPaused_ = false;
+};
+
+}  // namespace
+
+int RunWindowed(World& world, const WindowOptions& options) {
+    Loop loop(world, options);
+    return loop.Run();
+}
+
+}  // namespace eng
