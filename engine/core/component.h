@@ -91,6 +91,7 @@ public:
     virtual void OnDestroy() {}
 
     bool awoken() const { return awoken_; }
+    bool destroyed() const { return destroyed_; }  // Destroy was called on it or its object
     bool started() const { return started_; }
     uint64_t creationOrder() const { return sequence_; }
 

@@ -24,6 +24,8 @@ public:
     // After Update and the routines resumed by time (animation sampling, agents).
     virtual void AfterUpdate() {}
     virtual void BeginInterface() {}
+    // Before each component's OnGUI (the interface resets per-component state such as the skin).
+    virtual void BeforeOnGUI(Component& component) {}
     virtual void EndInterface() {}
     // After destructions and any scene load (commit writes, play sound).
     virtual void EndFrame() {}

@@ -585,7 +585,10 @@ void World::RunHookList(int index) {
             case kFixed: c->FixedUpdate(); break;
             case kUpdate: c->Update(); break;
             case kLate: c->LateUpdate(); break;
-            case kGui: c->OnGUI(); break;
+            case kGui:
+                for (auto& s : systems_) s->BeforeOnGUI(*c);
+                c->OnGUI();
+                break;
         }
     }
 }

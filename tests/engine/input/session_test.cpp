@@ -1,0 +1,169 @@
+// Input sessions: the text format, scripted input, and replays that reproduce a live run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/loader.h"
+#include "engine/core/registry.h"
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
+#include "engine/input/session.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+// Moves by the stick and a random wobble; "e" spawns a marker at a random spot.
+class Wanderer : public eng::Component {
+public:
+    float speed = 4;
+    void Update() override {
+        eng::Input& in = world().Get<eng::Input>();
+        const float dt = world().time.deltaTime;
+        eng::Vec3 step(in.GetAxis("Horizontal"), 0, in.GetAxis("Vertical"));
+        step.x += world().random.Range(-0.1f, 0.1f);
+        transform().Translate(step * speed * dt, eng::Space::World);
+        if (in.GetKeyDown("e") || in.GetButtonDown("Fire1")) {
+            eng::GameObject& marker = world().CreateObject("Marker");
+            marker.transform().SetPosition({float(world().random.Range(0, 100)), 0, in.mousePosition().x});
+        }
+    }
+};
+
+// Everything a replay must reproduce: object names and poses, time and the generator.
+std::string WorldState(eng::World& w) {
+    std::string s = std::to_string(w.time.frameCount) + " " + std::to_string(w.time.unscaledTimeExact) + " " +
+                    std::to_string(w.random.State()) + "\n";
+    for (eng::GameObject* o : w.objects()) {
+        eng::Vec3 p = o->transform().position();
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s %.9g %.9g %.9g\n", o->name.c_str(), p.x, p.y, p.z);
+        s += buf;
+    }
+    return s;
+}
+
+std::unique_ptr<eng::World> WandererWorld(uint64_t seed) {
+    auto w = test::MakeWorld(seed);
+    w->registry().Add<Wanderer>("Wanderer");
+    w->CreateObject("Hero").AddComponent<Wanderer>();
+    w->CreateObject("Shade").AddComponent<Wanderer>().speed = 2;
+    return w;
+}
+
+TEST(InputSession, ItsTextRoundTripsEveryEntryExactly) {
+    eng::InputSession s;
+    s.seed = 987654321012345ull;
+    s.SetScreen({1920, 1080, 401.5f});
+    s.KeyDown("left shift").KeyUp("[+]").MouseMove({0.1f, 719.99f}).Post({eng::InputEventKind::MouseDelta, 0, {-3, 2.5f}});
+    s.MouseDown(2).MouseUp(2).Post({eng::InputEventKind::Wheel, 0, {0, -1}});
+    s.TouchBegan(7, {1, 2}).TouchMoved(7, {3, 4}).TouchEnded(7, {5, 6}).Post({eng::InputEventKind::TouchCancelled, 9});
+    s.Post({eng::InputEventKind::PadDown, eng::GamepadButtonFromName("dpup")});
+    s.Post({eng::InputEventKind::PadAxis, eng::GamepadAxisFromName("righty"), {-0.333333343f, 0}});
+    s.Text("héllo ✓").Post({eng::InputEventKind::ReleaseAll}).Frame(1.0f / 60.0f).Frame(0.1f / 3.0f);
+
+    const std::string text = s.ToText();
+    eng::InputSession back = eng::InputSession::Parse(text, "run.input");
+    EXPECT_EQ(back.seed, s.seed);
+    ASSERT_EQ(back.entries.size(), s.entries.size());
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        const auto &a = s.entries[i], &b = back.entries[i];
+        EXPECT_EQ(a.kind, b.kind) << i;
+        EXPECT_EQ(a.dt, b.dt) << i;
+        EXPECT_EQ(a.event.kind, b.event.kind) << i;
+        EXPECT_EQ(a.event.code, b.event.code) << i;
+        EXPECT_EQ(a.event.value, b.event.value) << i;
+        EXPECT_EQ(a.event.Text(), b.event.Text()) << i;
+        EXPECT_EQ(a.screen.width, b.screen.width) << i;
+        EXPECT_EQ(a.screen.dpi, b.screen.dpi) << i;
+    }
+    EXPECT_EQ(back.ToText(), text);
+    EXPECT_EQ(back.frameCount(), 2);
+}
+
+TEST(InputSession, BrokenTextFailsWithTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frame 0.1\n", "a.input: line 1: not an input session (expected \"arpg-input <version>\")"},
+        {"arpg-input 9\n", "a.input: line 1: session format 9 is not read (versions 1 to 1)"},
+        {"arpg-input 1\n# note\nkey down hyper\n", "a.input: line 3: unknown key \"hyper\""},
+        {"arpg-input 1\nmouse move 1\n", "a.input: line 2: the line ends too early"},
+        {"arpg-input 1\nframe fast\n", "a.input: line 2: bad number \"fast\""},
+        {"arpg-input 1\nframe -1\n", "a.input: line 2: a frame step is 0 to 10 seconds"},
+        {"arpg-input 1\nmouse down 0 1\n", "a.input: line 2: unexpected \"1\""},
+        {"arpg-input 1\njump\n", "a.input: line 2: unknown entry \"jump\""},
+        {"arpg-input 1\ntext 6g\n", "a.input: line 2: bad text bytes"},
+        {"", "a.input: line 1: not an input session (expected \"arpg-input <version>\")"},
+    };
+    for (const Case& c : cases) {
+        try {
+            eng::InputSession::Parse(c.text, "a.input");
+            ADD_FAILURE() << "parsed: " << c.text;
+        } catch (const eng::LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(InputSession, AScriptedSessionFeedsItsEventsBeforeEachFrame) {
+    auto w = test::MakeWorld(3);
+    eng::Input& in = w->Get<eng::Input>();
+    eng::InputSession s;
+    s.Frame().PressKey("e").Tap({40, 50});
+    eng::InputPlayer player(s);
+    ASSERT_TRUE(player.StepFrame(*w));
+    EXPECT_FALSE(in.GetKey("e"));
+    ASSERT_TRUE(player.StepFrame(*w));
+    EXPECT_TRUE(in.GetKeyDown("e"));
+    ASSERT_TRUE(player.StepFrame(*w));
+    EXPECT_TRUE(in.GetKeyUp("e"));
+    ASSERT_TRUE(player.StepFrame(*w));
+    EXPECT_TRUE(in.GetButtonDown("Fire1"));
+    ASSERT_TRUE(player.StepFrame(*w));
+    EXPECT_TRUE(in.GetButtonUp("Fire1"));
+    EXPECT_FALSE(player.StepFrame(*w));
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.framesPlayed(), 5);
+    EXPECT_EQ(w->time.frameCount, 5);
+}
+
+TEST(InputSession, AReplayOfARecordedSessionReproducesTheLiveRun) {
+    std::string live, streamed;
+    eng::InputSession recorded;
+    {
+        auto w = WandererWorld(77);
+        w->screen = {800, 600, 96};
+        eng::Input& in = w->Get<eng::Input>();
+        eng::InputRecorder recorder(*w, 77);
+        recorder.sink = [&](std::string_view chunk) { streamed += chunk; };
+        // A live run fed through the device API, with uneven frame steps.
+        for (int f = 0; f < 240; ++f) {
+            if (f == 10) in.KeyDown("d");
+            if (f == 50) in.KeyDown("w");
+            if (f == 70) in.KeyUp("d");
+            if (f % 37 == 5) in.KeyDown("e");
+            if (f % 37 == 6) in.KeyUp("e");
+            if (f == 90) in.MouseMove({123.5f, 77});
+            if (f == 120) in.TouchBegan(1, {400, 300}), in.TouchEnded(1, {400, 300});
+            if (f == 150) in.GamepadAxis("lefty", -0.75f);
+            if (f == 200) w->screen = {1024, 768, 96};
+            w->Step(f % 3 == 0 ? 1.0f / 30.0f : 1.0f / 60.0f);
+        }
+        live = WorldState(*w);
+        recorded = recorder.session();
+        EXPECT_EQ(streamed, recorded.ToText());
+    }
+    ASSERT_GT(std::count(live.begin(), live.end(), '\n'), 3);  // markers were spawned
+
+    eng::InputSession fromFile = eng::InputSession::Parse(streamed, "run.input");
+    auto w = WandererWorld(fromFile.seed);
+    eng::InputPlayer player(fromFile);
+    player.Run(*w);
+    EXPECT_EQ(player.framesPlayed(), 240);
+    EXPECT_EQ(w->screen.width, 1024);
+    EXPECT_EQ(WorldState(*w), live);
+}
+
+}  // namespace
