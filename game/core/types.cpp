@@ -9,4 +9,10 @@ bool IsHostile(std::string_view side, std::string_view tag) {
     return false;
 }
 
+bool CanAfflict(std::string_view side, std::string_view tag) {
+    if (side == kSidePlayer) return tag == tags::kEnemy;
+    if (side == kSideEnemy) return tag == tags::kPlayer || tag == tags::kAlly;
+    return false;
+}
+
 }  // namespace game

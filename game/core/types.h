@@ -33,6 +33,11 @@ inline constexpr std::string_view kSideEnemy = "Enemy";
 // "Enemy" and "NPC"; "Enemy" attacks hurt "Player", "Ally", "Ally2" and "Ally3".
 bool IsHostile(std::string_view side, std::string_view tag);
 
+// True when an attack of `side` can give a body tagged `tag` an ailment or hook it:
+// "Player" attacks reach "Enemy"; "Enemy" attacks reach "Player" and "Ally" (never
+// "NPC", "Ally2" or "Ally3").
+bool CanAfflict(std::string_view side, std::string_view tag);
+
 // Indexes every character's element table.
 enum class Elementala { Normal = 0, Fire = 1, Ice = 2, Earth = 3, Lightning = 4 };
 inline constexpr int kElementCount = 5;
@@ -79,5 +84,8 @@ inline int WrapInt(long long v) { return static_cast<int>(static_cast<unsigned i
 inline int MulWrap(int a, int b) { return WrapInt(static_cast<long long>(a) * b); }
 inline int AddWrap(int a, int b) { return WrapInt(static_cast<long long>(a) + b); }
 inline int SubWrap(int a, int b) { return WrapInt(static_cast<long long>(a) - b); }
+// Division truncated toward zero; the one overflowing case (minimum / -1) wraps, and a
+// zero divisor gives 0.
+inline int DivWrap(int a, int b) { return b == 0 ? 0 : WrapInt(static_cast<long long>(a) / b); }
 
 }  // namespace game

@@ -1,0 +1,289 @@
+// CharacterController::Move: up, side and down passes of an upright capsule, each a
+// sweep (conservative advancement, geometry.h) against the solid shapes near the move.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/internal.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kMinMove = 1e-5f;
+constexpr float kFlat = 1e-3f;  // |normal.y| below this: a wall, neither ground nor ceiling
+
+struct Hit {
+    bool hit = false;
+    float t = 0;
+    Vec3 normal{0, 1, 0};
+    Vec3 point{0, 0, 0};
+    size_t obstacle = 0;
+};
+
+// The state of one Move.
+struct Mover {
+    PhysicsWorld::Impl& I;
+    const std::vector<Obstacle>& obstacles;
+    std::vector<MoveContact>& contacts;
+    Vec3 pos;  // capsule centre
+    float half, radius, skin, cosSlope;
+    CollisionFlags flags = CollisionFlags::None;
+
+    geo::Core CoreAt(Vec3 c) const { return geo::Core::Segment(c - Vec3(0, half, 0), c + Vec3(0, half, 0), radius); }
+    bool Walkable(Vec3 n) const { return n.y > kFlat && n.y >= cosSlope - 1e-4f; }
+
+    Hit SweepAll(Vec3 dir, float length) const {
+        Hit best;
+        best.t = length;
+        geo::Core me = CoreAt(pos);
+        for (size_t i = 0; i < obstacles.size(); ++i) {
+            geo::SweepHit h;
+            if (!geo::Sweep(me, dir, best.t, obstacles[i].core, skin, h)) continue;
+            if (!best.hit || h.t < best.t || (h.t == best.t && obstacles[i].order < obstacles[best.obstacle].order)) {
+                best.hit = true;
+                best.t = h.t;
+                best.normal = h.normal;
+                best.point = h.point;
+                best.obstacle = i;
+            }
+        }
+        return best;
+    }
+
+    // The normal of the surface just beyond a contact, as a foot landing there meets it
+    // (an edge reads as the face on top of it, not as the rounded contact).
+    Vec3 SurfaceAt(const Hit& h) const {
+        Vec3 into(-h.normal.x, 0, -h.normal.z);
+        float l = glm::length(into);
+        if (l > 1e-6f) into /= l;
+        Vec3 from = h.point + into * 0.02f + Vec3(0, 0.05f, 0);
+        float best = 0.1f;
+        Vec3 n = h.normal;
+        for (const Obstacle& o : obstacles) {
+            geo::RayHit r;
+            if (geo::Raycast(o.core, from, Vec3(0, -1, 0), best, r)) best = r.t, n = r.normal;
+        }
+        return n;
+    }
+
+    void Record(const Hit& h, Vec3 dir, float remaining) {
+        const Obstacle& o = obstacles[h.obstacle];
+        contacts.push_back({Ref<Collider>(I.bodies[size_t(o.body)].collider), o.body, h.point, h.normal, dir, remaining});
+    }
+
+    // Straight up or down by `amount` (signed); stops at the first contact.
+    Hit Vertical(float amount, bool report) {
+        float len = std::fabs(amount);
+        if (len < kMinMove) return {};
+        Vec3 dir(0, amount > 0 ? 1.0f : -1.0f, 0);
+        Hit h = SweepAll(dir, len);
+        pos += dir * (h.hit ? h.t : len);
+        if (h.hit && report) {
+            Record(h, dir, len - h.t);
+            flags |= h.normal.y > kFlat ? CollisionFlags::Below : h.normal.y < -kFlat ? CollisionFlags::Above
+                                                                                   : CollisionFlags::Sides;
+        }
+        return h;
+    }
+
+    // Collide-and-slide along the motion. Walkable ground is climbed keeping the
+    // horizontal motion whole; walls, ceilings and too-steep ground stop the part of the
+    // motion going into them, as vertical walls would. Returns true when something
+    // stopped the motion like that.
+    bool Slide(Vec3 motion) {
+        const Vec3 wanted = motion;
+        Vec3 planes[3];
+        int count = 0;
+        bool blocked = false;
+        for (int iter = 0; iter < 4; ++iter) {
+            float len = glm::length(motion);
+            if (len < kMinMove) break;
+            Vec3 dir = motion / len;
+            Hit h = SweepAll(dir, len);
+            if (!h.hit) {
+                pos += motion;
+                break;
+            }
+            pos += dir * h.t;
+            Record(h, dir, len - h.t);
+            Vec3 n = h.normal;
+            motion = dir * (len - h.t);
+            if (Walkable(n)) {
+                flags |= CollisionFlags::Below;
+                // Up walkable ground at the same horizontal pace: rise with the surface.
+                Vec3 flatMotion(motion.x, 0, motion.z);
+                motion = flatMotion + Vec3(0, -glm::dot(flatMotion, n) / n.y, 0);
+            } else {
+                blocked = true;
+                flags |= CollisionFlags::Sides;
+                Vec3 flat(n.x, 0, n.z);
+                float fl = glm::length(flat);
+                n = fl > 1e-6f ? flat / fl : Vec3(-dir.x, 0, -dir.z);
+                if (glm::length(n) < 1e-6f) break;
+                n = glm::normalize(n);
+            }
+            float into = glm::dot(motion, n);
+            if (into < 0) motion -= n * into;
+            for (int k = 0; k < count; ++k) {
+                if (glm::dot(motion, planes[k]) >= -1e-6f) continue;
+                // Caught between two surfaces: go along their crease, if anywhere.
+                Vec3 crease = glm::cross(planes[k], n);
+                float cl = glm::length(crease);
+                if (cl < 1e-6f) {
+                    motion = Vec3(0);
+                    break;
+                }
+                crease /= cl;
+                motion = crease * glm::dot(motion, crease);
+            }
+            for (int k = 0; k < count; ++k)
+                if (glm::dot(motion, planes[k]) < -1e-4f) motion = Vec3(0);
+            if (count < 3) planes[count++] = n;
+            if (glm::dot(motion, wanted) <= 0) break;  // never back against the wish
+        }
+        return blocked;
+    }
+};
+
+}  // namespace
+
+CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
+    if (cc.body_ < 0 || cc.gameObject().destroying()) return CollisionFlags::None;
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return CollisionFlags::None;
+    SyncHot(true);
+    const int32_t self = cc.body_;
+    Sync(self);
+
+    const Body& me = bodies[size_t(self)];
+    const Vec3 start = me.core.Centre();
+    const float half = glm::length(me.core.p[1] - me.core.p[0]) * 0.5f;
+    const float stepOffset = std::max(cc.stepOffset, 0.0f);
+    const float skin = std::max(cc.skinWidth, 1e-3f);
+    const float slope = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
+
+    // Everything the move could reach.
+    Vec3 lo, hi;
+    me.core.Bounds(lo, hi);
+    float reach = glm::length(motion) + stepOffset + skin + 0.05f;
+    lo -= Vec3(reach);
+    hi += Vec3(reach);
+    Candidates(lo, hi, candidates);
+    obstacles.clear();
+    for (int32_t ci : candidates) {
+        if (ci == self) continue;
+        SyncPose(ci);
+        const Body& c = bodies[size_t(ci)];
+        if (!c.solid() || !MayInteract(bodies[size_t(self)], c)) continue;
+        if (c.mesh) {
+            ForTriangles(c, lo, hi, [&](const geo::Core& tri) { obstacles.push_back({tri, ci, c.order}); });
+        } else if (c.shape != Collider::Shape::Mesh) {
+            obstacles.push_back({c.core, ci, c.order});
+        }
+    }
+
+    contacts.clear();
+    Mover m{*this, obstacles, contacts, start, half, bodies[size_t(self)].core.radius, skin,
+            std::cos(slope * kDeg2Rad)};
+
+    // Out of anything we are inside (spawned there, or something moved into us).
+    for (int round = 0; round < 4; ++round) {
+        bool pushed = false;
+        for (const Obstacle& o : obstacles) {
+            float depth;
+            Vec3 n;
+            if (geo::Penetration(m.CoreAt(m.pos), o.core, depth, n) && depth > 1e-5f) {
+                m.pos += n * depth;
+                pushed = true;
+            }
+        }
+        if (!pushed) break;
+    }
+
+    const Vec3 horizontal(motion.x, 0, motion.z);
+    const float vertical = motion.y;
+    if (vertical > 0) m.Vertical(vertical, true);
+    float hlen = glm::length(horizontal);
+    if (hlen >= kMinMove) {
+        const Vec3 hdir = horizontal / hlen;
+        const Vec3 before = m.pos;
+        const size_t contactsBefore = contacts.size();
+        const CollisionFlags flagsBefore = m.flags;
+        bool blocked = m.Slide(horizontal);
+        if (blocked && stepOffset > 0 && vertical <= 0 && cc.isGrounded) {
+            // Try the same from stepOffset higher: a ledge that low is stepped onto.
+            const Vec3 flat = m.pos;
+            const size_t contactsFlat = contacts.size();
+            const CollisionFlags flagsFlat = m.flags;
+            m.pos = before;
+            m.flags = flagsBefore;
+            m.Vertical(stepOffset, false);
+            float climbed = m.pos.y - before.y;
+            m.Slide(horizontal);
+            Hit land = m.Vertical(-climbed, false);
+            // Valid when it got further and came down on walkable ground no higher than a step.
+            const float foot = before.y - half - m.radius;
+            bool valid = glm::dot(m.pos - before, hdir) > glm::dot(flat - before, hdir) + 1e-4f &&
+                         (!land.hit || (land.point.y <= foot + stepOffset + 1e-3f && m.Walkable(m.SurfaceAt(land))));
+            if (valid) {
+                contacts.erase(contacts.begin() + long(contactsBefore), contacts.begin() + long(contactsFlat));
+            } else {
+                m.pos = flat;
+                m.flags = flagsFlat;
+                contacts.resize(contactsFlat);
+            }
+        }
+    }
+    if (vertical < 0) m.Vertical(vertical, true);
+
+    // Results, then the transform and the body follow.
+    const Vec3 delta = m.pos - start;
+    cc.collisionFlags = m.flags;
+    cc.isGrounded = Has(m.flags, CollisionFlags::Below);
+    float dt = world.time.deltaTime;
+    cc.velocity = dt > 0 ? delta / dt : Vec3(0);
+    Transform& tr = cc.transform();
+    if (glm::dot(delta, delta) > 0) tr.SetPosition(tr.position() + delta);
+    {
+        Body& b = bodies[size_t(self)];
+        b.position = tr.position();
+        b.poseKey = PoseKey(tr);
+        UpdateShape(b);
+        PushPose(b);
+    }
+
+    for (const MoveContact& c : contacts) {
+        Pair t;
+        t.key = {bodies[size_t(self)].order, bodies[size_t(c.body)].order};
+        t.a = c.body;
+        t.b = self;
+        t.point = c.point;
+        t.normal = -c.normal;
+        t.relativeVelocity = cc.velocity;
+        touches.push_back(t);
+    }
+
+    // Callbacks last: they may move, create or destroy anything, even Move again.
+    if (!contacts.empty()) {
+        std::vector<MoveContact> local;
+        local.swap(contacts);
+        ControllerColliderHit hit;
+        hit.controller = &cc;
+        GameObject& obj = cc.gameObject();
+        for (const MoveContact& c : local) {
+            Collider* other = c.other.get();
+            if (!other || !cc.inPhysicsWorld()) continue;
+            hit.collider = other;
+            hit.point = c.point;
+            hit.normal = c.normal;
+            hit.moveDirection = c.direction;
+            hit.moveLength = c.length;
+            world.ForEachHook(obj, kHookOnControllerColliderHit,
+                              [&](Component& comp) { comp.OnControllerColliderHit(hit); });
+        }
+        local.clear();
+        if (contacts.capacity() < local.capacity()) contacts.swap(local);
+    }
+    return cc.collisionFlags;
+}
+
+}  // namespace eng

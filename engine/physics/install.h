@@ -1,0 +1,10 @@
+#pragma once
+// Puts the physics world into a world and registers the collider, character
+// mover and rigid body component types. Reads content/physics.json.
+#include "engine/engine.h"
+
+namespace eng {
+
+void InstallPhysics(World& world, const EngineOptions& options);
+
+}  // namespace eng

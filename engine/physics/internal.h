@@ -1,0 +1,229 @@
+#pragma once
+// Inside the physics area only (included by its .cpp files): the Bullet world and
+// the bodies that mirror the colliders.
+//
+// Bullet provides the broadphase (every collider's box), the triangle trees of mesh
+// colliders and the rigid-body simulation. The character mover, trigger overlaps and
+// queries run on our own narrow phase (geometry.h) over the broadphase's candidates.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/geometry.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/mesh.h"
+
+namespace eng {
+
+// Bullet's copy of one Mesh asset's triangles, shared by every collider using it.
+struct MeshData {
+    std::vector<btScalar> vertices;  // x, y, z per vertex
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+// The collider fields a body was built from; a change rebuilds the body.
+struct BodyParams {
+    Vec3 center{0, 0, 0};
+    Vec3 size{0, 0, 0};
+    float radius = 0, height = 0;
+    int direction = 1;
+    const Mesh* mesh = nullptr;
+    bool trigger = false;
+    int layer = 0;
+    // The Rigidbody's settings when this body is simulated.
+    bool rigid = false, kinematic = false, useGravity = true;
+    float mass = 0, drag = 0, angularDrag = 0;
+    uint8_t freeze = 0;  // bits: position x y z, rotation x y z
+    friend bool operator==(const BodyParams&, const BodyParams&) = default;
+};
+
+struct Body {
+    Collider* collider = nullptr;  // null: a free slot
+    Collider::Shape shape = Collider::Shape::Box;
+    uint64_t order = 0;  // the collider's creation order
+    BodyParams params;
+    bool trigger = false, character = false, dynamic = false, kinematic = false;
+    uint8_t hotList = 0;  // which hot list holds it: 0 none, 1 hotSolid, 2 hotOther
+    uint32_t quietSteps = 0;
+    uint64_t poseKey = 0;
+    Vec3 position{0, 0, 0}, scale{1, 1, 1};
+    Quat rotation{1, 0, 0, 0};
+    geo::Core core;      // world-space shape (not for meshes)
+    MeshData* mesh = nullptr;
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
+    Vec3 prevCentre{0, 0, 0};       // a trigger's centre at the last step
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody when simulated
+    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    bool solid() const { return collider && !trigger; }
+};
+
+// A pair of bodies, keyed by the creation order of their colliders (lower first).
+struct PairKey {
+    uint64_t lo = 0, hi = 0;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+    friend bool operator<(const PairKey& a, const PairKey& b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; }
+};
+
+struct Pair {
+    PairKey key;
+    int32_t a = -1, b = -1;  // bodies in key order
+    Vec3 point{0, 0, 0}, normal{0, 1, 0};  // contacts: normal from b toward a
+    Vec3 relativeVelocity{0, 0, 0};  // of b relative to a
+};
+
+// An obstacle the character mover sweeps against: a shape or one triangle of a mesh.
+struct Obstacle {
+    geo::Core core;
+    int32_t body;
+    uint64_t order;
+};
+
+// One contact of a Move, delivered after the motion is done.
+struct MoveContact {
+    Ref<Collider> other;
+    int32_t body;
+    Vec3 point, normal, direction;
+    float length;
+};
+
+// Touch: a character mover started touching a (one-sided: only the touched object hears it).
+enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, Collision, Touch };
+struct Event {
+    EventKind kind;
+    Ref<Collider> a, b;
+    Vec3 point, normal, relativeVelocity;  // collisions: normal from b toward a
+};
+
+// Collision groups in the broadphase. Bullet pairs only what involves a dynamic body;
+// triggers and characters are tested by our own code.
+enum : int {
+    kGroupStatic = 1,
+    kGroupDynamic = 2,
+    kGroupKinematic = 4,
+    kGroupCharacter = 8,
+    kGroupTrigger = 16,
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(World& w);
+    ~Impl();
+
+    World& world;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    } filter;
+
+    Vec3 gravity{0, -9.81f, 0};
+    uint32_t layerMatrix[32];  // bit j of row i: layers i and j collide
+    std::vector<PairKey> ignored;  // sorted
+
+    std::vector<Body> bodies;
+    std::vector<int32_t> freeBodies;
+    std::vector<int32_t> triggers;           // bodies that are triggers
+    std::vector<int32_t> rigids;             // bodies simulated by Bullet
+    std::vector<int32_t> hotSolid, hotOther;  // recently moved: checked before queries
+    std::unordered_map<const Mesh*, std::unique_ptr<MeshData>> meshes;
+
+    std::vector<Pair> triggerPairs, contactPairs, touchPairs;  // current, sorted by key
+    std::vector<Pair> pairScratch;
+    std::vector<Pair> touches;  // character contacts since the last step
+    std::vector<Event> events;
+
+    // Scratch of queries and moves (never held across user callbacks).
+    std::vector<int32_t> candidates;
+    std::vector<Obstacle> obstacles;
+    std::vector<MoveContact> contacts;
+
+    // ---- Bodies ----
+    int32_t AddBody(Collider& c);
+    void RemoveBody(int32_t index);
+    BodyParams ReadParams(const Collider& c, bool rigid) const;  // rigid: with its Rigidbody's
+    void Build(int32_t index);        // (re)creates the Bullet object from the collider
+    void UpdateShape(Body& b);        // world-space core and box from the stored pose
+    void PushPose(Body& b);           // the stored pose into Bullet
+    bool Sync(int32_t index);         // true when the body changed
+    bool SyncPose(int32_t index);     // the same, looking only for a moved transform
+    void SyncHot(bool solidOnly);
+    void SyncAll(bool step);  // a step also lets still bodies cool down
+    void MarkHot(int32_t index);
+    void RefreshRigid(GameObject& obj);
+    MeshData* MeshFor(const Mesh* mesh);
+
+    // ---- Pairs ----
+    bool LayersCollide(int a, int b) const { return (layerMatrix[a & 31] >> (b & 31)) & 1u; }
+    bool Ignored(const Body& a, const Body& b) const;
+    bool MayInteract(const Body& a, const Body& b) const;  // layers, ignores, destruction
+    static PairKey KeyOf(const Body& a, const Body& b) {
+        return a.order < b.order ? PairKey{a.order, b.order} : PairKey{b.order, a.order};
+    }
+    void DropPairsOf(uint64_t order);
+
+    // ---- Narrow phase ----
+    // Broadphase candidates whose boxes touch [lo, hi]; destroyed objects left out.
+    void Candidates(Vec3 lo, Vec3 hi, std::vector<int32_t>& out);
+    // Calls fn(triangle) for each triangle of a mesh body whose box touches [lo, hi].
+    template <class Fn>
+    void ForTriangles(const Body& b, Vec3 lo, Vec3 hi, Fn&& fn) const;
+    bool BodyOverlaps(const Body& b, const geo::Core& shape) const;
+    bool Usable(const Body& b, LayerMask mask, QueryTriggers triggers) const;
+
+    // ---- Step ----
+    void StepRigidBodies(float dt);
+    void FindTriggerPairs();
+    void FindContactPairs();
+    void Diff(std::vector<Pair>& previous, std::vector<Pair>& current, bool withStay, bool triggerKinds);
+    void Dispatch();
+
+    // ---- Character mover (character_mover.cpp) ----
+    CollisionFlags Move(CharacterController& cc, Vec3 motion);
+};
+
+// Changes whenever the transform or any of its ancestors changes pose or parent.
+uint64_t PoseKey(const Transform& t);
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+template <class Fn>
+void PhysicsWorld::Impl::ForTriangles(const Body& b, Vec3 lo, Vec3 hi, Fn&& fn) const {
+    if (!b.mesh) return;
+    // The query box in the mesh's own (unscaled) space, conservatively.
+    Quat inv = glm::inverse(b.rotation);
+    Vec3 centre = inv * ((lo + hi) * 0.5f - b.position);
+    Vec3 half = (hi - lo) * 0.5f;
+    Mat4 r = glm::mat4_cast(inv);
+    Vec3 ext = glm::abs(Vec3(r[0])) * half.x + glm::abs(Vec3(r[1])) * half.y + glm::abs(Vec3(r[2])) * half.z;
+    Vec3 s = b.scale;
+    auto safe = [](float v) { return std::abs(v) > 1e-12f ? v : 1e-12f; };
+    Vec3 c0 = centre / Vec3(safe(s.x), safe(s.y), safe(s.z));
+    Vec3 e0 = ext / glm::abs(Vec3(safe(s.x), safe(s.y), safe(s.z)));
+    struct Callback : btTriangleCallback {
+        const Body* body;
+        Fn* fn;
+        void processTriangle(btVector3* t, int, int) override {
+            Vec3 p[3];
+            for (int i = 0; i < 3; ++i) p[i] = body->position + body->rotation * (body->scale * FromBt(t[i]));
+            (*fn)(geo::Core::Triangle(p[0], p[1], p[2]));
+        }
+    } cb;
+    cb.body = &b;
+    cb.fn = &fn;
+    b.mesh->shape->processAllTriangles(&cb, ToBt(c0 - e0), ToBt(c0 + e0));
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "game/combat/bullet_status.h"
+
+#include <string>
+
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/combat/damage_popup.h"
+#include "game/combat/enemy_health.h"
+#include "game/combat/status.h"
+
+namespace game {
+
+namespace {
+constexpr float kFlinchEpsilon = 0.00001f;
+}
+
+void BulletStatusC::ClampVariance() {
+    if (variance >= 100) variance = 100;
+    if (variance <= 1) variance = 1;
+}
+
+void BulletStatusC::Setting(int str, int mag, const std::string& tag, eng::Ref<eng::GameObject> owner) {
+    // The spread is kept within 1..100 for every roll, the first one included: an
+    // unclamped spread could roll negative damage.
+    ClampVariance();
+    playerAttack = AttackType == AtkType::Physic ? str : mag;
+    shooterTag = tag;
+    shooter = owner;
+    eng::Random& random = world().random;
+    int base = random.Range(damage, damageMax);
+    int roll = random.Range(100 - variance, 100 + variance);
+    totalDamage = MulWrap(roll, AddWrap(playerAttack, base)) / 100;
+}
+
+void BulletStatusC::Start() {
+    ClampVariance();
+}
+
+eng::GameObject* BulletStatusC::SpawnPopup(eng::Vec3 position, eng::Quat rotation) {
+    if (!Popup) {
+        world().log.Warning("Please assign Popup");
+        return nullptr;
+    }
+    return world().Instantiate(Popup, position, rotation);
+}
+
+void BulletStatusC::ShowNumber(eng::GameObject* popup) {
+    if (!popup) return;
+    if (auto* text = popup->GetComponent<DamagePopupC>()) text->damage = std::to_string(popDamage);
+}
+
+void BulletStatusC::OnTriggerEnter(eng::Collider& other) {
+    eng::GameObject& victim = other.gameObject();
+    if (!IsHostile(shooterTag, victim.tag())) return;
+    auto* status = victim.GetComponent<StatusC>();
+    if (!status) return;
+    eng::Transform& self = transform();
+    const bool physic = AttackType == AtkType::Physic;
+    const int elementNumber = int(element);
+
+    if (shooterTag == kSidePlayer) {
+        eng::GameObject* popup = SpawnPopup(victim.transform().position(), self.rotation());
+        int taken =
+            physic ? status->OnDamage(totalDamage, elementNumber) : status->OnMagicDamage(totalDamage, elementNumber);
+        popDamage = taken < 1 ? 1 : taken;
+        if (eng::GameObject* owner = shooter.get()) {
+            if (auto* bar = owner->GetComponent<ShowEnemyHealthC>())
+                bar->GetHP(status->maxHealth, &victim, victim.name);
+        }
+        ShowNumber(popup);
+        if (eng::GameObject* owner = shooter.get())
+            if (auto* ownerStatus = owner->GetComponent<StatusC>()) ownerStatus->Charger(energi);
+    } else {
+        popDamage =
+            physic ? status->OnDamage(totalDamage, elementNumber) : status->OnMagicDamage(totalDamage, elementNumber);
+        eng::GameObject* popup = SpawnPopup(self.position(), self.rotation());
+        if (popDamage <= 0) popDamage = 1;
+        ShowNumber(popup);
+    }
+
+    if (hitEffect) world().Instantiate(hitEffect, self.position(), self.rotation());
+    if (flinch) {
+        eng::Vec3 d = victim.transform().position() - self.position();
+        float length = glm::length(d);
+        status->Flinch(length > kFlinchEpsilon ? d / length : eng::vec3::zero);
+    }
+    if (!penetrate) world().Destroy(gameObject());
+}
+
+void BulletStatusC::Reflect(eng::Reflector<BulletStatusC>& r) {
+    r.Field("damage", &BulletStatusC::damage)
+        .Field("damageMax", &BulletStatusC::damageMax)
+        .Field("energi", &BulletStatusC::energi)
+        .Field("playerAttack", &BulletStatusC::playerAttack)
+        .Field("totalDamage", &BulletStatusC::totalDamage)
+        .Field("variance", &BulletStatusC::variance)
+        .Field("shooterTag", &BulletStatusC::shooterTag)
+        .Field("shooter", &BulletStatusC::shooter)
+        .Field("Popup", &BulletStatusC::Popup)
+        .Field("hitEffect", &BulletStatusC::hitEffect)
+        .Field("flinch", &BulletStatusC::flinch)
+        .Field("penetrate", &BulletStatusC::penetrate)
+        .Field("popDamage", &BulletStatusC::popDamage)
+        .Field("AttackType", &BulletStatusC::AttackType)
+        .Field("element", &BulletStatusC::element);
+}
+
+}  // namespace game

@@ -1,0 +1,361 @@
+#include "game/combat/status.h"
+
+#include <string>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/material.h"
+#include "engine/ui/style.h"
+#include "game/core/types.h"
+
+namespace game {
+
+namespace {
+constexpr float kKnockBackTime = 0.1f;
+constexpr float kPoisonTick = 0.7f;
+constexpr int kStunLayer = 25;
+}  // namespace
+
+void StatusC::elem::Reflect(eng::Reflector<elem>& r) {
+    r.Field("elementName", &elem::elementName).Field("effective", &elem::effective);
+}
+
+void StatusC::resist::Reflect(eng::Reflector<resist>& r) {
+    r.Field("poisonResist", &resist::poisonResist)
+        .Field("silenceResist", &resist::silenceResist)
+        .Field("webResist", &resist::webResist)
+        .Field("stunResist", &resist::stunResist);
+}
+
+void StatusC::Start() {
+    if (!characterName.empty()) gameObject().name = characterName;
+    if (mana < 0) mana = 0;
+}
+
+int StatusC::OnDamage(int amount, int element) {
+    return TakeDamage(amount, element, AddWrap(AddWrap(def, addDef), buffDef));
+}
+
+int StatusC::OnMagicDamage(int amount, int element) {
+    return TakeDamage(amount, element, AddWrap(AddWrap(mdef, addMdef), buffMdef));
+}
+
+int StatusC::TakeDamage(int amount, int element, int defence) {
+    if (dead) return amount;
+    if (hurtVoice)
+        if (auto* source = GetComponent<eng::AudioSource>()) {
+            source->clip = hurtVoice;
+            source->Play();
+        }
+    int effective = 100;
+    if (element >= 0 && element < kElementCount) {
+        effective = elementEffective[size_t(element)].effective;
+    } else {
+        world().log.Warning("Unknown element " + std::to_string(element) + " on " + gameObject().name);
+    }
+    // Subtracting the summed defence wraps the same as subtracting each in turn.
+    int raw = MulWrap(effective, SubWrap(amount, defence));
+    int taken = raw <= 99 ? 1 : raw / 100;
+    health = SubWrap(health, taken);
+    if (health <= 0) {
+        health = 0;
+        SetEnabled(false);
+        dead = true;
+        Death();
+    }
+    return taken;
+}
+
+void StatusC::Heal(int hp, int mp) {
+    int h = AddWrap(health, hp);
+    health = h < maxHealth ? h : maxHealth;
+    Charger(mp);
+}
+
+void StatusC::Charger(int mp) {
+    int m = AddWrap(mana, mp);
+    mana = m < maxMana ? m : maxMana;
+}
+
+void StatusC::Death() {
+    eng::GameObject& self = gameObject();
+    if (self.CompareTag(tags::kPlayer)) {
+        SaveData();
+        // The interface master on the hero tears every window down; a hero without one
+        // simply has nothing listening.
+        self.SendMessage("DestroyAllUi");
+    }
+    world().Destroy(self);
+    if (deathBody) {
+        world().Instantiate(deathBody, transform().position(), transform().rotation());
+    } else {
+        world().log.Warning("This Object didn't assign the Death Body");
+    }
+}
+
+void StatusC::SaveData() {
+    auto& store = world().Get<eng::PrefStore>();
+    {
+        eng::PrefStore::Transaction group(store);
+        store.SetInt("PreviousSave", 10);
+        store.SetInt("TempPlayerLevel", level);
+        store.SetInt("TempPlayerATK", atk);
+        store.SetInt("TempPlayerDEF", def);
+        store.SetInt("TempPlayerMATK", matk);
+        store.SetInt("TempPlayerMDEF", mdef);
+        store.SetInt("TempPlayerEXP", exp);
+        store.SetInt("TempPlayerMaxEXP", maxExp);
+        store.SetInt("TempPlayerMaxHP", maxHealth);
+        store.SetInt("TempPlayerMaxMP", maxMana);
+        store.SetInt("TempPlayerSTP", statusPoint);
+        store.SetInt("TempPlayerSKP", skillPoint);
+        // The cash, inventory, equipment, quest and skill rows are written here, from the
+        // hero's inventory, quest log and skill window, once the hero carries them.
+    }
+    world().log.Info("Saved");
+}
+
+void StatusC::CalculateStatus() {
+    addAtk = AddWrap(AddWrap(atk, buffAtk), weaponAtk);
+    addMatk = AddWrap(AddWrap(matk, buffMatk), weaponMatk);
+    maxHealth = AddWrap(maxHealth, MulWrap(addHPpercent, maxHealth) / 100);
+    maxMana = AddWrap(maxMana, MulWrap(maxMana, addMPpercent) / 100);
+    if (health >= maxHealth) health = maxHealth;
+    if (mana >= maxMana) mana = maxMana;
+}
+
+eng::GameObject& StatusC::Model() {
+    if (!mainModel) mainModel = &gameObject();
+    return *mainModel;
+}
+
+eng::Animation* StatusC::LegacyAnimation() {
+    return Model().GetComponentInChildren<eng::Animation>();
+}
+
+void StatusC::Flinch(eng::Vec3 dir) {
+    if (stability) return;
+    Model();
+    knock = dir;
+    StartRoutine(KnockBack());
+    if (hurt && !useMecanim)
+        if (eng::Animation* anim = LegacyAnimation()) anim->PlayQueued(*hurt, eng::QueueMode::PlayNow);
+}
+
+eng::Routine StatusC::KnockBack() {
+    flinch = true;
+    co_await eng::Wait(kKnockBackTime);
+    flinch = false;
+}
+
+// ---- ailments ----------------------------------------------------------------------
+
+bool StatusC::ResistRoll(int resistance) {
+    int chance = SubWrap(100, resistance);
+    if (chance < 1) return false;
+    return world().random.Range(0, 100) <= chance;
+}
+
+eng::GameObject* StatusC::SpawnEffect(const eng::TemplateRef& effect, bool characterRotation) {
+    eng::GameObject* proto = effect.get();
+    if (!proto) return nullptr;
+    eng::Quat rotation = characterRotation ? transform().rotation() : proto->transform().localRotation();
+    return world().Instantiate(effect, transform().position(), rotation, &transform());
+}
+
+void StatusC::ApplyAbnormalStat(int statId, float dur) {
+    switch (statId) {
+        case ailment::kPoison:
+            StartRoutine(OnPoison(int(dur)));
+            break;  // whole seconds are ticks
+        case ailment::kSilence:
+            StartRoutine(OnSilence(dur));
+            break;
+        case ailment::kStun:
+            StartRoutine(OnStun(dur));
+            break;
+        case ailment::kWebbedUp:
+            StartRoutine(OnWebbedUp(dur));
+            break;
+        default:
+            break;
+    }
+}
+
+eng::Routine StatusC::OnPoison(int hurtTime) {
+    if (poison || !ResistRoll(statusResist.poisonResist)) co_return;
+    // A poison of less than one second has no tick: it ends at once instead of
+    // leaving the flag set for good.
+    if (hurtTime <= 0) co_return;
+    poison = true;
+    const int amount = MulWrap(maxHealth, 5) / 100;
+    while (poison && hurtTime > 0) {
+        eng::Ref<eng::GameObject> shown = SpawnEffect(poisonEffect, false);
+        co_await eng::Wait(kPoisonTick);
+        int left = SubWrap(health, amount);
+        health = left < 1 ? 1 : left;  // poison never kills
+        if (shown) world().Destroy(*shown);
+        if (--hurtTime <= 0) poison = false;
+    }
+}
+
+eng::Routine StatusC::OnSilence(float dur) {
+    if (silence || !ResistRoll(statusResist.silenceResist)) co_return;
+    silence = true;
+    eng::Ref<eng::GameObject> shown = SpawnEffect(silenceEffect, true);
+    co_await eng::Wait(dur);
+    if (shown) world().Destroy(*shown);
+    silence = false;
+}
+
+eng::Routine StatusC::OnStun(float dur) {
+    return Immobilise(&StatusC::stun, stunEffect, false, stunAnimation, statusResist.stunResist, dur);
+}
+
+eng::Routine StatusC::OnWebbedUp(float dur) {
+    return Immobilise(&StatusC::web, webbedUpEffect, true, webbedUpAnimation, statusResist.webResist, dur);
+}
+
+// Stun and web: their own flag plus the shared freeze, which the first of them to end clears.
+eng::Routine StatusC::Immobilise(bool StatusC::*flag, eng::TemplateRef effect, bool characterRotation,
+                                 eng::AssetRef<eng::AnimationClip> clip, int resistance, float dur) {
+    if (this->*flag || !ResistRoll(resistance)) co_return;
+    this->*flag = true;
+    freeze = true;
+    eng::Ref<eng::GameObject> shown = SpawnEffect(effect, characterRotation);
+    eng::Ref<eng::Animation> legacy;
+    if (clip) {
+        if (useMecanim) {
+            // The hero's state-machine animation component plays it by name; a character
+            // without one shows no clip.
+            gameObject().SendMessage("PlayAnim", clip->name);
+        } else if (eng::Animation* anim = LegacyAnimation()) {
+            anim->State(*clip).layer = kStunLayer;
+            anim->Play(*clip);
+            legacy = anim;
+        }
+    }
+    co_await eng::Wait(dur);
+    if (shown) world().Destroy(*shown);
+    if (legacy && clip) legacy->Stop(clip->name);
+    this->*flag = false;
+    freeze = false;
+}
+
+// ---- buffs -------------------------------------------------------------------------
+
+void StatusC::ApplyBuff(int statId, float dur, int amount) {
+    switch (statId) {
+        case buff::kBarrier:
+            StartRoutine(OnBarrier(amount, dur));
+            break;
+        case buff::kMagicBarrier:
+            StartRoutine(OnMagicBarrier(amount, dur));
+            break;
+        case buff::kBrave:
+            StartRoutine(OnBrave(amount, dur));
+            break;
+        case buff::kFaith:
+            StartRoutine(OnFaith(amount, dur));
+            break;
+        default:
+            break;
+    }
+}
+
+eng::Routine StatusC::OnBarrier(int amount, float dur) {
+    return TimedBuff(&StatusC::barrier, &StatusC::buffDef, amount, dur);
+}
+eng::Routine StatusC::OnMagicBarrier(int amount, float dur) {
+    return TimedBuff(&StatusC::mbarrier, &StatusC::buffMdef, amount, dur);
+}
+eng::Routine StatusC::OnBrave(int amount, float dur) {
+    return TimedBuff(&StatusC::brave, &StatusC::buffAtk, amount, dur);
+}
+eng::Routine StatusC::OnFaith(int amount, float dur) {
+    return TimedBuff(&StatusC::faith, &StatusC::buffMatk, amount, dur);
+}
+
+eng::Routine StatusC::TimedBuff(bool StatusC::*flag, int StatusC::*field, int amount, float dur) {
+    if (this->*flag) co_return;
+    this->*flag = true;
+    this->*field = amount;
+    CalculateStatus();
+    co_await eng::Wait(dur);
+    this->*field = 0;
+    this->*flag = false;
+    CalculateStatus();
+}
+
+void StatusC::Reflect(eng::Reflector<StatusC>& r) {
+    r.Field("mainModel", &StatusC::mainModel)
+        .Field("characterName", &StatusC::characterName)
+        .Field("portrait", &StatusC::portrait)
+        .Field("pics", &StatusC::pics)
+        .Field("playerID", &StatusC::playerID)
+        .Field("level", &StatusC::level)
+        .Field("atk", &StatusC::atk)
+        .Field("def", &StatusC::def)
+        .Field("matk", &StatusC::matk)
+        .Field("mdef", &StatusC::mdef)
+        .Field("exp", &StatusC::exp)
+        .Field("maxExp", &StatusC::maxExp)
+        .Field("maxHealth", &StatusC::maxHealth)
+        .Field("health", &StatusC::health)
+        .Field("maxMana", &StatusC::maxMana)
+        .Field("mana", &StatusC::mana)
+        .Field("statusPoint", &StatusC::statusPoint)
+        .Field("skillPoint", &StatusC::skillPoint)
+        .Field("dead", &StatusC::dead)
+        .Field("stability", &StatusC::stability)
+        .Field("addAtk", &StatusC::addAtk)
+        .Field("addDef", &StatusC::addDef)
+        .Field("addMatk", &StatusC::addMatk)
+        .Field("addMdef", &StatusC::addMdef)
+        .Field("addHPpercent", &StatusC::addHPpercent)
+        .Field("addMPpercent", &StatusC::addMPpercent)
+        .Field("deathBody", &StatusC::deathBody)
+        .Field("spawnPointName", &StatusC::spawnPointName)
+        .Field("buffAtk", &StatusC::buffAtk)
+        .Field("buffDef", &StatusC::buffDef)
+        .Field("buffMatk", &StatusC::buffMatk)
+        .Field("buffMdef", &StatusC::buffMdef)
+        .Field("weaponAtk", &StatusC::weaponAtk)
+        .Field("weaponMatk", &StatusC::weaponMatk)
+        .Field("flinch", &StatusC::flinch)
+        .Field("knock", &StatusC::knock)
+        .Field("hurt", &StatusC::hurt)
+        .Field("poison", &StatusC::poison)
+        .Field("silence", &StatusC::silence)
+        .Field("web", &StatusC::web)
+        .Field("stun", &StatusC::stun)
+        .Field("freeze", &StatusC::freeze)
+        .Field("brave", &StatusC::brave)
+        .Field("barrier", &StatusC::barrier)
+        .Field("mbarrier", &StatusC::mbarrier)
+        .Field("faith", &StatusC::faith)
+        .Field("poisonEffect", &StatusC::poisonEffect)
+        .Field("silenceEffect", &StatusC::silenceEffect)
+        .Field("stunEffect", &StatusC::stunEffect)
+        .Field("webbedUpEffect", &StatusC::webbedUpEffect)
+        .Field("stunAnimation", &StatusC::stunAnimation)
+        .Field("webbedUpAnimation", &StatusC::webbedUpAnimation)
+        .Field("hurtVoice", &StatusC::hurtVoice)
+        .Field("useMecanim", &StatusC::useMecanim)
+        .Field("elementEffective", &StatusC::elementEffective)
+        .Field("statusResist", &StatusC::statusResist);
+    r.Method("Death", &StatusC::Death)
+        .Method("SaveData", &StatusC::SaveData)
+        .Method("CalculateStatus", &StatusC::CalculateStatus)
+        .Method("Charger", &StatusC::Charger)
+        .Method("KnockBack", &StatusC::KnockBack)
+        .Method("OnPoison", &StatusC::OnPoison)
+        .Method("OnSilence", &StatusC::OnSilence)
+        .Method("OnStun", &StatusC::OnStun)
+        .Method("OnWebbedUp", &StatusC::OnWebbedUp);
+}
+
+}  // namespace game
