@@ -1,0 +1,77 @@
+#pragma once
+// Navigation of one World (on Recast/Detour): the navigation mesh and the agents.
+// Reach it as world.Get<NavWorld>().
+//
+// When a scene loads, the mesh is baked from the physics world's static solid
+// colliders (no Rigidbody, not triggers, not characters) with the scene's "nav"
+// settings; Bake() rebakes from what is there now. Agents move after Update.
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+#include "engine/core/system.h"
+#include "engine/nav/nav_mesh_agent.h"
+
+namespace eng {
+
+class World;
+
+// A scene's "nav" settings section. Lengths in metres, the slope in degrees.
+struct NavBakeSettings {
+    float agentRadius = 0.4f;  // kept away from walls
+    float agentHeight = 1.8f;  // needs this much headroom
+    float agentClimb = 0.4f;   // steps up ledges this high
+    float agentSlope = 45;     // walks up slopes this steep
+    float cellSize = 0.2f;     // horizontal resolution of the bake
+    float cellHeight = 0.1f;   // vertical resolution of the bake
+    static void Reflect(Reflector<NavBakeSettings>& r);
+};
+
+class NavWorld : public System {
+public:
+    explicit NavWorld(World& world);
+    ~NavWorld() override;
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    NavBakeSettings settings;  // the active scene's; defaults between scenes
+
+    // Builds the mesh from the static colliders now. False, with a log line, when no
+    // walkable surface comes out (agents then stay still). The world keeps the last few
+    // meshes by a hash of their input, so the same geometry does not bake twice.
+    bool Bake();
+    bool hasNavMesh() const;
+    // The point of the mesh nearest to `position` within `maxDistance` metres.
+    bool SamplePosition(Vec3 position, float maxDistance, Vec3& onMesh) const;
+    // The corners of the shortest path between two points (each snapped to the mesh);
+    // false when either is off the mesh. A partial path ends as near as it gets.
+    bool CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+
+    // ---- Used by NavMeshAgent ----
+    void Add(NavMeshAgent& agent);
+    void Remove(NavMeshAgent& agent);
+    bool SetDestination(NavMeshAgent& agent, Vec3 target);
+    void ResetPath(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, Vec3 position);
+    struct AgentView {
+        Vec3 destination{0, 0, 0}, velocity{0, 0, 0}, position{0, 0, 0};
+        float remaining = 0;
+        bool hasPath = false, onMesh = false;
+    };
+    AgentView View(const NavMeshAgent& agent) const;
+
+    // ---- System ----
+    void AfterUpdate() override;
+    void LoadSceneSettings(const Json& section, LoadContext& ctx) override;
+    void SceneUnloaded() override;
+    void SceneLoaded() override;
+
+    struct Impl;
+
+private:
+    bool BakeData(std::vector<unsigned char>& out);  // Recast's work, into Detour's data
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
