@@ -100,6 +100,12 @@ private:
         if (!parent) out_.roots.push_back(&o);
         else o.transform().SetParent(parent, false);
         ApplyCommon(o, j);
+        LoadComponentsAndChildren(o, j);
+        return o;
+    }
+
+    // "components" and "children" of an object entry, added after what it already has.
+    void LoadComponentsAndChildren(GameObject& o, const Json& j) {
         if (j.contains("components")) {
             LoadContext::Scope s(ctx_, "components");
             const Json& comps = j["components"];
@@ -118,7 +124,6 @@ private:
                 Load(kids[i], &o.transform());
             }
         }
-        return o;
     }
 
     void LoadComponent(GameObject& o, const Json& j) {
@@ -147,7 +152,7 @@ private:
     }
 
     GameObject& Place(const Json& j, Transform* parent) {
-        CheckKeys(j, {"template", "name", "tag", "layer", "active", "transform", "override"});
+        CheckKeys(j, {"template", "name", "tag", "layer", "active", "transform", "override", "components", "children"});
         TemplateRef t;
         {
             LoadContext::Scope s(ctx_, "template");
@@ -177,6 +182,7 @@ private:
                 target->type().fields.Load(target->type().self(target), fields, ctx_);
             }
         }
+        LoadComponentsAndChildren(o, j);
         return o;
     }
 

@@ -8,7 +8,8 @@
 //   "children": [ objects ] }
 // In a scene, an entry may place a template instead:
 //   { "template": "monsters/Slime", "name", "tag", "active", "transform",
-//     "override": { "StatusC": { fields } } }
+//     "override": { "StatusC": { fields } }, "components": [...], "children": [...] }
+// (components and children are added to the placed copy's root).
 // The format and the reference syntax are documented in content/README.md.
 #include <string>
 #include <string_view>

@@ -97,12 +97,16 @@ TEST_F(CoreTest, TemplatesThatReferToEachOtherLoad) {
 TEST_F(CoreTest, AScenePlacesTemplatesWithOverrides) {
     files_->Add("templates/slime.json", R"({"name": "Slime", "components": [{"type": "Probe", "fields": {"value": 1}}]})");
     files_->Add("scenes/Alpha.json", R"({"objects": [
-        {"template": "slime", "name": "Big", "transform": {"position": [3, 0, 0]}, "override": {"Probe": {"value": 9}}},
+        {"template": "slime", "name": "Big", "transform": {"position": [3, 0, 0]}, "override": {"Probe": {"value": 9}},
+         "components": [{"type": "Plain", "fields": {"value": 4}}], "children": [{"name": "Hat"}]},
         {"name": "Watcher", "components": [{"type": "Probe", "fields": {"target": "obj:Big"}}]}]})");
     ASSERT_TRUE(world().LoadScene("Alpha"));
     eng::GameObject* big = world().Find("Big");
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->GetComponent<Probe>()->value, 9);
+    ASSERT_NE(big->GetComponent<Plain>(), nullptr);
+    EXPECT_EQ(big->GetComponent<Plain>()->value, 4);
+    EXPECT_NE(big->transform().Find("Hat"), nullptr);
     EXPECT_EQ(big->transform().position(), eng::Vec3(3, 0, 0));
     EXPECT_EQ(world().Find("Watcher")->GetComponent<Probe>()->target.get(), big);
     // Scene objects wake only once the whole scene is there.
