@@ -1,12 +1,20 @@
 #include "game/register.h"
 
+#include "game/combat/register.h"
+#include "game/control/register.h"
 #include "game/core/register.h"
+#include "game/enemies/register.h"
+#include "game/items/register.h"
 
 namespace game {
 
 void Register(eng::World& world) {
     // One line per subsystem folder.
     core::Register(world);
+    combat::Register(world);
+    control::Register(world);
+    enemies::Register(world);
+    items::Register(world);
 }
 
 }  // namespace game

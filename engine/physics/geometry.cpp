@@ -273,9 +273,9 @@ Closest ComputeRaw(const Core& a, const Core& b, float stopAbove) {
             return c;
         }
         if (a.kind == K::Box && b.kind == K::Point) {
-            Closest c = PointBox(b.p[0], a);
-            std::swap(c.onA, c.onB);
-            return c;
+            Closest flipped = PointBox(b.p[0], a);
+            std::swap(flipped.onA, flipped.onB);
+            return flipped;
         }
     }
     return Gjk(a, b, stopAbove);

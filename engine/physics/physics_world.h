@@ -16,9 +16,11 @@
 // IgnoreLayerCollision) and by IgnoreCollision; colliders on the same object never pair.
 // Touching counts as overlapping.
 //
-// Transforms are synced before every step and every query. Between steps a query
-// checks the colliders that moved recently (in the last second); one that has been
-// still for longer is seen to move from the next physics step on.
+// Transforms are synced to the physics world before every step, and before every query
+// and Move for the colliders that moved by code in the last second (and those just
+// made or reshaped); Move also checks each collider near it. A collider that had been
+// still for longer and is then moved by code is seen where it went from the next
+// physics step on (this keeps queries cheap in scenes with many still colliders).
 #include <memory>
 #include <vector>
 

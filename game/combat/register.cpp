@@ -1,12 +1,15 @@
 #include "game/combat/register.h"
 
 #include "game/combat/attack_effects.h"
+#include "game/combat/attack_trigger.h"
+#include "game/combat/auto_lockon.h"
 #include "game/combat/bullet_motion.h"
 #include "game/combat/bullet_status.h"
 #include "game/combat/damage_popup.h"
 #include "game/combat/enemy_health.h"
 #include "game/combat/health_bar.h"
 #include "game/combat/hook.h"
+#include "game/combat/regen.h"
 #include "game/combat/status.h"
 
 namespace game::combat {
@@ -14,6 +17,7 @@ namespace game::combat {
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
     r.Add<StatusC>("StatusC");
+    r.Add<HpMpRegenC>("HpMpRegenC");
     r.Add<BulletStatusC>("BulletStatusC");
     r.Add<BulletShotC>("BulletShotC");
     r.Add<BulletSetParentC>("BulletSetParentC");
@@ -27,6 +31,8 @@ void Register(eng::World& world) {
     r.Add<HealthBarCanvasA>("HealthBarCanvasA");
     r.Add<HealthBarC>("HealthBarC");
     r.Add<ShowEnemyHealthC>("ShowEnemyHealthC");
+    r.Add<AttackTriggerC>("AttackTriggerC");
+    r.Add<AutoLockonC>("AutoLockonC");
 }
 
 }  // namespace game::combat

@@ -8,8 +8,8 @@
 // Arithmetic is 32-bit signed with division truncated toward zero; sums and
 // products wrap as two's complement would (see game/core/types.h).
 //
-// Experience and level-ups (gainEXP, LevelUp) and hit point / mana regeneration
-// arrive with the levelling work; nothing here grants experience yet.
+// Experience and level-ups (gainEXP, LevelUp) live in levelling.cpp; hit point and
+// mana regeneration is HpMpRegenC (regen.h).
 #include <array>
 #include <string>
 
@@ -124,6 +124,13 @@ public:
     // Recomputes addAtk and addMatk, adds the percentage bonuses to the maxima and
     // pulls health and mana down to them.
     void CalculateStatus();
+    // Adds experience and raises as many levels as it reaches (each: level + 1, full
+    // hit points and mana, maxHealth + 100, maxMana + 10, statusPoint + 5,
+    // skillPoint + 1, the threshold times 125 / 100). A SkillWindowC on this object
+    // learns by level once per level gained. A threshold of 0 or less raises nothing.
+    void gainEXP(int gain);
+    // One level with `remainingEXP` left over, then the same re-test as gainEXP.
+    void LevelUp(int remainingEXP);
     // Starts the hurt reaction toward `dir` (unless stability is set).
     void Flinch(eng::Vec3 dir);
     // Holds flinch for 0.1 s. A second one running ends the first's hold early.

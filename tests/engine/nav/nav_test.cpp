@@ -58,6 +58,23 @@ TEST_F(NavTest, AnAgentWalksAroundAnObstacleToItsDestination) {
     EXPECT_GT(agent.transform().forward().z, 0.5f);
 }
 
+TEST_F(NavTest, BesideACharacterControllerTheAgentLeadsAndTheCapsuleFollows) {
+    Box({0, -0.5f, 0}, {20, 1, 20});
+    auto& o = world().CreateObject("Monster");
+    o.transform().SetPosition({-5, 0, 0});
+    o.AddComponent<eng::CharacterController>().center = {0, 1, 0};
+    ASSERT_TRUE(nav().Bake());  // the capsule is not baked as an obstacle
+    auto& agent = o.AddComponent<eng::NavMeshAgent>();
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    EXPECT_NEAR(agent.remainingDistance(), 10, 0.1f);
+    Seconds(5);
+    EXPECT_NEAR(o.transform().position().x, 5, 0.1f);
+    Frames(2);  // a physics step syncs the capsule
+    eng::RaycastHit hit;
+    ASSERT_TRUE(world().Get<eng::PhysicsWorld>().Raycast({5, 1, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), &o);
+}
+
 TEST_F(NavTest, SpeedAndStoppingDistanceShapeTheWalk) {
     Box({0, -0.5f, 0}, {40, 1, 40});
     ASSERT_TRUE(nav().Bake());

@@ -34,7 +34,9 @@ TEST(Geometry, ClosestPointsGiveTheDistanceBetweenShapes) {
     for (const auto& c : cases) {
         Closest r = ClosestPoints(c.a, c.b);
         EXPECT_NEAR(r.distance, c.distance, 1e-4f) << c.what;
-        if (c.distance > 0) EXPECT_NEAR(glm::length(r.onA - r.onB), c.distance, 1e-4f) << c.what;
+        if (c.distance > 0) {
+            EXPECT_NEAR(glm::length(r.onA - r.onB), c.distance, 1e-4f) << c.what;
+        }
     }
 }
 

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RayShapeTest,
                                            ShapeCase{"capsule", 0, 4.5f, {0, 0, -1}},
                                            ShapeCase{"character", 0, 4.5f, {0, 0, -1}},
                                            ShapeCase{"mesh", 0, 5, {0, 0, -1}}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& tp) {
+                             std::string n = tp.param.name;
                              for (char& ch : n)
                                  if (ch == ' ') ch = '_';
                              return n;

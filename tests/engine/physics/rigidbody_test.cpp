@@ -28,8 +28,11 @@ TEST_F(RigidbodyTest, ADynamicBodyFallsOntoTheGroundAndBothHearTheTouchOnce) {
     EXPECT_NEAR(glm::length(crate.velocity()), 0, 0.05f);
     EXPECT_EQ(crateRec.Count("collision", "Floor"), 1);
     EXPECT_EQ(floorRec.Count("collision", "Crate"), 1);
-    for (auto& e : crateRec.log)
-        if (e.what == "collision") EXPECT_GT(e.normal.y, 0.9f);  // from the floor toward the crate
+    for (auto& e : crateRec.log) {
+        if (e.what == "collision") {
+            EXPECT_GT(e.normal.y, 0.9f);  // from the floor toward the crate
+        }
+    }
 }
 
 TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndIsNotPulledByGravity) {

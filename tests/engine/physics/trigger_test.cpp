@@ -50,7 +50,7 @@ TEST_P(ProjectileTest, AFastTriggerProjectileDoesNotPassThroughAThinWall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, ProjectileTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Mesh") : std::string("Box"); });
+                         [](const auto& tp) { return tp.param ? std::string("Mesh") : std::string("Box"); });
 
 TEST_F(TriggerTest, AProjectileMovedByItsTransformHitsACharacter) {
     Floor();

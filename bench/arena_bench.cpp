@@ -1,0 +1,181 @@
+// The arena: N monsters press on a hero standing in the middle of a walled 100 x 100
+// field, through the real brain, character mover and attack payloads. A fixed
+// workload so it can be set beside other engines:
+// - a 100 x 1 x 100 ground box (top at y = 0), four perimeter walls, and 24 box walls
+//   from a seeded generator (half-extents 0.5 to 3 horizontally, 1.5 high, 8 to 40
+//   units from the centre); every wall is tagged "Wall";
+// - the hero: a capsule of radius 0.5 standing at the centre, tagged "Player";
+// - N monsters: capsules of radius 0.4 and height 1.8 on a shuffled 1.2-unit grid 6 to
+//   45 units from the hero (grid points inside a wall are left out), each with StatusC,
+//   the enemy brain tuned to keep pressing on the hero (approachDistance 0, detectRange
+//   beyond the arena, chasing at 4 units/s with gravity 9.8 through the character
+//   mover, colliding with the world, each other and the hero) and a trigger sphere of
+//   radius 1;
+// - every 0.5 s (staggered per monster) each monster within 2 units of the hero spawns
+//   an attack payload: a trigger sphere of radius 0.2 flying at 20 units/s toward the
+//   hero for at most 1 s, removed when it hits the hero or a wall;
+// - 50 physics steps per second; 600 frames of 0.02 s timed after set-up, one
+//   physics step per frame.
+// Reported: milliseconds per frame, microseconds per monster, and the first and
+// second halves of the run (the crowd grows denser around the hero).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
+#include "game/combat/bullet_status.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr int kFrames = 600;
+constexpr float kShotPeriod = 0.5f;
+constexpr float kShotReach = 2;
+
+// Spawns the payload at the hero while near it, every kShotPeriod seconds from its phase.
+class ArenaShooter : public eng::Component {
+public:
+    float phase = 0;  // seconds before the first try
+    eng::TemplateRef shot;
+    eng::Ref<eng::GameObject> hero;
+
+    void Update() override {
+        phase -= world().time.deltaTime;
+        if (phase > 0) return;
+        phase += kShotPeriod;
+        eng::GameObject* h = hero.get();
+        if (!h) return;
+        eng::Vec3 from = transform().position() + eng::Vec3(0, 1, 0);
+        eng::Vec3 to = h->transform().position() + eng::Vec3(0, 1, 0);
+        eng::Vec3 d = to - from;
+        if (d.x * d.x + d.z * d.z > kShotReach * kShotReach) return;
+        eng::GameObject* o = world().Instantiate(shot, from, eng::LookRotation(d));
+        if (auto* payload = o ? o->GetComponent<game::BulletStatusC>() : nullptr)
+            payload->Setting(5, 0, "Enemy", &gameObject());
+    }
+};
+
+struct Box {
+    eng::Vec3 center, half;
+};
+
+std::string Vec(eng::Vec3 v) {
+    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+void AddWall(eng::World& w, const Box& b, int i) {
+    auto t = w.templates().AddFromJson("bench/wall" + std::to_string(i),
+        R"({"name": "Wall", "tag": "Wall", "components": [{"type": "BoxCollider", "fields": {"size": )" +
+        Vec(b.half * 2.0f) + "}}]}");
+    w.Instantiate(t, b.center, eng::kIdentity);
+}
+
+struct Arena {
+    std::unique_ptr<eng::World> world;
+    std::vector<Box> walls;
+};
+
+Arena MakeArena(int monsters) {
+    Arena a;
+    a.world = test::MakeWorld(7);
+    eng::World& w = *a.world;
+    w.log.echoLevel = eng::LogLevel::Error;
+    w.registry().Add<ArenaShooter>("ArenaShooter");
+    w.time.fixedDeltaTime = kDt;
+    w.Get<eng::PhysicsWorld>().SetGravity({0, -9.8f, 0});
+
+    auto ground = w.templates().AddFromJson("bench/ground",
+        R"({"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]})");
+    w.Instantiate(ground, {0, -0.5f, 0}, eng::kIdentity);
+    a.walls = {{{0, 1.5f, 50.5f}, {51, 1.5f, 0.5f}},
+               {{0, 1.5f, -50.5f}, {51, 1.5f, 0.5f}},
+               {{50.5f, 1.5f, 0}, {0.5f, 1.5f, 51}},
+               {{-50.5f, 1.5f, 0}, {0.5f, 1.5f, 51}}};
+    eng::Random rng(2024);
+    for (int i = 0; i < 24; ++i) {
+        float angle = rng.Range(0.0f, 2 * eng::kPi);
+        float r = rng.Range(8.0f, 40.0f);
+        eng::Vec3 half{rng.Range(0.5f, 3.0f), 1.5f, rng.Range(0.5f, 3.0f)};
+        a.walls.push_back({{r * std::cos(angle), 1.5f, r * std::sin(angle)}, half});
+    }
+    for (size_t i = 0; i < a.walls.size(); ++i) AddWall(w, a.walls[i], int(i));
+
+    auto heroT = w.templates().AddFromJson("bench/hero", R"({"name": "Hero", "tag": "Player", "components": [
+        {"type": "StatusC", "fields": {"maxHealth": 2000000000, "health": 2000000000}},
+        {"type": "CharacterController", "fields": {"center": [0, 1, 0], "height": 2, "radius": 0.5}}]})");
+    eng::GameObject* hero = w.Instantiate(heroT, {0, 0, 0}, eng::kIdentity);
+
+    auto shot = w.templates().AddFromJson("bench/shot", R"({"name": "Shot", "components": [
+        {"type": "BulletStatusC", "fields": {"damage": 1, "damageMax": 3, "Popup": "template:combat/DamagePopup"}},
+        {"type": "BulletShotC", "fields": {"Speed": 20, "duration": 1}},
+        {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.2}}]})");
+    auto monsterT = w.templates().AddFromJson("bench/monster", R"({"name": "Monster", "components": [
+        {"type": "StatusC", "fields": {"atk": 5}},
+        {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},
+        {"type": "SphereCollider", "fields": {"isTrigger": true, "center": [0, 0.9, 0], "radius": 1}},
+        {"type": "AIenemyC", "fields": {"approachDistance": 0, "detectRange": 1000, "lostSight": 1000, "speed": 4}},
+        {"type": "ArenaShooter"}]})");
+
+    // Grid points 6 to 45 units out, clear of the walls, in a seeded shuffle.
+    std::vector<eng::Vec3> spots;
+    for (int i = -40; i <= 40; ++i)
+        for (int j = -40; j <= 40; ++j) {
+            eng::Vec3 p{i * 1.2f, 0, j * 1.2f};
+            float r = std::sqrt(p.x * p.x + p.z * p.z);
+            if (r < 6 || r > 45) continue;
+            bool blocked = false;
+            for (const Box& b : a.walls)
+                blocked = blocked || (std::abs(p.x - b.center.x) < b.half.x + 0.45f &&
+                                      std::abs(p.z - b.center.z) < b.half.z + 0.45f);
+            if (!blocked) spots.push_back(p);
+        }
+    for (size_t i = spots.size() - 1; i > 0; --i) std::swap(spots[i], spots[size_t(rng.Range(0, int(i) + 1))]);
+    if (size_t(monsters) > spots.size()) monsters = int(spots.size());
+    for (int i = 0; i < monsters; ++i) {
+        eng::GameObject* m = w.Instantiate(monsterT, spots[size_t(i)], eng::kIdentity);
+        auto* s = m->GetComponent<ArenaShooter>();
+        s->phase = kShotPeriod * float(i) / float(monsters);
+        s->shot = shot;
+        s->hero = hero;
+    }
+    w.Step(kDt);  // first frame: Start hooks, brains notice the hero
+    return a;
+}
+
+void Arena_Frame(benchmark::State& state) {
+    const int monsters = int(state.range(0));
+    double first = 0, second = 0;
+    size_t shots = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Arena a = MakeArena(monsters);
+        state.ResumeTiming();
+        for (int f = 0; f < kFrames; ++f) {
+            auto t0 = std::chrono::steady_clock::now();
+            a.world->Step(kDt);
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            (f < kFrames / 2 ? first : second) += ms;
+        }
+        state.PauseTiming();
+        for (eng::GameObject* o : a.world->objects()) shots += o->name == "Shot(Clone)";
+        a.world.reset();
+        state.ResumeTiming();
+    }
+    double runs = double(state.iterations());
+    double msPerFrame = (first + second) / runs / kFrames;
+    state.counters["ms_per_frame"] = msPerFrame;
+    state.counters["us_per_monster"] = msPerFrame * 1000.0 / monsters;
+    state.counters["first_half_ms"] = first / runs / (kFrames / 2);
+    state.counters["second_half_ms"] = second / runs / (kFrames / 2);
+    state.counters["shots_alive_at_end"] = double(shots) / runs;
+}
+
+BENCHMARK(Arena_Frame)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "game/control/cameras.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "game/combat/attack_trigger.h"
+#include "game/combat/status.h"
+#include "game/control/joystick.h"
+#include "game/core/global_condition.h"
+#include "game/core/types.h"
+
+namespace game {
+
+using eng::Vec3;
+
+float ClampAngle(float angle, float min, float max) {
+    if (angle < -360) angle += 360;
+    if (angle > 360) angle -= 360;
+    return std::clamp(angle, min, max);
+}
+
+eng::Quat CameraRotation(float pitch, float yaw) {
+    return eng::Euler(pitch, yaw, 0);
+}
+
+bool LinecastBlocker(eng::World& world, Vec3 from, Vec3 to, std::string_view blockerTag, eng::RaycastHit& hit) {
+    if (!world.Get<eng::PhysicsWorld>().Linecast(from, to, hit)) return false;
+    eng::GameObject* obj = hit.gameObject();
+    return obj && obj->CompareTag(blockerTag);
+}
+
+// Distance the main camera keeps off a wall, along the wall's normal.
+static constexpr float kWallOffset = 0.1f;
+
+void ARPGcameraC::SetNewTarget(eng::Ref<eng::GameObject> p) {
+    target = p;
+}
+
+void ARPGcameraC::Shake(float val, float dur) {
+    if (onShaking) return;
+    shakingv = val;
+    shaking_ = StartRoutine(Shaking(dur));
+}
+
+eng::Routine ARPGcameraC::Shaking(float dur) {
+    onShaking = true;
+    co_await eng::Wait(dur);
+    shakingv = shakeValue = 0;
+    onShaking = false;
+}
+
+void ARPGcameraC::Awake() {
+    world().DontDestroyOnLoad(gameObject());
+    if (!target) target = world().FindWithTag(tags::kPlayer);
+    Vec3 e = transform().eulerAngles();
+    x = e.y;
+    y = e.x;
+    if (auto* body = GetComponent<eng::Rigidbody>()) body->freezeRotation = true;
+    auto& input = world().Get<eng::Input>();
+    input.SetCursorLocked(true);
+    input.SetCursorVisible(false);
+}
+
+void ARPGcameraC::OnEnable() {
+    // A shake that was running when the camera was switched off is over; its routine
+    // must not end a later one early.
+    if (shaking_ && IsRunning(shaking_)) StopRoutine(shaking_);
+    shaking_ = 0;
+    shakingv = shakeValue = 0;
+    onShaking = false;
+}
+
+void ARPGcameraC::Jolt() {
+    shakeValue = world().random.Range(-shakingv, shakingv) * 0.2f;
+    transform().SetPosition(transform().position() + Vec3(0, shakeValue, 0));
+}
+
+void ARPGcameraC::LateUpdate() {
+    if (onShaking && GlobalConditionC::freezeCam) Jolt();
+    eng::GameObject* t = target.get();
+    if (!t || GlobalConditionC::freezeCam || world().time.timeScale == 0) return;
+
+    const auto& input = world().Get<eng::Input>();
+    if (!mobileMode) {
+        x += input.GetAxis(input::kMouseX) * xSpeed * 0.02f;
+        y -= input.GetAxis(input::kMouseY) * ySpeed * 0.02f;
+    }
+    if (const JoystickCanvas* stick = aimStick.get(); stick && stick->position != eng::Vec2(0, 0)) {
+        x += stick->position.x * xSpeed * 0.02f;
+        y -= stick->position.y * ySpeed * 0.02f;
+    }
+    distance -= input.GetAxis(input::kScroll) * world().time.deltaTime * zoomRate * std::fabs(distance);
+    distance = std::clamp(distance, minDistance, maxDistance);
+
+    y = ClampAngle(y, yMinLimit, yMaxLimit);
+    eng::Quat rotation = CameraRotation(y, x);
+    aim = CameraRotation(y - aimAngle, x);
+
+    if (input.GetAxis(input::kHorizontal) != 0 || input.GetAxis(input::kVertical) != 0 ||
+        t->GetComponent<AttackTriggerC>() || lockOn) {
+        const StatusC* status = t->GetComponent<StatusC>();
+        if (status && !status->freeze && !GlobalConditionC::freezeAll && !GlobalConditionC::freezePlayer)
+            t->transform().SetRotation(CameraRotation(0, x));
+    }
+
+    Vec3 targetPos = t->transform().position();
+    Vec3 position = targetPos + Vec3(0, targetHeight, 0) - rotation * Vec3(targetSide, 0, 1) * distance;
+    transform().SetPositionAndRotation(position, rotation);
+
+    Vec3 lineStart(targetPos.x - targetSide, targetPos.y + targetHeight, targetPos.z);
+    if (LinecastBlocker(world(), lineStart, position, tags::kWall, hit))
+        transform().SetPosition(hit.point + hit.normal * kWallOffset);
+
+    if (onShaking) Jolt();
+}
+
+void ARPGcameraC::Reflect(eng::Reflector<ARPGcameraC>& r) {
+    r.Field("target", &ARPGcameraC::target)
+        .Field("targetHeight", &ARPGcameraC::targetHeight)
+        .Field("targetSide", &ARPGcameraC::targetSide)
+        .Field("distance", &ARPGcameraC::distance)
+        .Field("maxDistance", &ARPGcameraC::maxDistance)
+        .Field("minDistance", &ARPGcameraC::minDistance)
+        .Field("xSpeed", &ARPGcameraC::xSpeed)
+        .Field("ySpeed", &ARPGcameraC::ySpeed)
+        .Field("yMinLimit", &ARPGcameraC::yMinLimit)
+        .Field("yMaxLimit", &ARPGcameraC::yMaxLimit)
+        .Field("zoomRate", &ARPGcameraC::zoomRate)
+        .Field("rotationDampening", &ARPGcameraC::rotationDampening)
+        .Field("x", &ARPGcameraC::x)
+        .Field("y", &ARPGcameraC::y)
+        .Field("aim", &ARPGcameraC::aim)
+        .Field("aimAngle", &ARPGcameraC::aimAngle)
+        .Field("shakeValue", &ARPGcameraC::shakeValue)
+        .Field("onShaking", &ARPGcameraC::onShaking)
+        .Field("shakingv", &ARPGcameraC::shakingv)
+        .Field("lockOn", &ARPGcameraC::lockOn)
+        .Field("aimStick", &ARPGcameraC::aimStick)
+        .Field("mobileMode", &ARPGcameraC::mobileMode)
+        .Method("SetNewTarget", &ARPGcameraC::SetNewTarget);
+}
+
+}  // namespace game

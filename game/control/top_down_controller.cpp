@@ -1,0 +1,63 @@
+#include "game/control/top_down_controller.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/virtual_input.h"
+#include "engine/render/camera.h"
+#include "game/combat/status.h"
+#include "game/control/character_motor.h"
+#include "game/control/joystick.h"
+#include "game/core/types.h"
+
+namespace game {
+
+namespace {
+constexpr float kTiny = 0.00001f;
+
+eng::Vec3 NormalizedOrZero(eng::Vec3 v) {
+    const float length = glm::length(v);
+    return length <= kTiny ? eng::Vec3(0) : v / length;
+}
+}  // namespace
+
+void TopDownControllerC::Awake() {
+    if (!motor) motor = GetComponent<CharacterMotorC>();
+    FindStick(world(), joyStick);
+}
+
+void TopDownControllerC::Update() {
+    CharacterMotorC* m = motor.get();
+    if (!m) return;
+    if (const StatusC* s = GetComponent<StatusC>(); s && (s->freeze || s->flinch)) {
+        m->inputMoveDirection = {0, 0, 0};
+        return;
+    }
+    const eng::VirtualInput& controls = world().Get<eng::VirtualInput>();
+    const eng::Vec2 in = MoveInput(controls.device(), FindStick(world(), joyStick));
+
+    eng::Vec3 forward(0);
+    if (const eng::Camera* cam = eng::Camera::main(world())) {
+        const eng::Vec3 f = cam->transform().forward();
+        forward = NormalizedOrZero({f.x, 0, f.z});
+    }
+    const eng::Vec3 right(forward.z, 0, -forward.x);
+    const eng::Vec3 direction = NormalizedOrZero(in.y * forward + in.x * right);
+
+    if (in.x != 0 || in.y != 0) {
+        if (direction != eng::Vec3(0)) transform().SetRotation(eng::LookRotation(direction));
+        if (walkingSound)
+            if (auto* source = GetComponent<eng::AudioSource>(); source && !source->isPlaying())
+                source->PlayOneShot(*walkingSound);
+    }
+    m->inputMoveDirection = direction;
+    m->inputJump = controls.GetButton(input::kJump);
+}
+
+void TopDownControllerC::Reflect(eng::Reflector<TopDownControllerC>& r) {
+    r.Field("motor", &TopDownControllerC::motor)
+        .Field("joyStick", &TopDownControllerC::joyStick)
+        .Field("walkingSound", &TopDownControllerC::walkingSound);
+}
+
+}  // namespace game

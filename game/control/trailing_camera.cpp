@@ -1,0 +1,74 @@
+#include "game/control/trailing_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "game/control/cameras.h"
+#include "game/core/types.h"
+
+namespace game {
+
+using eng::Vec3;
+
+void TrailingCamera::Start() {
+    if (!target) target = world().FindWithTag(tags::kPlayer);
+}
+
+void TrailingCamera::LateUpdate() {
+    eng::GameObject* t = target.get();
+    if (!t) return;
+    Zoom();
+    float dt = world().time.deltaTime;
+    Vec3 targetPos = t->transform().position();
+    float heading =
+        eng::LerpAngle(transform().eulerAngles().y, t->transform().eulerAngles().y, eng::Clamp01(rotationDamping * dt));
+    float camHeight = eng::Lerp(transform().position().y, targetPos.y + height, eng::Clamp01(heightDamping * dt));
+    Vec3 position = targetPos - CameraRotation(0, heading) * eng::vec3::forward * distance;
+    position.y = camHeight;
+    transform().SetPosition(position);
+    transform().LookAt(targetPos);
+    PullIn(targetPos);
+}
+
+template <class T>
+void TrailingCamera::ReflectCommon(eng::Reflector<T>& r) {
+    r.Field("target", &TrailingCamera::target)
+        .Field("distance", &TrailingCamera::distance)
+        .Field("height", &TrailingCamera::height)
+        .Field("heightDamping", &TrailingCamera::heightDamping)
+        .Field("rotationDamping", &TrailingCamera::rotationDamping);
+}
+
+void SmoothFollowC::Reflect(eng::Reflector<SmoothFollowC>& r) {
+    ReflectCommon(r);
+    r.Field("side", &SmoothFollowC::side);
+}
+
+void TopDownCameraC::Zoom() {
+    float wheel = world().Get<eng::Input>().GetAxis(input::kScroll) * world().time.deltaTime * zoomRate;
+    height = std::clamp(height - wheel * std::fabs(height), minHeight, maxHeight);
+    distance = std::clamp(distance - wheel * std::fabs(distance), minDistance, maxDistance);
+}
+
+void TopDownCameraC::PullIn(Vec3 targetPosition) {
+    Vec3 lineStart = targetPosition + Vec3(0, height, 0);
+    eng::RaycastHit hit;
+    if (LinecastBlocker(world(), lineStart, transform().position(), tags::kWall, hit))
+        transform().SetPosition(lineStart - eng::vec3::forward * (glm::distance(lineStart, hit.point) - kPullInMargin));
+}
+
+void TopDownCameraC::Reflect(eng::Reflector<TopDownCameraC>& r) {
+    ReflectCommon(r);
+    r.Field("zoomRate", &TopDownCameraC::zoomRate)
+        .Field("maxDistance", &TopDownCameraC::maxDistance)
+        .Field("minDistance", &TopDownCameraC::minDistance)
+        .Field("maxHeight", &TopDownCameraC::maxHeight)
+        .Field("minHeight", &TopDownCameraC::minHeight);
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+// The cameras' test scene rendered by the GL backend into an offscreen target: the
+// follow camera shows the hero and the minimap shows him from above in its corner.
+// Skipped with a message where no display or GL exists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/platform/gl_frame.h"
+#include "engine/platform/sdl_gl.h"
+#include "engine/render/camera.h"
+#include "game/control/cameras.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using eng::Vec3;
+
+constexpr int kW = 1280, kH = 720;
+
+class CameraScreenshotTest : public test::WorldTest {
+protected:
+    void SetUp() override {
+        eng::GlWindowOptions o;
+        o.hidden = true;
+        o.width = 320;
+        o.height = 200;
+        std::string error;
+        window_ = eng::GlWindow::Create(o, &error);
+        if (!window_) GTEST_SKIP() << "no display or GL available: " << error;
+        ASSERT_TRUE(world().LoadScene(std::string_view("CameraTest")));
+        world().screen.width = kW;
+        world().screen.height = kH;
+        Seconds(0.5f);  // the minimap takes its hero after 0.1 s
+    }
+    void TearDown() override {
+        frame_.reset();
+        target_.reset();
+        window_.reset();
+    }
+    eng::RgbaImage Render() {
+        if (!frame_) frame_ = std::make_unique<eng::GlFrame>(world(), 1.0f);
+        if (!target_) target_ = std::make_unique<eng::GlOffscreen>(kW, kH);
+        target_->Bind();
+        frame_->Draw(kW, kH, 1.0f / 60);
+        return target_->Read();
+    }
+    // The image pixel where a screen point (from the bottom-left) lies.
+    static const uint8_t* At(const eng::RgbaImage& img, Vec3 screen) {
+        int x = std::clamp(int(screen.x), 0, kW - 1), y = std::clamp(kH - 1 - int(screen.y), 0, kH - 1);
+        return img.At(x, y);
+    }
+    static int Luma(const uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+    static int Difference(const uint8_t* a, const uint8_t* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    }
+
+    std::unique_ptr<eng::GlWindow> window_;
+    std::unique_ptr<eng::GlFrame> frame_;
+    std::unique_ptr<eng::GlOffscreen> target_;
+};
+
+TEST_F(CameraScreenshotTest, TheFollowCameraShowsTheHeroAndTheMinimapShowsHimFromAboveInTheCorner) {
+    eng::GameObject* hero = world().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    eng::Camera* main = eng::Camera::main(world());
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->GetComponent<game::ARPGcameraC>(), nullptr) << "the main view is the follow camera";
+    eng::GameObject* miniObj = world().Find("Minimap Camera");
+    ASSERT_NE(miniObj, nullptr);
+    eng::Camera* mini = miniObj->GetComponent<eng::Camera>();
+    ASSERT_NE(mini, nullptr);
+
+    Vec3 heroPos = hero->transform().position();
+    Vec3 tunic = main->WorldToScreenPoint(heroPos + Vec3(0, 1.1f, 0));
+    Vec3 crown = mini->WorldToScreenPoint(heroPos + Vec3(0, 1.8f, 0));
+    eng::Rect corner = mini->pixelRect();
+    EXPECT_GT(corner.x, kW / 2) << "the minimap sits at the right";
+    EXPECT_GT(corner.y, kH / 2) << "and at the top";
+    EXPECT_NEAR(crown.x, corner.x + corner.width / 2, 1.5f) << "the hero is at the minimap's centre";
+    EXPECT_NEAR(crown.y, corner.y + corner.height / 2, 1.5f);
+    EXPECT_FALSE(corner.Contains({tunic.x, tunic.y})) << "the minimap does not cover the hero in the main view";
+
+    eng::RgbaImage with = Render();
+    hero->SetActive(false);
+    eng::RgbaImage without = Render();
+
+    const uint8_t* shirt = At(with, tunic);
+    EXPECT_GT(shirt[2], shirt[0] + 30) << "the hero's blue tunic in the main view";
+    EXPECT_GT(Difference(shirt, At(without, tunic)), 60);
+
+    // Seen from above the hero is his hair and shoulders over the tan path.
+    const uint8_t* top = At(with, crown);
+    const uint8_t* path = At(without, crown);
+    EXPECT_LT(Luma(top), Luma(path) - 40) << "the hero is darker than the path under him";
+    EXPECT_GT(Difference(top, path), 80);
+    // Away from the hero the minimap shows the same ground either way.
+    Vec3 aside = mini->WorldToScreenPoint(heroPos + Vec3(4, 0, -4));
+    EXPECT_LT(Difference(At(with, aside), At(without, aside)), 12);
+}
+
+}  // namespace
