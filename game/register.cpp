@@ -3,6 +3,7 @@
 #include "game/combat/register.h"
 #include "game/control/register.h"
 #include "game/core/register.h"
+#include "game/flow/register.h"
 #include "game/enemies/register.h"
 #include "game/items/register.h"
 
@@ -11,6 +12,7 @@ namespace game {
 void Register(eng::World& world) {
     // One line per subsystem folder.
     core::Register(world);
+    flow::Register(world);
     combat::Register(world);
     control::Register(world);
     enemies::Register(world);

@@ -1,0 +1,13 @@
+#include "game/flow/register.h"
+
+#include "game/flow/spawn_player.h"
+
+namespace game::flow {
+
+void Register(eng::World& world) {
+    eng::Registry& r = world.registry();
+    r.Add<SpawnPlayerC>("SpawnPlayerC");
+    r.AddClassReset(&SpawnPlayerC::ResetClassValues);
+}
+
+}  // namespace game::flow

@@ -1,0 +1,54 @@
+#include "game/flow/spawn_player.h"
+
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "game/combat/attack_trigger.h"
+#include "game/combat/status.h"
+#include "game/core/types.h"
+
+namespace game {
+
+void SpawnPlayerC::Reflect(eng::Reflector<SpawnPlayerC>& r) {
+    r.Field("player", &SpawnPlayerC::player).Field("mainCam", &SpawnPlayerC::mainCam);
+}
+
+void SpawnPlayerC::Start() {
+    eng::GameObject* hero = world().FindWithTag(tags::kPlayer);
+    if (!hero) {
+        if (!player) {
+            world().log.Warning("Please assign Player");
+            return;
+        }
+        world().Instantiate(player, transform().position(), transform().rotation());
+        return;
+    }
+    PlaceArrivingHero(*hero);
+    onLoadGame = false;
+    KeepOnlyTheHerosCamera(*hero);
+    // The party follows its master; only a hero with a party answers this.
+    hero->SendMessage("MoveToMaster");
+}
+
+void SpawnPlayerC::PlaceArrivingHero(eng::GameObject& hero) {
+    auto* status = hero.GetComponent<StatusC>();
+    if (!status || onLoadGame) return;
+    eng::GameObject* spawnPoint = world().Find(status->spawnPointName);
+    if (!spawnPoint) return;
+    if (auto* agent = hero.GetComponent<eng::NavMeshAgent>()) {
+        agent->ResetPath();
+        agent->SetDestination(transform().position());
+        hero.SetActive(false);
+    }
+    hero.transform().SetPositionAndRotation(spawnPoint->transform().position(), spawnPoint->transform().rotation());
+    hero.SetActive(true);
+}
+
+void SpawnPlayerC::KeepOnlyTheHerosCamera(eng::GameObject& hero) {
+    auto* attack = hero.GetComponent<AttackTriggerC>();
+    eng::GameObject* heroCamera = attack ? attack->Maincam.get() : nullptr;
+    if (!heroCamera) return;
+    for (eng::GameObject* cam : world().FindGameObjectsWithTag(tags::kMainCamera))
+        if (cam != heroCamera) world().Destroy(*cam);
+}
+
+}  // namespace game

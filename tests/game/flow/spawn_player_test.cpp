@@ -1,0 +1,73 @@
+#include "game/flow/spawn_player.h"
+
+#include "game/combat/attack_trigger.h"
+#include "game/combat/status.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+class SpawnPlayerTest : public test::WorldTest {
+protected:
+    // A hero that was sent to the spawn point "Gate".
+    eng::GameObject& Hero() {
+        return Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [50, 0, 50]},
+            "components": [{"type": "StatusC", "fields": {"spawnPointName": "Gate"}}]})");
+    }
+    void Spawner(const std::string& playerTemplate = "null") {
+        Spawn(R"({"name": "Gate", "transform": {"position": [3, 0, 4], "rotation": [0, 90, 0]}})");
+        Spawn(R"({"name": "Spawner", "transform": {"position": [1, 0, 1]},
+            "components": [{"type": "SpawnPlayerC", "fields": {"player": )" + playerTemplate + "}}]}");
+    }
+};
+
+TEST_F(SpawnPlayerTest, CreatesTheHeroAtTheSpawnerWhenThereIsNone) {
+    Template(R"({"name": "NewHero", "tag": "Player"})", "test/new_hero");
+    Spawner("\"template:test/new_hero\"");
+    Frames(1);
+    eng::GameObject* hero = world().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->name, "NewHero(Clone)");
+    EXPECT_EQ(hero->transform().position(), eng::Vec3(1, 0, 1));
+}
+
+TEST_F(SpawnPlayerTest, PlacesTheArrivingHeroAtItsNamedSpawnPoint) {
+    eng::GameObject& hero = Hero();
+    Spawner();
+    Frames(1);
+    EXPECT_EQ(hero.transform().position(), eng::Vec3(3, 0, 4));
+    EXPECT_NEAR(hero.transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_TRUE(hero.activeSelf());
+}
+
+TEST_F(SpawnPlayerTest, LeavesALoadedHeroWhereTheSavePutItAndClearsTheFlag) {
+    eng::GameObject& hero = Hero();
+    game::SpawnPlayerC::onLoadGame = true;
+    Spawner();
+    Frames(1);
+    EXPECT_EQ(hero.transform().position(), eng::Vec3(50, 0, 50));
+    EXPECT_FALSE(game::SpawnPlayerC::onLoadGame);
+}
+
+TEST_F(SpawnPlayerTest, ASpawnPointNoObjectBearsLeavesTheHeroWhereItIs) {
+    eng::GameObject& hero = Hero();
+    hero.GetComponent<game::StatusC>()->spawnPointName = "Nowhere";
+    Spawner();
+    Frames(1);
+    EXPECT_EQ(hero.transform().position(), eng::Vec3(50, 0, 50));
+}
+
+TEST_F(SpawnPlayerTest, TheHerosCameraReplacesTheScenesOwn) {
+    eng::GameObject& hero = Hero();
+    auto& attack = hero.AddComponent<game::AttackTriggerC>();
+    eng::GameObject& heroCam = world().CreateObject("HeroCam");
+    heroCam.SetTag("MainCamera");
+    attack.Maincam = &heroCam;
+    eng::Ref<eng::GameObject> sceneCam = &world().CreateObject("SceneCam");
+    sceneCam->SetTag("MainCamera");
+    Spawner();
+    Frames(2);
+    EXPECT_FALSE(sceneCam);
+    EXPECT_EQ(world().FindWithTag("MainCamera"), &heroCam);
+}
+
+}  // namespace
