@@ -6,6 +6,7 @@
 #include "game/flow/register.h"
 #include "game/enemies/register.h"
 #include "game/items/register.h"
+#include "game/world/register.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void Register(eng::World& world) {
     control::Register(world);
     enemies::Register(world);
     items::Register(world);
+    world::Register(world);
 }
 
 }  // namespace game

@@ -1,0 +1,48 @@
+#include "game/world/help_overlay.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/gui.h"
+
+namespace game {
+
+void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
+    r.Field("title", &HelpOverlayC::title)
+        .Field("lines", &HelpOverlayC::lines)
+        .Field("showSeconds", &HelpOverlayC::showSeconds)
+        .Field("width", &HelpOverlayC::width)
+        .Field("lineHeight", &HelpOverlayC::lineHeight);
+}
+
+void HelpOverlayC::Start() {
+    visible_ = showSeconds > 0;
+    hideAt_ = world().time.unscaledTimeExact + showSeconds;
+}
+
+void HelpOverlayC::Update() {
+    if (world().Get<eng::Input>().GetKeyDown("f1")) {
+        visible_ = !visible_;
+        hideAt_ = 0;  // the player has taken over
+    } else if (hideAt_ > 0 && world().time.unscaledTimeExact >= hideAt_) {
+        visible_ = false;
+        hideAt_ = 0;
+    }
+}
+
+void HelpOverlayC::OnGUI() {
+    if (!visible_) return;
+    const float pad = 10;
+    const float height = pad * 2 + lineHeight * float(lines.size() + 2);
+    const eng::Rect panel{float(world().screen.width) - width - 20, float(world().screen.height) - height - 20, width,
+                          height};
+    eng::gui::Box(panel, "");
+    eng::gui::Label({panel.x + pad, panel.y + pad, width - 2 * pad, lineHeight}, title);
+    float y = panel.y + pad + lineHeight * 1.5f;
+    for (const std::string& line : lines) {
+        eng::gui::Label({panel.x + pad, y, width - 2 * pad, lineHeight}, line);
+        y += lineHeight;
+    }
+    eng::gui::Label({panel.x + pad, y, width - 2 * pad, lineHeight}, "F1  show or hide this help");
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// A small panel listing the controls: shown for the first seconds of play and
+// toggled with F1. Counts unscaled time, so it also reads while a window pauses the game.
+#include <string>
+#include <vector>
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+class HelpOverlayC : public eng::Component {
+public:
+    std::string title = "Controls";
+    std::vector<std::string> lines;  // one control per line, e.g. "WASD / arrows  move"
+    float showSeconds = 8;           // shown this long from the first frame; 0: only on F1
+    float width = 330;               // pixels
+    float lineHeight = 22;           // pixels
+
+    bool visible() const { return visible_; }
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+    static void Reflect(eng::Reflector<HelpOverlayC>& r);
+
+private:
+    bool visible_ = false;
+    double hideAt_ = 0;  // unscaled time when the first showing ends; 0 once F1 was used
+};
+
+}  // namespace game
