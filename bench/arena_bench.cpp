@@ -16,13 +16,17 @@
 //   hero for at most 1 s, removed when it hits the hero or a wall;
 // - 50 physics steps per second; 600 frames of 0.02 s timed after set-up, one
 //   physics step per frame.
-// Reported: milliseconds per frame, microseconds per monster, and the first and
-// second halves of the run (the crowd grows denser around the hero).
+// Reported: milliseconds per frame, microseconds per monster, the first and second
+// halves of the run (the crowd grows denser around the hero), and C++ heap
+// allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,10 +37,28 @@
 
 namespace {
 
+// Counts every C++ heap allocation of the process.
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free, which the compiler cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
 constexpr float kDt = 0.02f;
 constexpr int kFrames = 600;
 constexpr float kShotPeriod = 0.5f;
 constexpr float kShotReach = 2;
+long long gShots = 0;  // payloads spawned
 
 // Spawns the payload at the hero while near it, every kShotPeriod seconds from its phase.
 class ArenaShooter : public eng::Component {
@@ -56,6 +78,7 @@ public:
         eng::Vec3 d = to - from;
         if (d.x * d.x + d.z * d.z > kShotReach * kShotReach) return;
         eng::GameObject* o = world().Instantiate(shot, from, eng::LookRotation(d));
+        ++gShots;
         if (auto* payload = o ? o->GetComponent<game::BulletStatusC>() : nullptr)
             payload->Setting(5, 0, "Enemy", &gameObject());
     }
@@ -152,16 +175,21 @@ void Arena_Frame(benchmark::State& state) {
     const int monsters = int(state.range(0));
     double first = 0, second = 0;
     size_t shots = 0;
+    long long allocations = 0, shotsFired = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Arena a = MakeArena(monsters);
         state.ResumeTiming();
+        long long allocationsBefore = gAllocations.load();
+        gShots = 0;
         for (int f = 0; f < kFrames; ++f) {
             auto t0 = std::chrono::steady_clock::now();
             a.world->Step(kDt);
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             (f < kFrames / 2 ? first : second) += ms;
         }
+        allocations += gAllocations.load() - allocationsBefore;
+        shotsFired += gShots;
         state.PauseTiming();
         for (eng::GameObject* o : a.world->objects()) shots += o->name == "Shot(Clone)";
         a.world.reset();
@@ -174,6 +202,8 @@ void Arena_Frame(benchmark::State& state) {
     state.counters["first_half_ms"] = first / runs / (kFrames / 2);
     state.counters["second_half_ms"] = second / runs / (kFrames / 2);
     state.counters["shots_alive_at_end"] = double(shots) / runs;
+    state.counters["shots_per_second"] = double(shotsFired) / runs / (kFrames * kDt);
+    state.counters["allocs_per_frame"] = double(allocations) / runs / kFrames;
 }
 
 BENCHMARK(Arena_Frame)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -430,11 +430,15 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     auto it = byTag_.find(tag);
-    if (it == byTag_.end()) return out;
+    if (it == byTag_.end()) return;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_ && !o->destroying_) out.push_back(o);
-    return out;
 }
 
 // ---- Scenes ----------------------------------------------------------------------------------

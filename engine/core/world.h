@@ -90,6 +90,8 @@ public:
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;  // creation order
+    // The same, appended to `out` (a caller that keeps `out` between frames allocates nothing).
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     template <class T>
     T* FindObjectOfType() const;
     template <class T>

@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/style.h"
 #include "game/core/types.h"
+#include "game/items/skill_window.h"
 
 namespace game {
 
@@ -112,8 +113,14 @@ void StatusC::SaveData() {
         store.SetInt("TempPlayerMaxMP", maxMana);
         store.SetInt("TempPlayerSTP", statusPoint);
         store.SetInt("TempPlayerSKP", skillPoint);
-        // The cash, inventory, equipment, quest and skill rows are written here, from the
-        // hero's inventory, quest log and skill window, once the hero carries them.
+        if (const auto* skills = GetComponent<SkillWindowC>()) {
+            for (size_t i = 0; i < skills->skill.size(); ++i)
+                store.SetInt("TempSkill" + std::to_string(i), skills->skill[i]);
+            for (size_t i = 0; i < skills->skillListSlot.size(); ++i)
+                store.SetInt("TempSkillList" + std::to_string(i), skills->skillListSlot[i]);
+        }
+        // The cash, inventory, equipment and quest rows join here with the inventory and
+        // the quest log.
     }
     world().log.Info("Saved");
 }

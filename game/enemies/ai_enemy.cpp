@@ -73,9 +73,11 @@ void EnemyBrain::Start() {
 
 eng::GameObject* EnemyBrain::FindClosest() {
     gos.clear();
-    for (std::string_view tag : candidateTags_)
-        if (world().FindWithTag(tag))
-            for (eng::GameObject* o : world().FindGameObjectsWithTag(tag)) gos.emplace_back(o);
+    for (std::string_view tag : candidateTags_) {
+        found_.clear();
+        world().FindGameObjectsWithTag(tag, found_);
+        for (eng::GameObject* o : found_) gos.emplace_back(o);
+    }
     eng::Vec3 here = transform().position();
     eng::GameObject* best = nullptr;
     float bestDistance = 0;

@@ -105,6 +105,7 @@ protected:
     explicit EnemyBrain(const Row& row);
 
 private:
+    std::vector<eng::GameObject*> found_;  // FindClosest's lookups, kept between frames
     StatusC* Status() const;
     void PlayRun();
     void PlayIdle();

@@ -122,16 +122,20 @@ void SkillWindowC::ResetPosition() { ResetLostWindow(windowRect, originalRect); 
 
 void SkillWindowC::OnGUI() {
     namespace gui = eng::gui;
+    if (!showSkillLearned && !menu) return;
+    const eng::GuiSkin& previous = gui::skin();  // the skin is the window's own, not the pass's
     if (skin1) gui::SetSkin(skin1.get());
     if (showSkillLearned) {
         float x = float(world().screen.width / 2 - 200);
         gui::Label({x, 85, 400, 50}, banner_, showLearnSkillText);
     }
-    if (!menu) return;
-    windowRect = gui::Window(kWindowId, windowRect, [this](int id) {
-        if (skillListPage) AllSkill(id);
-        else SkillShortcut(id);
-    }, "Skill");
+    if (menu) {
+        windowRect = gui::Window(kWindowId, windowRect, [this](int id) {
+            if (skillListPage) AllSkill(id);
+            else SkillShortcut(id);
+        }, "Skill");
+    }
+    gui::SetSkin(&previous);
 }
 
 void SkillWindowC::SkillShortcut(int windowID) {

@@ -90,14 +90,14 @@ void StatusWindowC::StatWindow(int windowID) {
     struct Row {
         const char* caption;
         int value;
-        eng::Rect at;  // caption; the value follows 110 to the right
+        eng::Rect at;  // caption; the value follows on its right
     };
     const Row rows[] = {
         {"Level", s->level, {30, 30, 110, 40}},
         {"STR", s->atk, {30, 90, 110, 40}},
-        {"DEF", s->def, {250, 90, 110, 40}},
+        {"DEF", s->def, {275, 90, 95, 40}},
         {"MATK", s->matk, {30, 180, 110, 40}},
-        {"MDEF", s->mdef, {250, 180, 110, 40}},
+        {"MDEF", s->mdef, {275, 180, 95, 40}},
         {"EXP", s->exp, {30, 260, 110, 40}},
         {"Next LV", SubWrap(s->maxExp, s->exp), {30, 310, 110, 40}},
         {"Status Point", s->statusPoint, {30, 360, 160, 40}},
@@ -105,7 +105,7 @@ void StatusWindowC::StatWindow(int windowID) {
     for (const Row& row : rows) {
         gui::Label(row.at, row.caption, textStyle);
         text_ = std::to_string(row.value);
-        gui::Label({row.at.x + row.at.width, row.at.y, 80, 40}, text_, textStyle2);
+        gui::Label({row.at.x + row.at.width, row.at.y, 60, 40}, text_, textStyle2);
     }
     const eng::Rect plus[] = {{210, 90, 40, 40}, {430, 90, 40, 40}, {210, 180, 40, 40}, {430, 180, 40, 40}};
     for (int id = 0; id < 4; ++id)

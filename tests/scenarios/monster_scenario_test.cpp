@@ -109,7 +109,9 @@ TEST_F(MonsterScenario, ASlimeHuntsTheHeroDiesToArrowsRewardsAndComesBack) {
             lastPlace = slime->transform().position();
             Shoot(*slime);
             for (int f = 0; f < 16 && slime; ++f) Frames(1);
-            if (slime) EXPECT_LT(slimeStatus.health, before) << "shot " << shot;
+            if (slime) {
+                EXPECT_LT(slimeStatus.health, before) << "shot " << shot;
+            }
         }
         ASSERT_FALSE(slime) << "killed";
         eng::GameObject* corpse = world().Find("SlimeCorpse(Clone)");

@@ -1,4 +1,5 @@
 // Damage intake, healing, flinch, death and the recalculation of derived statistics.
+#include "game/items/skill_window.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -222,6 +223,23 @@ TEST_F(StatusTest, TheHerosDeathWritesTheSnapshotWhileItsObjectStillExists) {
     EXPECT_TRUE(world().log.Contains("Saved"));
     Frames(1);
     EXPECT_FALSE(heroRef);
+}
+
+TEST_F(StatusTest, TheSnapshotCarriesTheSkillShortcutsAndTheLearnedList) {
+    auto& hero = Character("Hero", "Player", {0, 0, 0}, 50);
+    auto& skills = hero.AddComponent<game::SkillWindowC>();
+    skills.skill = {3, 0, 5};
+    skills.skillListSlot.assign(15, 0);
+    skills.skillListSlot[0] = 3;
+    skills.skillListSlot[1] = 5;
+    Stat(hero).SaveData();
+    auto& prefs = world().Get<eng::PrefStore>();
+    EXPECT_EQ(prefs.GetInt("TempSkill0"), 3);
+    EXPECT_TRUE(prefs.HasKey("TempSkill1"));
+    EXPECT_EQ(prefs.GetInt("TempSkill2"), 5);
+    EXPECT_EQ(prefs.GetInt("TempSkillList1"), 5);
+    EXPECT_TRUE(prefs.HasKey("TempSkillList14"));
+    EXPECT_FALSE(prefs.HasKey("TempSkillList15"));
 }
 
 TEST_F(StatusTest, AMonstersDeathWritesNothing) {

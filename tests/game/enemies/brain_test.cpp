@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoticeCase{"near_and_four_below", {0, -4, 14.9f}, AIState::Moving},
                       NoticeCase{"near_but_four_point_one_above", {14.9f, 4.1f, 0}, AIState::Idle},
                       NoticeCase{"beyond_detect_range", {15.1f, 0, 0}, AIState::Idle}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(BrainTest, AMonsterHitFromBeyondDetectRangeChasesAnyway) {
     auto& monster = Monster({0, 0, 0});
@@ -178,7 +178,7 @@ TEST_P(WallTest, AWallBetweenMonsterAndTargetStopsTheAttackOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallTest,
                          ::testing::Values(WallCase{"refusing", true, 0}, WallCase{"not_refusing", false, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(BrainTest, OnEqualDistancesTheTagOrderDecidesNotTheCreationOrder) {
     auto& monster = Monster({0, 0, 0});
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CandidateTest,
                                            CandidateCase{"AInpcC", "Ally", true},
                                            CandidateCase{"AInpcC", "Ally2", false},
                                            CandidateCase{"AInpcC", "Ally3", false}),
-                         [](const auto& info) { return std::string(info.param.brain) + "_" + info.param.allyTag; });
+                         [](const auto& tc) { return std::string(tc.param.brain) + "_" + tc.param.allyTag; });
 
 TEST_F(BrainTest, TheTwoBrainsStartFromTheirOwnDefaults) {
     auto& monster = Monster({0, 0, 0});

@@ -33,7 +33,7 @@ TEST_P(GainExpTest, TheHeroAndTheFirstAllyEachGainTheFullAmount) {
 INSTANTIATE_TEST_SUITE_P(Cases, GainExpTest,
                          ::testing::Values(ExpCase{"ally", "Ally", 20, 20}, ExpCase{"ally2", "Ally2", 20, 0},
                                            ExpCase{"ally3", "Ally3", 20, 0}, ExpCase{"npc", "NPC", 20, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(RewardTest, ACorpseWithNoHeroAroundGivesNothingAndDoesNotFail) {
     auto& ally = Target({3, 0, 0}, "Ally", "Ally");
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               {"itemPrefab": "template:test/Coin", "dropRateMin": 0, "dropRateMax": 5}])", 1, 0, 1},
         WindowCase{"unset_pickup_drops_nothing_and_stops", R"([{"dropRateMin": 0, "dropRateMax": 5},
                                               {"itemPrefab": "template:test/Coin", "dropRateMin": 0, "dropRateMax": 5}])", 1, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(DropTest, WindowsOfTenAndThirtyDropTenAndThirtyPercentAndLeaveTheRestEmpty) {
     const int corpses = 2000;

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegenStepTest,
                                            RegenCase{"one_percent_of_250", 1, 250, 2},
                                            RegenCase{"one_percent_of_199", 1, 199, 1},
                                            RegenCase{"three_percent_of_100", 3, 100, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(LevellingTest, ManaComesBackEveryThreeSecondsAndStopsAtTheMaximum) {
     auto& hero = Hero("", R"(, {"type": "HpMpRegenC"})");

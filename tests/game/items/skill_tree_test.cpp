@@ -2,6 +2,7 @@
 // the slot icons and putting a learned skill on a shortcut.
 #include <gtest/gtest.h>
 
+#include "engine/input/session.h"
 #include "engine/ui/widgets.h"
 #include "game/items/skill_tree.h"
 #include "tests/game/items/items_fixture.h"
@@ -109,6 +110,47 @@ TEST_F(SkillTreeTest, ThePointTextFollowsTheHerosSkillPoints) {
     Status(hero).skillPoint = 3;
     Frames(1);
     EXPECT_EQ(tree.transform().Find("Points")->gameObject().GetComponent<eng::Text>()->text, "3");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace items_test;
+
+class SkillTreePanelTest : public ItemsWorld {
+protected:
+    // Clicks the middle of a widget of the panel through the real pointer path.
+    void ClickWidget(eng::GameObject& panel, const char* path) {
+        eng::Transform* t = panel.transform().Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        eng::Rect r = t->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+        eng::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        eng::InputPlayer(eng::InputSession().Click(centre).Frame()).Run(world());
+    }
+};
+
+TEST_F(SkillTreePanelTest, TheShippedPanelLearnsAndAssignsThroughItsButtons) {
+    auto& hero = Hero();
+    eng::GameObject* panel = world().Instantiate(world().templates().TryGet("skills/SkillTreePanel"), {}, eng::kIdentity);
+    ASSERT_NE(panel, nullptr);
+    Status(hero).skillPoint = 1;
+    Frames(2);
+    ClickWidget(*panel, "Frame/Slot0");
+    ASSERT_TRUE(Skills(hero).HaveSkill(kFire)) << "slot 0 is Fireball";
+    EXPECT_EQ(Status(hero).skillPoint, 0);
+    EXPECT_EQ(panel->transform().Find("Frame/Points")->gameObject().GetComponent<eng::Text>()->text, "0");
+    ClickWidget(*panel, "Frame/Slot0");
+    eng::GameObject& chooser = panel->transform().Find("ShortcutPanel")->gameObject();
+    ASSERT_TRUE(chooser.activeSelf());
+    Frames(1);  // laid out at the pointer
+    ClickWidget(*panel, "ShortcutPanel/Shortcut2");
+    EXPECT_EQ(Skills(hero).skill[1], kFire);
+    EXPECT_FALSE(chooser.activeSelf());
+    world().time.timeScale = 0;
+    ClickWidget(*panel, "Frame/Close");
+    EXPECT_EQ(world().time.timeScale, 1);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 }  // namespace

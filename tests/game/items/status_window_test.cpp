@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpendTest,
                                            SpendCase{"matk", 2, 0, 0, 1, 0, 100, 103},
                                            SpendCase{"mdef", 3, 0, 0, 0, 1, 100, 100},
                                            SpendCase{"unknown", 4, 0, 0, 0, 0, 100, 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(StatusWindowTest, WithoutAPointNothingIsSpent) {
     auto& hero = Hero();
