@@ -6,7 +6,9 @@
 namespace eng {
 
 namespace {
-NavWorld* NavOf(const Component& c) { return c.world().FindSystem<NavWorld>(); }
+NavWorld* NavOf(const Component& c) {
+    return c.world().FindSystem<NavWorld>();
+}
 }  // namespace
 
 void NavMeshAgent::OnEnable() {
@@ -38,12 +40,24 @@ NavWorld::AgentView ViewOf(const NavMeshAgent& a) {
 }
 }  // namespace
 
-Vec3 NavMeshAgent::destination() const { return ViewOf(*this).destination; }
-bool NavMeshAgent::hasPath() const { return ViewOf(*this).hasPath; }
-float NavMeshAgent::remainingDistance() const { return ViewOf(*this).remaining; }
-Vec3 NavMeshAgent::velocity() const { return ViewOf(*this).velocity; }
-Vec3 NavMeshAgent::nextPosition() const { return ViewOf(*this).position; }
-bool NavMeshAgent::isOnNavMesh() const { return ViewOf(*this).onMesh; }
+Vec3 NavMeshAgent::destination() const {
+    return ViewOf(*this).destination;
+}
+bool NavMeshAgent::hasPath() const {
+    return ViewOf(*this).hasPath;
+}
+float NavMeshAgent::remainingDistance() const {
+    return ViewOf(*this).remaining;
+}
+Vec3 NavMeshAgent::velocity() const {
+    return ViewOf(*this).velocity;
+}
+Vec3 NavMeshAgent::nextPosition() const {
+    return ViewOf(*this).position;
+}
+bool NavMeshAgent::isOnNavMesh() const {
+    return ViewOf(*this).onMesh;
+}
 
 void NavMeshAgent::Reflect(Reflector<NavMeshAgent>& r) {
     r.Field("speed", &NavMeshAgent::speed)

@@ -36,11 +36,11 @@ public:
     // false when there is none near, and nothing moves.
     bool Warp(Vec3 position);
 
-    Vec3 destination() const;       // where the path ends (on the mesh)
-    bool hasPath() const;           // a path is set and not yet walked to its end
+    Vec3 destination() const;         // where the path ends (on the mesh)
+    bool hasPath() const;             // a path is set and not yet walked to its end
     float remainingDistance() const;  // along the path, metres (0 without a path)
-    Vec3 velocity() const;          // metres per second
-    Vec3 nextPosition() const;      // the agent's own position on the mesh
+    Vec3 velocity() const;            // metres per second
+    Vec3 nextPosition() const;        // the agent's own position on the mesh
     bool isOnNavMesh() const;
     bool pathPending() const { return false; }  // paths are planned at once
 

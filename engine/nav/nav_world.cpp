@@ -16,11 +16,11 @@ namespace eng {
 
 namespace {
 
-constexpr int kMaxPath = 256;     // polygons in an agent's corridor
-constexpr int kMaxCorners = 16;   // corners looked ahead for steering and the remaining distance
-constexpr float kArrived = 0.05f;  // closer than this to the end counts as there, metres
+constexpr int kMaxPath = 256;               // polygons in an agent's corridor
+constexpr int kMaxCorners = 16;             // corners looked ahead for steering and the remaining distance
+constexpr float kArrived = 0.05f;           // closer than this to the end counts as there, metres
 const float kSearchExtents[3] = {2, 4, 2};  // how far from the mesh a point may be snapped, metres
-constexpr size_t kCachedMeshes = 8;  // baked meshes kept per world, the most recently used first
+constexpr size_t kCachedMeshes = 8;         // baked meshes kept per world, the most recently used first
 
 // FNV-1a over the bytes of the bake input.
 struct Hasher {
@@ -38,7 +38,9 @@ struct QueryDeleter {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 };
 
-Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+Vec3 V(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 // What Recast needs freed at the end of a bake, whatever way the bake ends.
 struct BakeScratch {
@@ -63,7 +65,7 @@ struct AgentState {
     dtPathCorridor corridor;
     Vec3 position{0, 0, 0};  // on the mesh
     Vec3 velocity{0, 0, 0};
-    Vec3 written{0, 0, 0};   // the transform position it last set
+    Vec3 written{0, 0, 0};  // the transform position it last set
     Vec3 destination{0, 0, 0};
     float remaining = 0;
     bool onMesh = false, hasPath = false;
@@ -76,7 +78,7 @@ struct NavWorld::Impl {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     dtQueryFilter filter;
     std::vector<std::unique_ptr<AgentState>> agents;  // creation order; null: a free slot
-    std::vector<Vec3> vertices;  // bake input
+    std::vector<Vec3> vertices;                       // bake input
     std::vector<int> indices;
     // Baked Detour data by the hash of its input: reloading a scene does not bake again.
     struct Cached {
@@ -118,8 +120,8 @@ struct NavWorld::Impl {
             s.corridor.moveTargetPosition(&end.x, query.get(), &filter);
         } else {
             int n = 0;
-            dtStatus st = query->findPath(s.corridor.getFirstPoly(), endRef, &s.position.x, &end.x, &filter, path, &n,
-                                          kMaxPath);
+            dtStatus st =
+                query->findPath(s.corridor.getFirstPoly(), endRef, &s.position.x, &end.x, &filter, path, &n, kMaxPath);
             if (dtStatusFailed(st) || n == 0) return false;
             if (path[n - 1] != endRef) {  // partial: end as near as the path gets
                 float closest[3];
@@ -189,8 +191,8 @@ void NavWorld::Impl::Update(AgentState& s, float dt) {
     Vec3 dir = toLen > 1e-6f ? to / toLen : Vec3(0);
     float wanted = a.speed;
     if (a.autoBraking)
-        wanted = std::min(wanted, std::sqrt(2 * std::max(a.acceleration, 0.0f) *
-                                             std::max(s.remaining - a.stoppingDistance, 0.0f)));
+        wanted = std::min(
+            wanted, std::sqrt(2 * std::max(a.acceleration, 0.0f) * std::max(s.remaining - a.stoppingDistance, 0.0f)));
     s.velocity = MoveTowards(s.velocity, dir * wanted, std::max(a.acceleration, 0.0f) * dt);
     Vec3 step = s.velocity * dt;
     bool last = (cornerFlags[0] & DT_STRAIGHTPATH_END) != 0;
@@ -221,7 +223,9 @@ void NavBakeSettings::Reflect(Reflector<NavBakeSettings>& r) {
 NavWorld::NavWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 NavWorld::~NavWorld() = default;
 
-bool NavWorld::hasNavMesh() const { return impl_->mesh != nullptr; }
+bool NavWorld::hasNavMesh() const {
+    return impl_->mesh != nullptr;
+}
 
 namespace {
 // A Detour mesh over a copy of `data` (Detour frees its copy with the mesh).
@@ -464,8 +468,12 @@ void NavWorld::LoadSceneSettings(const Json& section, LoadContext& ctx) {
     settings = loaded;
 }
 
-void NavWorld::SceneUnloaded() { settings = NavBakeSettings{}; }
+void NavWorld::SceneUnloaded() {
+    settings = NavBakeSettings{};
+}
 
-void NavWorld::SceneLoaded() { Bake(); }
+void NavWorld::SceneLoaded() {
+    Bake();
+}
 
 }  // namespace eng

@@ -25,24 +25,28 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return CollisionFlags(uint8_t(a) & uint8_t(b));
 }
-inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
+inline CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
 // True when any of `which` is set in `flags`.
-constexpr bool Has(CollisionFlags flags, CollisionFlags which) { return (flags & which) != CollisionFlags::None; }
+constexpr bool Has(CollisionFlags flags, CollisionFlags which) {
+    return (flags & which) != CollisionFlags::None;
+}
 
 class CharacterController : public Collider {
 public:
     CharacterController() : Collider(Shape::Character) {}
 
-    Vec3 center{0, 0, 0};   // local offset of the capsule's centre from the object's position
-    float height = 2;       // metres, end caps included
-    float radius = 0.5f;    // metres
+    Vec3 center{0, 0, 0};     // local offset of the capsule's centre from the object's position
+    float height = 2;         // metres, end caps included
+    float radius = 0.5f;      // metres
     float stepOffset = 0.3f;  // highest ledge it steps onto, metres
     float slopeLimit = 45;    // steepest ground it walks up, degrees from horizontal
     float skinWidth = 0.08f;  // space kept between the capsule and what it touches, metres
 
     // Results of the last Move.
-    bool isGrounded = false;                       // touched ground below
-    Vec3 velocity{0, 0, 0};                        // distance moved / frame step, metres per second
+    bool isGrounded = false;  // touched ground below
+    Vec3 velocity{0, 0, 0};   // distance moved / frame step, metres per second
     CollisionFlags collisionFlags = CollisionFlags::None;
 
     // Moves by `motion` (world space, metres) with collision; returns where it touched.

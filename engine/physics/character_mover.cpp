@@ -68,7 +68,8 @@ struct Mover {
 
     void Record(const Hit& h, Vec3 dir, float remaining) {
         const Obstacle& o = obstacles[h.obstacle];
-        contacts.push_back({Ref<Collider>(I.bodies[size_t(o.body)].collider), o.body, h.point, h.normal, dir, remaining});
+        contacts.push_back(
+            {Ref<Collider>(I.bodies[size_t(o.body)].collider), o.body, h.point, h.normal, dir, remaining});
     }
 
     // Straight up or down by `amount` (signed); stops at the first contact.
@@ -80,8 +81,9 @@ struct Mover {
         pos += dir * (h.hit ? h.t : len);
         if (h.hit && report) {
             Record(h, dir, len - h.t);
-            flags |= h.normal.y > kFlat ? CollisionFlags::Below : h.normal.y < -kFlat ? CollisionFlags::Above
-                                                                                   : CollisionFlags::Sides;
+            flags |= h.normal.y > kFlat    ? CollisionFlags::Below
+                     : h.normal.y < -kFlat ? CollisionFlags::Above
+                                           : CollisionFlags::Sides;
         }
         return h;
     }
@@ -182,8 +184,8 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     }
 
     contacts.clear();
-    Mover m{*this, obstacles, contacts, start, half, bodies[size_t(self)].core.radius, skin,
-            std::cos(slope * kDeg2Rad)};
+    Mover m{
+        *this, obstacles, contacts, start, half, bodies[size_t(self)].core.radius, skin, std::cos(slope * kDeg2Rad)};
 
     // Out of anything we are inside (spawned there, or something moved into us).
     for (int round = 0; round < 4; ++round) {

@@ -92,10 +92,10 @@ public:
 // What OnCollisionEnter receives: the other collider and where they touched.
 // Valid for the call only.
 struct Collision {
-    Collider* collider = nullptr;        // the other one
-    Vec3 point{0, 0, 0};                 // a contact point, world space
-    Vec3 normal{0, 1, 0};                // from the other toward this object
-    Vec3 relativeVelocity{0, 0, 0};      // of the other relative to this object, metres per second
+    Collider* collider = nullptr;    // the other one
+    Vec3 point{0, 0, 0};             // a contact point, world space
+    Vec3 normal{0, 1, 0};            // from the other toward this object
+    Vec3 relativeVelocity{0, 0, 0};  // of the other relative to this object, metres per second
     GameObject& gameObject() const { return collider->gameObject(); }
     Transform& transform() const { return collider->transform(); }
     Rigidbody* rigidbody() const { return collider->attachedRigidbody(); }
@@ -105,11 +105,11 @@ struct Collision {
 // contact. Valid for the call only.
 struct ControllerColliderHit {
     CharacterController* controller = nullptr;
-    Collider* collider = nullptr;       // what the mover touched
-    Vec3 point{0, 0, 0};                // on the touched surface, world space
-    Vec3 normal{0, 1, 0};               // of the touched surface, toward the mover
-    Vec3 moveDirection{0, 0, 0};        // unit direction of the motion that touched
-    float moveLength = 0;               // how far that motion still wanted to go
+    Collider* collider = nullptr;  // what the mover touched
+    Vec3 point{0, 0, 0};           // on the touched surface, world space
+    Vec3 normal{0, 1, 0};          // of the touched surface, toward the mover
+    Vec3 moveDirection{0, 0, 0};   // unit direction of the motion that touched
+    float moveLength = 0;          // how far that motion still wanted to go
     GameObject& gameObject() const { return collider->gameObject(); }
     Transform& transform() const { return collider->transform(); }
     Rigidbody* rigidbody() const { return collider->attachedRigidbody(); }

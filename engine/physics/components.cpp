@@ -5,7 +5,9 @@
 namespace eng {
 
 namespace {
-PhysicsWorld* PhysicsOf(const Component& c) { return c.world().FindSystem<PhysicsWorld>(); }
+PhysicsWorld* PhysicsOf(const Component& c) {
+    return c.world().FindSystem<PhysicsWorld>();
+}
 }  // namespace
 
 // ---- Collider ---------------------------------------------------------------------------
@@ -23,10 +25,14 @@ Bounds Collider::bounds() const {
     return p ? p->BoundsOf(*this) : Bounds{};
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponent<Rigidbody>();
+}
 
 void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
-    r.Field("isTrigger", &BoxCollider::isTrigger).Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    r.Field("isTrigger", &BoxCollider::isTrigger)
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
 }
 
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
@@ -115,8 +121,12 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (PhysicsWorld* p = PhysicsOf(*this)) p->AddRigidForce(*this, force, mode);
 }
 
-void Rigidbody::MovePosition(Vec3 position) { transform().SetPosition(position); }
-void Rigidbody::MoveRotation(Quat rotation) { transform().SetRotation(rotation); }
+void Rigidbody::MovePosition(Vec3 position) {
+    transform().SetPosition(position);
+}
+void Rigidbody::MoveRotation(Quat rotation) {
+    transform().SetRotation(rotation);
+}
 
 void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
     r.Field("mass", &Rigidbody::mass)

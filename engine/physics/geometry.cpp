@@ -12,8 +12,12 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 // Cores closer than this count as intersecting (GJK cannot resolve finer).
 constexpr float kCoreContact = 1e-5f;
 
-float Dot(Vec3 a, Vec3 b) { return glm::dot(a, b); }
-float LenSq(Vec3 a) { return glm::dot(a, a); }
+float Dot(Vec3 a, Vec3 b) {
+    return glm::dot(a, b);
+}
+float LenSq(Vec3 a) {
+    return glm::dot(a, a);
+}
 
 Vec3 BoxUnit(const Core& c, int i, float& half) {
     half = glm::length(c.axis[i]);
@@ -333,8 +337,12 @@ Core Core::Box(Vec3 centre, Quat rotation, Vec3 halfExtents) {
 Vec3 Core::Support(Vec3 d) const {
     Vec3 r;
     switch (kind) {
-        case Kind::Point: r = p[0]; break;
-        case Kind::Segment: r = Dot(d, p[1] - p[0]) > 0 ? p[1] : p[0]; break;
+        case Kind::Point:
+            r = p[0];
+            break;
+        case Kind::Segment:
+            r = Dot(d, p[1] - p[0]) > 0 ? p[1] : p[0];
+            break;
         case Kind::Triangle: {
             float d0 = Dot(d, p[0]), d1 = Dot(d, p[1]), d2 = Dot(d, p[2]);
             r = d0 >= d1 ? (d0 >= d2 ? p[0] : p[2]) : (d1 >= d2 ? p[1] : p[2]);
@@ -352,10 +360,18 @@ Vec3 Core::Support(Vec3 d) const {
 Vec3 Core::Centre() const {
     Vec3 c;
     switch (kind) {
-        case Kind::Point: c = p[0]; break;
-        case Kind::Segment: c = (p[0] + p[1]) * 0.5f; break;
-        case Kind::Triangle: c = (p[0] + p[1] + p[2]) / 3.0f; break;
-        case Kind::Box: c = p[0]; break;
+        case Kind::Point:
+            c = p[0];
+            break;
+        case Kind::Segment:
+            c = (p[0] + p[1]) * 0.5f;
+            break;
+        case Kind::Triangle:
+            c = (p[0] + p[1] + p[2]) / 3.0f;
+            break;
+        case Kind::Box:
+            c = p[0];
+            break;
     }
     return c + sweep * 0.5f;
 }
@@ -368,7 +384,9 @@ void Core::Translate(Vec3 d) {
 
 void Core::Bounds(Vec3& lo, Vec3& hi) const {
     switch (kind) {
-        case Kind::Point: lo = hi = p[0]; break;
+        case Kind::Point:
+            lo = hi = p[0];
+            break;
         case Kind::Segment:
             lo = glm::min(p[0], p[1]);
             hi = glm::max(p[0], p[1]);
@@ -390,7 +408,9 @@ void Core::Bounds(Vec3& lo, Vec3& hi) const {
 
 // ---- Queries ------------------------------------------------------------------------------
 
-Closest ClosestPoints(const Core& a, const Core& b) { return Compute(a, b, kInf); }
+Closest ClosestPoints(const Core& a, const Core& b) {
+    return Compute(a, b, kInf);
+}
 
 bool Overlap(const Core& a, const Core& b) {
     float r = a.radius + b.radius;

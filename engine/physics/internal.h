@@ -53,7 +53,7 @@ struct Body {
     uint64_t poseKey = 0;
     Vec3 position{0, 0, 0}, scale{1, 1, 1};
     Quat rotation{1, 0, 0, 0};
-    geo::Core core;      // world-space shape (not for meshes)
+    geo::Core core;  // world-space shape (not for meshes)
     MeshData* mesh = nullptr;
     Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
     Vec3 prevCentre{0, 0, 0};       // a trigger's centre at the last step
@@ -72,9 +72,9 @@ struct PairKey {
 
 struct Pair {
     PairKey key;
-    int32_t a = -1, b = -1;  // bodies in key order
+    int32_t a = -1, b = -1;                // bodies in key order
     Vec3 point{0, 0, 0}, normal{0, 1, 0};  // contacts: normal from b toward a
-    Vec3 relativeVelocity{0, 0, 0};  // of b relative to a
+    Vec3 relativeVelocity{0, 0, 0};        // of b relative to a
 };
 
 // An obstacle the character mover sweeps against: a shape or one triangle of a mesh.
@@ -127,13 +127,13 @@ struct PhysicsWorld::Impl {
     } filter;
 
     Vec3 gravity{0, -9.81f, 0};
-    uint32_t layerMatrix[32];  // bit j of row i: layers i and j collide
+    uint32_t layerMatrix[32];      // bit j of row i: layers i and j collide
     std::vector<PairKey> ignored;  // sorted
 
     std::vector<Body> bodies;
     std::vector<int32_t> freeBodies;
-    std::vector<int32_t> triggers;           // bodies that are triggers
-    std::vector<int32_t> rigids;             // bodies simulated by Bullet
+    std::vector<int32_t> triggers;            // bodies that are triggers
+    std::vector<int32_t> rigids;              // bodies simulated by Bullet
     std::vector<int32_t> hotSolid, hotOther;  // recently moved: checked before queries
     std::unordered_map<const Mesh*, std::unique_ptr<MeshData>> meshes;
 
@@ -143,6 +143,7 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
 
     // Scratch of queries and moves (never held across user callbacks).
+    btNodeStack nodeStack;
     std::vector<int32_t> candidates;
     std::vector<Obstacle> obstacles;
     std::vector<MoveContact> contacts;
@@ -151,11 +152,11 @@ struct PhysicsWorld::Impl {
     int32_t AddBody(Collider& c);
     void RemoveBody(int32_t index);
     BodyParams ReadParams(const Collider& c, bool rigid) const;  // rigid: with its Rigidbody's
-    void Build(int32_t index);        // (re)creates the Bullet object from the collider
-    void UpdateShape(Body& b);        // world-space core and box from the stored pose
-    void PushPose(Body& b);           // the stored pose into Bullet
-    bool Sync(int32_t index);         // true when the body changed
-    bool SyncPose(int32_t index);     // the same, looking only for a moved transform
+    void Build(int32_t index);                                   // (re)creates the Bullet object from the collider
+    void UpdateShape(Body& b);                                   // world-space core and box from the stored pose
+    void PushPose(Body& b);                                      // the stored pose into Bullet
+    bool Sync(int32_t index);                                    // true when the body changed
+    bool SyncPose(int32_t index);                                // the same, looking only for a moved transform
     void SyncHot(bool solidOnly);
     void SyncAll(bool step);  // a step also lets still bodies cool down
     void MarkHot(int32_t index);
@@ -194,10 +195,18 @@ struct PhysicsWorld::Impl {
 // Changes whenever the transform or any of its ancestors changes pose or parent.
 uint64_t PoseKey(const Transform& t);
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 template <class Fn>
 void PhysicsWorld::Impl::ForTriangles(const Body& b, Vec3 lo, Vec3 hi, Fn&& fn) const {

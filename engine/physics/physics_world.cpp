@@ -18,11 +18,17 @@ constexpr uint32_t kNewBodyCoolSteps = 5;
 // Contact points of rigid bodies count as touching up to this far apart.
 constexpr float kTouchDistance = 0.01f;
 
-float MaxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+float MaxAbs(Vec3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
-Vec3 AxisOf(int direction) { return direction == 0 ? Vec3(1, 0, 0) : direction == 2 ? Vec3(0, 0, 1) : Vec3(0, 1, 0); }
+Vec3 AxisOf(int direction) {
+    return direction == 0 ? Vec3(1, 0, 0) : direction == 2 ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+}
 
-int ClampDirection(int d) { return d < 0 || d > 2 ? 1 : d; }
+int ClampDirection(int d) {
+    return d < 0 || d > 2 ? 1 : d;
+}
 
 }  // namespace
 
@@ -54,7 +60,8 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
     auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
@@ -88,7 +95,9 @@ BodyParams PhysicsWorld::Impl::ReadParams(const Collider& c, bool rigid) const {
             p.direction = ClampDirection(k.direction);
             break;
         }
-        case Collider::Shape::Mesh: p.mesh = static_cast<const MeshCollider&>(c).mesh.get(); break;
+        case Collider::Shape::Mesh:
+            p.mesh = static_cast<const MeshCollider&>(c).mesh.get();
+            break;
         case Collider::Shape::Character: {
             auto& k = static_cast<const CharacterController&>(c);
             p.center = k.center;
@@ -121,7 +130,9 @@ void PhysicsWorld::Impl::UpdateShape(Body& b) {
         case Collider::Shape::Box:
             b.core = geo::Core::Box(centre, b.rotation, glm::max(glm::abs(b.scale * p.size) * 0.5f, Vec3(1e-4f)));
             break;
-        case Collider::Shape::Sphere: b.core = geo::Core::Point(centre, std::fabs(p.radius) * MaxAbs(b.scale)); break;
+        case Collider::Shape::Sphere:
+            b.core = geo::Core::Point(centre, std::fabs(p.radius) * MaxAbs(b.scale));
+            break;
         case Collider::Shape::Capsule: {
             int d = p.direction;
             Vec3 s = glm::abs(b.scale);
@@ -244,15 +255,20 @@ void PhysicsWorld::Impl::Build(int32_t index) {
             b.btShape = std::make_unique<btBoxShape>(
                 btVector3(glm::length(b.core.axis[0]), glm::length(b.core.axis[1]), glm::length(b.core.axis[2])));
             break;
-        case Collider::Shape::Sphere: b.btShape = std::make_unique<btSphereShape>(std::max(b.core.radius, 1e-4f)); break;
+        case Collider::Shape::Sphere:
+            b.btShape = std::make_unique<btSphereShape>(std::max(b.core.radius, 1e-4f));
+            break;
         case Collider::Shape::Capsule:
         case Collider::Shape::Character: {
             float r = std::max(b.core.radius, 1e-4f);
             float len = glm::length(b.core.p[1] - b.core.p[0]);
             int d = b.shape == Collider::Shape::Character ? 1 : b.params.direction;
-            if (d == 0) b.btShape = std::make_unique<btCapsuleShapeX>(r, len);
-            else if (d == 2) b.btShape = std::make_unique<btCapsuleShapeZ>(r, len);
-            else b.btShape = std::make_unique<btCapsuleShape>(r, len);
+            if (d == 0)
+                b.btShape = std::make_unique<btCapsuleShapeX>(r, len);
+            else if (d == 2)
+                b.btShape = std::make_unique<btCapsuleShapeZ>(r, len);
+            else
+                b.btShape = std::make_unique<btCapsuleShape>(r, len);
             break;
         }
         case Collider::Shape::Mesh:
@@ -341,8 +357,10 @@ int32_t PhysicsWorld::Impl::AddBody(Collider& c) {
 void PhysicsWorld::Impl::RemoveBody(int32_t index) {
     Body& b = bodies[size_t(index)];
     if (b.object) {
-        if (btRigidBody* rb = b.rigid()) dynamics.removeRigidBody(rb);
-        else dynamics.removeCollisionObject(b.object.get());
+        if (btRigidBody* rb = b.rigid())
+            dynamics.removeRigidBody(rb);
+        else
+            dynamics.removeCollisionObject(b.object.get());
     }
     DropPairsOf(b.order);
     std::erase(triggers, index);
@@ -464,22 +482,25 @@ void PhysicsWorld::Impl::DropPairsOf(uint64_t order) {
 // ---- Impl: narrow phase -----------------------------------------------------------------
 
 void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, std::vector<int32_t>& out) {
-    struct Callback : btBroadphaseAabbCallback {
+    // Both of the broadphase's trees, walked with a stack kept here (no allocation).
+    struct Collector : btDbvt::ICollide {
         std::vector<int32_t>* out;
-        bool process(const btBroadphaseProxy* proxy) override {
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
             out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-            return true;
         }
-    } cb;
+    } collector;
     out.clear();
-    cb.out = &out;
-    broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
+    collector.out = &out;
+    const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    for (btDbvt& tree : broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack, collector);
     std::erase_if(out, [&](int32_t i) {
         const Body& b = bodies[size_t(i)];
         return !b.collider || b.collider->gameObject().destroying() || glm::any(glm::lessThan(b.hi, lo)) ||
                glm::any(glm::greaterThan(b.lo, hi));
     });
-    std::sort(out.begin(), out.end(), [&](int32_t x, int32_t y) { return bodies[size_t(x)].order < bodies[size_t(y)].order; });
+    std::sort(out.begin(), out.end(),
+              [&](int32_t x, int32_t y) { return bodies[size_t(x)].order < bodies[size_t(y)].order; });
 }
 
 bool PhysicsWorld::Impl::BodyOverlaps(const Body& b, const geo::Core& shape) const {
@@ -538,9 +559,12 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
             geo::Core other = c.core;
             if (c.trigger && !c.mesh) other.sweep = c.core.Centre() - c.prevCentre;
             bool hit;
-            if (t.mesh) hit = !c.mesh && BodyOverlaps(t, other);
-            else if (c.mesh || c.shape == Collider::Shape::Mesh) hit = BodyOverlaps(c, swept);
-            else hit = geo::Overlap(swept, other);
+            if (t.mesh)
+                hit = !c.mesh && BodyOverlaps(t, other);
+            else if (c.mesh || c.shape == Collider::Shape::Mesh)
+                hit = BodyOverlaps(c, swept);
+            else
+                hit = geo::Overlap(swept, other);
             if (!hit) continue;
             Pair p;
             p.key = KeyOf(t, c);
@@ -598,8 +622,9 @@ void PhysicsWorld::Impl::FindContactPairs() {
     // Character touches: keyed (character, touched), so two characters touching each
     // other are two touches.
     std::sort(touches.begin(), touches.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    touches.erase(std::unique(touches.begin(), touches.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                  touches.end());
+    touches.erase(
+        std::unique(touches.begin(), touches.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+        touches.end());
     size_t j = 0;
     for (const Pair& t : touches) {
         while (j < touchPairs.size() && touchPairs[j].key < t.key) ++j;
@@ -614,7 +639,8 @@ void PhysicsWorld::Impl::FindContactPairs() {
     touches.clear();
 }
 
-void PhysicsWorld::Impl::Diff(std::vector<Pair>& previous, std::vector<Pair>& current, bool withStay, bool triggerKinds) {
+void PhysicsWorld::Impl::Diff(std::vector<Pair>& previous, std::vector<Pair>& current, bool withStay,
+                              bool triggerKinds) {
     auto gone = [&](const Pair& p) {
         const Body& a = bodies[size_t(p.a)];
         const Body& b = bodies[size_t(p.b)];
@@ -629,7 +655,8 @@ void PhysicsWorld::Impl::Diff(std::vector<Pair>& previous, std::vector<Pair>& cu
     while (i < previous.size() || j < current.size()) {
         if (j == current.size() || (i < previous.size() && previous[i].key < current[j].key)) {
             // Ended: an exit, unless a collider left (destroyed, deactivated): that ends silently.
-            if (triggerKinds && !gone(previous[i]) && !Ignored(bodies[size_t(previous[i].a)], bodies[size_t(previous[i].b)]))
+            if (triggerKinds && !gone(previous[i]) &&
+                !Ignored(bodies[size_t(previous[i].a)], bodies[size_t(previous[i].b)]))
                 emit(EventKind::TriggerExit, previous[i]);
             ++i;
         } else if (i == previous.size() || current[j].key < previous[i].key) {
@@ -660,9 +687,12 @@ void PhysicsWorld::Impl::Dispatch() {
                                                                : kHookOnTriggerExit;
                 auto deliver = [&](Collider& self, Collider& other) {
                     world.ForEachHook(self.gameObject(), hook, [&](Component& comp) {
-                        if (e.kind == EventKind::TriggerEnter) comp.OnTriggerEnter(other);
-                        else if (e.kind == EventKind::TriggerStay) comp.OnTriggerStay(other);
-                        else comp.OnTriggerExit(other);
+                        if (e.kind == EventKind::TriggerEnter)
+                            comp.OnTriggerEnter(other);
+                        else if (e.kind == EventKind::TriggerStay)
+                            comp.OnTriggerStay(other);
+                        else
+                            comp.OnTriggerExit(other);
                     });
                 };
                 deliver(*a, *b);
@@ -696,7 +726,9 @@ void PhysicsWorld::Impl::Dispatch() {
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     impl_->gravity = g;
@@ -719,16 +751,19 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.shape() != Collider::Shape::Mesh && c.GetComponent<Rigidbody>()) impl_->RefreshRigid(c.gameObject());
 }
 
-void PhysicsWorld::RigidbodyChanged(GameObject& obj) { impl_->RefreshRigid(obj); }
+void PhysicsWorld::RigidbodyChanged(GameObject& obj) {
+    impl_->RefreshRigid(obj);
+}
 
-CollisionFlags PhysicsWorld::Move(CharacterController& cc, Vec3 motion) { return impl_->Move(cc, motion); }
+CollisionFlags PhysicsWorld::Move(CharacterController& cc, Vec3 motion) {
+    return impl_->Move(cc, motion);
+}
 
 Bounds PhysicsWorld::BoundsOf(const Collider& c) const {
     if (c.body_ < 0) return {};
     const Body& b = impl_->bodies[size_t(c.body_)];
     return {b.lo, b.hi};
 }
-
 
 Vec3 PhysicsWorld::RigidVelocity(const Rigidbody& rb, bool angular) const {
     for (int32_t i : impl_->rigids) {
@@ -745,8 +780,10 @@ void PhysicsWorld::SetRigidVelocity(Rigidbody& rb, Vec3 v, bool angular) {
         const Body& b = impl_->bodies[size_t(i)];
         if (&b.collider->gameObject() != &rb.gameObject() || !b.dynamic) continue;
         btRigidBody* body = b.rigid();
-        if (angular) body->setAngularVelocity(ToBt(v));
-        else body->setLinearVelocity(ToBt(v));
+        if (angular)
+            body->setAngularVelocity(ToBt(v));
+        else
+            body->setLinearVelocity(ToBt(v));
         body->activate(true);
     }
 }
@@ -758,10 +795,18 @@ void PhysicsWorld::AddRigidForce(Rigidbody& rb, Vec3 force, ForceMode mode) {
         btRigidBody* body = b.rigid();
         float mass = body->getInvMass() > 0 ? 1 / body->getInvMass() : 0;
         switch (mode) {
-            case ForceMode::Force: body->applyCentralForce(ToBt(force)); break;
-            case ForceMode::Acceleration: body->applyCentralForce(ToBt(force * mass)); break;
-            case ForceMode::Impulse: body->applyCentralImpulse(ToBt(force)); break;
-            case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + ToBt(force)); break;
+            case ForceMode::Force:
+                body->applyCentralForce(ToBt(force));
+                break;
+            case ForceMode::Acceleration:
+                body->applyCentralForce(ToBt(force * mass));
+                break;
+            case ForceMode::Impulse:
+                body->applyCentralImpulse(ToBt(force));
+                break;
+            case ForceMode::VelocityChange:
+                body->setLinearVelocity(body->getLinearVelocity() + ToBt(force));
+                break;
         }
         body->activate(true);
     }
@@ -802,7 +847,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     Impl& I = *impl_;
     PairKey key = a.creationOrder() < b.creationOrder() ? PairKey{a.creationOrder(), b.creationOrder()}
-                                                       : PairKey{b.creationOrder(), a.creationOrder()};
+                                                        : PairKey{b.creationOrder(), a.creationOrder()};
     auto it = std::lower_bound(I.ignored.begin(), I.ignored.end(), key);
     bool present = it != I.ignored.end() && *it == key;
     if (ignore && !present) I.ignored.insert(it, key);
@@ -823,7 +868,7 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
     PairKey key = a.creationOrder() < b.creationOrder() ? PairKey{a.creationOrder(), b.creationOrder()}
-                                                       : PairKey{b.creationOrder(), a.creationOrder()};
+                                                        : PairKey{b.creationOrder(), a.creationOrder()};
     return std::binary_search(impl_->ignored.begin(), impl_->ignored.end(), key);
 }
 
@@ -928,7 +973,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     int32_t bestBody = -1;
     Vec3 bestNormal(0, 1, 0);
     auto consider = [&](int32_t i, const geo::RayHit& rh) {
-        if (bestBody < 0 || rh.t < best || (rh.t == best && I.bodies[size_t(i)].order < I.bodies[size_t(bestBody)].order)) {
+        if (bestBody < 0 || rh.t < best ||
+            (rh.t == best && I.bodies[size_t(i)].order < I.bodies[size_t(bestBody)].order)) {
             best = rh.t;
             bestBody = i;
             bestNormal = rh.normal;
@@ -1016,7 +1062,8 @@ void PhysicsWorld::CollectStaticGeometry(std::vector<Vec3>& vertices, std::vecto
         Vec3 centre = c;
         for (auto& f : kFaces) {
             int q[4] = {base + f[0], base + f[1], base + f[2], base + f[3]};
-            Vec3 n = glm::cross(vertices[size_t(q[1])] - vertices[size_t(q[0])], vertices[size_t(q[2])] - vertices[size_t(q[0])]);
+            Vec3 n = glm::cross(vertices[size_t(q[1])] - vertices[size_t(q[0])],
+                                vertices[size_t(q[2])] - vertices[size_t(q[0])]);
             bool outward = glm::dot(n, vertices[size_t(q[0])] - centre) >= 0;
             if (!outward) std::swap(q[1], q[3]);
             indices.insert(indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
@@ -1026,7 +1073,9 @@ void PhysicsWorld::CollectStaticGeometry(std::vector<Vec3>& vertices, std::vecto
         if (!b.collider || b.trigger || b.character || b.dynamic || b.kinematic) continue;
         if (b.collider->gameObject().destroying()) continue;
         switch (b.shape) {
-            case Collider::Shape::Box: addBox(b.core.p[0], b.core.axis); break;
+            case Collider::Shape::Box:
+                addBox(b.core.p[0], b.core.axis);
+                break;
             case Collider::Shape::Sphere:
             case Collider::Shape::Capsule: {
                 // Their boxes, aligned with the shape.
@@ -1048,13 +1097,15 @@ void PhysicsWorld::CollectStaticGeometry(std::vector<Vec3>& vertices, std::vecto
                 for (const Vertex& v : m.vertices) vertices.push_back(b.position + b.rotation * (b.scale * v.position));
                 bool mirrored = b.scale.x * b.scale.y * b.scale.z < 0;
                 for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-                    int i0 = base + int(m.indices[t]), i1 = base + int(m.indices[t + 1]), i2 = base + int(m.indices[t + 2]);
+                    int i0 = base + int(m.indices[t]), i1 = base + int(m.indices[t + 1]),
+                        i2 = base + int(m.indices[t + 2]);
                     if (mirrored) std::swap(i1, i2);
                     indices.insert(indices.end(), {i0, i1, i2});
                 }
                 break;
             }
-            case Collider::Shape::Character: break;
+            case Collider::Shape::Character:
+                break;
         }
     }
 }

@@ -45,8 +45,8 @@ inline constexpr float kInfiniteDistance = 1e30f;
 
 struct RaycastHit {
     Vec3 point{0, 0, 0};
-    Vec3 normal{0, 1, 0};  // of the surface hit, toward the ray's origin
-    float distance = 0;    // from the origin, metres
+    Vec3 normal{0, 1, 0};    // of the surface hit, toward the ray's origin
+    float distance = 0;      // from the origin, metres
     Ref<Collider> collider;  // null once the collider is gone
     GameObject* gameObject() const;
     Transform* transform() const;
@@ -75,8 +75,8 @@ public:
                   QueryTriggers triggers = QueryTriggers::Collide);
     // Fills `out` (cleared first) with the colliders touching the sphere, in creation
     // order, and returns their number. Colliders that contain the centre are left out.
-    size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
-                         LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kDefaultRaycastLayers,
+                         QueryTriggers triggers = QueryTriggers::Collide);
 
     // ---- Pair filters ----------------------------------------------------------------------
     // Stops (or restores) all contact and trigger reports between two colliders; an

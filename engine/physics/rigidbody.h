@@ -15,9 +15,9 @@ namespace eng {
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 inline auto EnumEntries(ForceMode) {
     return std::array<EnumEntry<ForceMode>, 4>{{{"Force", ForceMode::Force},
-                                                 {"Acceleration", ForceMode::Acceleration},
-                                                 {"Impulse", ForceMode::Impulse},
-                                                 {"VelocityChange", ForceMode::VelocityChange}}};
+                                                {"Acceleration", ForceMode::Acceleration},
+                                                {"Impulse", ForceMode::Impulse},
+                                                {"VelocityChange", ForceMode::VelocityChange}}};
 }
 
 class Rigidbody : public Component {
@@ -26,7 +26,7 @@ public:
     float drag = 0;             // linear damping per second, 0 to 1
     float angularDrag = 0.05f;  // angular damping per second, 0 to 1
     bool useGravity = true;
-    bool isKinematic = false;   // moved by its transform, never by forces
+    bool isKinematic = false;     // moved by its transform, never by forces
     bool freezeRotation = false;  // no rotation from the simulation at all
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;

@@ -8,7 +8,9 @@
 namespace eng::geo {
 namespace {
 
-Core UnitBox(Vec3 c, Quat r = kIdentity) { return Core::Box(c, r, {1, 1, 1}); }
+Core UnitBox(Vec3 c, Quat r = kIdentity) {
+    return Core::Box(c, r, {1, 1, 1});
+}
 
 struct DistanceCase {
     const char* what;
@@ -90,7 +92,7 @@ TEST(Geometry, SweepsStopAtTheGapAndIgnoreWhatTheyMoveAwayFrom) {
     EXPECT_NEAR(h.t, 3 - 0.1f - 0.5f - 0.05f, 2e-4f);
     EXPECT_NEAR(h.normal.z, -1, 1e-4f);
     EXPECT_NEAR(h.point.z, 2.9f, 1e-4f);
-    EXPECT_FALSE(Sweep(capsule, {0, 0, 1}, 1, wall, 0.05f, h));   // too short
+    EXPECT_FALSE(Sweep(capsule, {0, 0, 1}, 1, wall, 0.05f, h));    // too short
     EXPECT_FALSE(Sweep(capsule, {0, 0, -1}, 10, wall, 0.05f, h));  // away
     // Resting within the gap: moving along the surface is free, moving into it is not.
     capsule.Translate({0, 0, 2.36f});

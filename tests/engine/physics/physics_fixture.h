@@ -56,8 +56,10 @@ public:
     void FixedUpdate() override {
         auto* cc = GetComponent<eng::CharacterController>();
         float dt = world().time.deltaTime;
-        if (simple) cc->SimpleMove(velocity);
-        else cc->Move(velocity * dt - Vec3(0, pushDown, 0));
+        if (simple)
+            cc->SimpleMove(velocity);
+        else
+            cc->Move(velocity * dt - Vec3(0, pushDown, 0));
     }
 };
 

@@ -64,20 +64,19 @@ TEST_P(RayShapeTest, RaysHitEveryKindOfShapeWhereItsSurfaceIs) {
     EXPECT_NEAR(glm::dot(hit.normal, c.expectedNormal), 1, 1e-3f) << kind;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RayShapeTest,
-                         ::testing::Values(ShapeCase{"box", 0, 4.5f, {0, 0, -1}},
-                                           // its front edge at z = 5 - 0.7071, the face right of it
-                                           ShapeCase{"rotated box", 0.1f, 5 - 0.70711f + 0.1f, glm::normalize(Vec3(1, 0, -1))},
-                                           ShapeCase{"sphere", 0, 4.5f, {0, 0, -1}},
-                                           ShapeCase{"capsule", 0, 4.5f, {0, 0, -1}},
-                                           ShapeCase{"character", 0, 4.5f, {0, 0, -1}},
-                                           ShapeCase{"mesh", 0, 5, {0, 0, -1}}),
-                         [](const auto& tp) {
-                             std::string n = tp.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RayShapeTest,
+    ::testing::Values(ShapeCase{"box", 0, 4.5f, {0, 0, -1}},
+                      // its front edge at z = 5 - 0.7071, the face right of it
+                      ShapeCase{"rotated box", 0.1f, 5 - 0.70711f + 0.1f, glm::normalize(Vec3(1, 0, -1))},
+                      ShapeCase{"sphere", 0, 4.5f, {0, 0, -1}}, ShapeCase{"capsule", 0, 4.5f, {0, 0, -1}},
+                      ShapeCase{"character", 0, 4.5f, {0, 0, -1}}, ShapeCase{"mesh", 0, 5, {0, 0, -1}}),
+    [](const auto& tp) {
+        std::string n = tp.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
 
 TEST_F(QueryTest, RaysHitTriggersUnlessAskedNotToAndSkipIgnoreRaycastUnlessNamed) {
     Sphere("Zone", {0, 0, 3}, 0.5f, true);

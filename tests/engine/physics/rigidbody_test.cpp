@@ -76,13 +76,16 @@ TEST_F(RigidbodyTest, VelocityAndForcesMoveADynamicBody) {
 TEST_F(RigidbodyTest, RemovingTheRigidbodyLeavesAPlainColliderWhereTheBodyWas) {
     Floor();
     auto& crate = Crate("Crate", {0, 3, 0});
+    eng::GameObject& obj = crate.gameObject();
     Seconds(0.3f);
     world().Destroy(crate);
     Frames(1);
-    float y = crate.transform().position().y;
+    float y = obj.transform().position().y;
+    EXPECT_LT(y, 2.9f);  // it had fallen
     Seconds(1);
-    EXPECT_NEAR(crate.transform().position().y, y, 1e-6f);
-    EXPECT_TRUE(crate.gameObject().GetComponent<eng::BoxCollider>()->inPhysicsWorld());
+    EXPECT_NEAR(obj.transform().position().y, y, 1e-6f);
+    EXPECT_TRUE(obj.GetComponent<eng::BoxCollider>()->inPhysicsWorld());
+    EXPECT_EQ(obj.GetComponent<eng::Rigidbody>(), nullptr);
 }
 
 }  // namespace

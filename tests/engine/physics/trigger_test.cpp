@@ -151,13 +151,13 @@ TEST_F(TriggerTest, TheLayerMatrixAndIgnoreCollisionFilterPairs) {
 // Destroys its object and spawns another trigger where it was, on entering.
 class Respawner : public eng::Component {
 public:
-    int spawned = 0;
+    int* spawned = nullptr;  // counts outside the object, which goes
     void OnTriggerEnter(eng::Collider&) override {
         auto& o = world().CreateObject("Child");
         o.transform().SetPosition(transform().position());
         o.AddComponent<eng::SphereCollider>().isTrigger = true;
         o.AddComponent<Recorder>();
-        ++spawned;
+        ++*spawned;
         world().Destroy(gameObject());
     }
 };
@@ -166,13 +166,13 @@ TEST_F(TriggerTest, CreatingAndDestroyingInsideCallbacksIsSafe) {
     world().registry().Add<Respawner>("TestRespawner");
     auto& rock = Sphere("Rock", {0, 0, 0}, 1);
     Recorder& rockRec = Record(rock);
-    std::vector<Respawner*> spawners;
+    int spawned[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         auto& s = Sphere("Spawner", {0.1f * float(i), 0, 0}, 0.5f, true);
-        spawners.push_back(&s.gameObject().AddComponent<Respawner>());
+        s.gameObject().AddComponent<Respawner>().spawned = &spawned[i];
     }
     world().Step(0.03f);  // one physics step
-    for (auto* s : spawners) EXPECT_EQ(s->spawned, 1);
+    for (int n : spawned) EXPECT_EQ(n, 1);
     Frames(2);
     // Each spawner entered once; each child entered the rock in a later step.
     EXPECT_EQ(rockRec.Count("enter", "Spawner"), 3);
