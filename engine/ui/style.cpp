@@ -114,7 +114,8 @@ void BuildStyle(World& world, const Json& defs, const std::string& name, GuiSkin
     const Json& def = defs.at(name);
     if (!def.is_object()) ctx.Fail("expected an object of style fields");
     GuiStyle style;
-    if (const GuiStyle* standard = GuiSkin::BuiltIn().Find(name)) style = *standard;
+    const GuiSkin builtIn = GuiSkin::BuiltIn();  // kept alive while its style is copied
+    if (const GuiStyle* standard = builtIn.Find(name)) style = *standard;
     Json fields = def;
     if (def.contains("base")) {
         LoadContext::Scope sb(ctx, "base");
