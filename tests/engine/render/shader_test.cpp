@@ -1,4 +1,6 @@
 // Every shader compiles as GLES 3.0, checked with glslangValidator (glslang-tools).
+#include <unistd.h>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -20,7 +22,8 @@ bool HaveValidator() {
 
 // Compiles `body` as the renderer would on GLES; returns the validator's exit status.
 int CompileAsGles(const std::string& body, const std::string& extension) {
-    fs::path file = fs::temp_directory_path() / ("arpg_shader_check." + extension);
+    // One file per process: test programs of several builds may run at once.
+    fs::path file = fs::temp_directory_path() / ("arpg_shader_check_" + std::to_string(getpid()) + "." + extension);
     std::ofstream(file) << eng::ShaderSource(body, true);
     std::string cmd = "glslangValidator " + file.string() + " > " + file.string() + ".log 2>&1";
     int status = std::system(cmd.c_str());
