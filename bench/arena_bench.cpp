@@ -26,31 +26,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "game/combat/bullet_status.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/fixture.h"
-
-namespace {
-
-// Counts every C++ heap allocation of the process.
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -180,7 +163,7 @@ void Arena_Frame(benchmark::State& state) {
         state.PauseTiming();
         Arena a = MakeArena(monsters);
         state.ResumeTiming();
-        long long allocationsBefore = gAllocations.load();
+        long long allocationsBefore = test::AllocationCount();
         gShots = 0;
         for (int f = 0; f < kFrames; ++f) {
             auto t0 = std::chrono::steady_clock::now();
@@ -188,7 +171,7 @@ void Arena_Frame(benchmark::State& state) {
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             (f < kFrames / 2 ? first : second) += ms;
         }
-        allocations += gAllocations.load() - allocationsBefore;
+        allocations += test::AllocationCount() - allocationsBefore;
         shotsFired += gShots;
         state.PauseTiming();
         for (eng::GameObject* o : a.world->objects()) shots += o->name == "Shot(Clone)";

@@ -11,32 +11,13 @@
 #include <string>
 #include <type_traits>
 
-// The replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <new>
-
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/control/cameras.h"
 #include "game/control/orbit_camera.h"
 #include "game/control/trailing_camera.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/fixture.h"
-
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -82,14 +63,14 @@ void RunController(benchmark::State& state, const std::string& type) {
     if constexpr (std::is_same_v<C, game::OrbitCameraBase>) cam->target = cw.hero;
     for (int i = 0; i < 60; ++i) cw.Advance();  // settle
     // Each step moves the hero on; the mouse state of the last frame keeps turning the camera.
-    long before = g_allocations;
+    long before = test::AllocationCount();
     float t = 0;
     for (auto _ : state) {
         t += 0.02f;
         cw.hero->transform().SetPosition({std::cos(t) * 3, 0, std::sin(t) * 3});
         cam->LateUpdate();
     }
-    state.counters["allocs"] = benchmark::Counter(double(g_allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(double(test::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ARPGcamera(benchmark::State& s) {
@@ -117,9 +98,9 @@ void BM_CameraFrame(benchmark::State& state) {
     w.Instantiate(w.templates().TryGet("cameras/HeroCamera"), {0, 2, -4}, eng::kIdentity);
     w.Instantiate(w.templates().TryGet("cameras/Minimap"), {0, 0, 0}, eng::kIdentity);
     for (int i = 0; i < 60; ++i) cw.Advance();
-    long before = g_allocations;
+    long before = test::AllocationCount();
     for (auto _ : state) cw.Advance();
-    state.counters["allocs"] = benchmark::Counter(double(g_allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(double(test::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_ARPGcamera);

@@ -8,27 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "engine/core/world.h"
 #include "game/combat/bullet_status.h"
 #include "game/combat/status.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/fixture.h"
-
-// Counts heap allocations, to show that waiting routines allocate nothing per frame.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -113,13 +98,13 @@ void BM_AilmentFrame(benchmark::State& state) {
         s.ApplyBuff(3, 1e6f, 10);
     }
     for (int i = 0; i < 120; ++i) w.Step(kFrame);
-    long before = gAllocations.load();
+    long before = test::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         w.Step(kFrame);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(frames);
+    state.counters["allocs_per_frame"] = double(test::AllocationCount() - before) / double(frames);
     state.counters["routines"] = double(w.scheduler().runningCount());
 }
 BENCHMARK(BM_AilmentFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -8,30 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "engine/core/world.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/fixture.h"
-
-// Counts heap allocations, to show that a step in steady state makes none.
-std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -106,12 +88,12 @@ void BM_CharactersAndVolumes(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) Step(s, frame++, move, step);  // settle, warm caches
     move = step = 0;
     int64_t steps = 0;
-    long allocationsBefore = gAllocations.load();
+    long allocationsBefore = test::AllocationCount();
     for (auto _ : state) {
         Step(s, frame++, move, step);
         ++steps;
     }
-    state.counters["allocs_per_step"] = double(gAllocations.load() - allocationsBefore) / double(steps);
+    state.counters["allocs_per_step"] = double(test::AllocationCount() - allocationsBefore) / double(steps);
     double total = move + step;
     state.counters["ms_per_step"] = total / double(steps) * 1e3;
     state.counters["us_per_character"] = total / double(steps) / n * 1e6;

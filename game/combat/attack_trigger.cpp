@@ -1,6 +1,7 @@
 #include "game/combat/attack_trigger.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
@@ -66,7 +67,9 @@ void AttackTriggerC::CanvasObj::Reflect(eng::Reflector<CanvasObj>& r) {
 
 // ---- helpers ------------------------------------------------------------------------------
 
-StatusC* AttackTriggerC::Status() const { return GetComponent<StatusC>(); }
+StatusC* AttackTriggerC::Status() const {
+    return GetComponent<StatusC>();
+}
 
 eng::Animation* AttackTriggerC::LegacyAnimation() const {
     eng::GameObject* model = mainModel.get();
@@ -94,8 +97,18 @@ eng::GameObject* AttackTriggerC::SpawnAttack(const eng::TemplateRef& prefab) {
     if (!point) point = &gameObject();
     eng::GameObject* o = world().Instantiate(prefab, point->transform().position(), point->transform().rotation());
     if (!o) return nullptr;
-    if (auto* payload = o->GetComponent<BulletStatusC>()) payload->Setting(str, matk, std::string(kSidePlayer), &gameObject());
+    if (auto* payload = o->GetComponent<BulletStatusC>())
+        payload->Setting(str, matk, std::string(kSidePlayer), &gameObject());
     return o;
+}
+
+// Like the motor's own steps, a push of a grounded hero also presses it onto the ground,
+// so it follows the ground down and the mover still reports contact below.
+void AttackTriggerC::Push(eng::Vec3 motion) {
+    eng::CharacterController* cc = controller_.get();
+    if (!cc) return;
+    if (cc->isGrounded) motion.y -= std::max(cc->stepOffset, std::hypot(motion.x, motion.z));
+    cc->Move(motion);
 }
 
 bool AttackTriggerC::Blocked() const {
@@ -130,7 +143,8 @@ void AttackTriggerC::Awake() {
 
     if (MaincamPrefab) {
         for (eng::GameObject* cam : world().FindGameObjectsWithTag(tags::kMainCamera)) world().Destroy(*cam);
-        Maincam = world().Instantiate(MaincamPrefab, transform().position(), MaincamPrefab.get()->transform().rotation());
+        Maincam =
+            world().Instantiate(MaincamPrefab, transform().position(), MaincamPrefab.get()->transform().rotation());
     }
 
     RefreshPowers();
@@ -144,7 +158,8 @@ void AttackTriggerC::Awake() {
 
     if (!attackPoint) {
         if (attackPointPrefab) {
-            attackPoint = world().Instantiate(attackPointPrefab, transform().position(), transform().rotation(), &transform());
+            attackPoint =
+                world().Instantiate(attackPointPrefab, transform().position(), transform().rotation(), &transform());
         } else {
             world().log.Warning("Please assign Attack Point");
             freeze = true;
@@ -163,12 +178,11 @@ void AttackTriggerC::Update() {
 
     if (Blocked()) return;
     const float dt = world().time.deltaTime;
-    eng::CharacterController* cc = controller_.get();
     if (const StatusC* s = Status(); s && s->flinch) {
-        if (cc) cc->Move(s->knock * kKnockSpeed * dt);
+        Push(s->knock * kKnockSpeed * dt);
         return;
     }
-    if (meleefwd && cc) cc->Move(transform().forward() * kMeleeDashSpeed * dt);
+    if (meleefwd) Push(transform().forward() * kMeleeDashSpeed * dt);
 
     if ((keys.GetKey("j") || controls.VirtualButtonHeld("j")) && world().time.time > nextFire && !isCasting)
         TriggerAttack();

@@ -19,6 +19,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
@@ -63,15 +64,15 @@ public:
         eng::AssetRef<eng::AnimationClip> skillAnimation;  // cast clip (or animator state of that clip)
         float skillAnimationSpeed = 1;                     // playback speed of the legacy cast clip
         int manaCost = 10;                                 // paid when the cast ends
-        bool cantStack = false;                            // casting again removes the previous object of this slot kind
+        bool cantStack = false;  // casting again removes the previous object of this slot kind
         static void Reflect(eng::Reflector<SkilAtk>& r);
     };
 
     // Automatic facing before each swing and cast.
     struct LockOn {
         bool enable = true;
-        float radius = 5;       // of the search sphere, metres
-        float lockOnRange = 4;  // the sphere's centre lies this far in front of the hero, metres
+        float radius = 5;                      // of the search sphere, metres
+        float lockOnRange = 4;                 // the sphere's centre lies this far in front of the hero, metres
         eng::Ref<eng::GameObject> lockTarget;  // the last target; cleared at each search
         eng::Ref<eng::GameObject> target;      // the last target; kept when a search finds none
         static void Reflect(eng::Reflector<LockOn>& r);
@@ -86,49 +87,50 @@ public:
 
     // The prompt on a retained canvas instead of the immediate-mode button.
     struct CanvasObj {
-        bool useCanvas = false;                  // show the prompt on the canvas below, not as a button of its own
+        bool useCanvas = false;                     // show the prompt on the canvas below, not as a button of its own
         eng::Ref<eng::GameObject> activatorButton;  // shown while an activator is set
-        eng::Ref<eng::Text> activatorText;       // shows "[E] " and the caption
-        eng::Ref<eng::GameObject> aimIcon;       // kept for scene data; nothing drives it
+        eng::Ref<eng::Text> activatorText;          // shows "[E] " and the caption
+        eng::Ref<eng::GameObject> aimIcon;          // kept for scene data; nothing drives it
         static void Reflect(eng::Reflector<CanvasObj>& r);
     };
 
-    eng::Ref<eng::GameObject> mainModel;  // carries the clips or the animator; StatusC.mainModel, else this object
-    bool useMecanim = false;              // animate through the Animator on mainModel instead of legacy clips
+    eng::Ref<eng::GameObject> mainModel;    // carries the clips or the animator; StatusC.mainModel, else this object
+    bool useMecanim = false;                // animate through the Animator on mainModel instead of legacy clips
     eng::Ref<eng::GameObject> attackPoint;  // where attack objects spawn (its position and rotation)
-    eng::TemplateRef attackPrefab;        // the equipped weapon's attack object
+    eng::TemplateRef attackPrefab;          // the equipped weapon's attack object
     whileAtk whileAttack = whileAtk::MeleeFwd;
     LockOn autoLockTarget;
     std::array<SkilAtk, 3> skill;
-    bool atkDelay = false;        // the recovery after a combo's last swing: blocks everything
-    bool freeze = false;          // the controller does nothing
-    float attackSpeed = 0.15f;    // from a swing's hit to the next swing
-    float nextFire = 0;           // game time before which no new swing starts
-    float atkDelay1 = 0.1f;       // from the start of a swing's clip to the spawn of its attack object
-    float skillDelay = 0.3f;      // after a skill's release until control returns
-    std::vector<eng::AssetRef<eng::AnimationClip>> attackCombo{3};  // one clip per combo step; its length is the combo's
-    float attackAnimationSpeed = 1;  // playback speed of legacy combo clips
-    bool meleefwd = false;        // the forward lunge runs
-    bool isCasting = false;       // a swing or a skill runs
-    bool useSkill = false;        // a skill runs
-    int c = 0;                    // index of the next combo step
-    int conCombo = 0;             // swings requested and not yet delivered
-    eng::Ref<eng::GameObject> Maincam;  // the hero's camera, spawned when the hero is created
-    eng::TemplateRef MaincamPrefab;     // unset: the scene's camera stays
-    eng::TemplateRef attackPointPrefab;  // spawned as the attack point when attackPoint is unset
+    bool atkDelay = false;      // the recovery after a combo's last swing: blocks everything
+    bool freeze = false;        // the controller does nothing
+    float attackSpeed = 0.15f;  // from a swing's hit to the next swing
+    float nextFire = 0;         // game time before which no new swing starts
+    float atkDelay1 = 0.1f;     // from the start of a swing's clip to the spawn of its attack object
+    float skillDelay = 0.3f;    // after a skill's release until control returns
+    std::vector<eng::AssetRef<eng::AnimationClip>> attackCombo{
+        3};                                // one clip per combo step; its length is the combo's
+    float attackAnimationSpeed = 1;        // playback speed of legacy combo clips
+    bool meleefwd = false;                 // the forward lunge runs
+    bool isCasting = false;                // a swing or a skill runs
+    bool useSkill = false;                 // a skill runs
+    int c = 0;                             // index of the next combo step
+    int conCombo = 0;                      // swings requested and not yet delivered
+    eng::Ref<eng::GameObject> Maincam;     // the hero's camera, spawned when the hero is created
+    eng::TemplateRef MaincamPrefab;        // unset: the scene's camera stays
+    eng::TemplateRef attackPointPrefab;    // spawned as the attack point when attackPoint is unset
     eng::Ref<eng::GameObject> actvateObj;  // the current activator
-    std::string actvateMsg;               // the named message Activator sends it
-    eng::AssetRef<eng::Texture> button;   // drawn behind the prompt button
-    std::string buttonText;               // the prompt's caption
-    bool showButton = false;              // draw the prompt as an immediate-mode button (tap or click: Activator)
+    std::string actvateMsg;                // the named message Activator sends it
+    eng::AssetRef<eng::Texture> button;    // drawn behind the prompt button
+    std::string buttonText;                // the prompt's caption
+    bool showButton = false;               // draw the prompt as an immediate-mode button (tap or click: Activator)
     eng::AssetRef<eng::GuiStyle> buttonTextStyle;  // style of the prompt button; unset: the skin's button
     CanvasObj canvasElement;
-    int str = 0;                  // physical power of swings and skills (StatusC.addAtk)
-    int matk = 0;                 // magic power (StatusC.addMatk)
+    int str = 0;   // physical power of swings and skills (StatusC.addAtk)
+    int matk = 0;  // magic power (StatusC.addMatk)
     AtkSound sound;
     eng::Ref<eng::GameObject> cantStackPrefab;  // the last non-stacking skill object
-    eng::Ref<eng::Animator> animator;  // on mainModel, when useMecanim
-    std::string jumpState = "jump";    // the animator flag cleared before every attack animation
+    eng::Ref<eng::Animator> animator;           // on mainModel, when useMecanim
+    std::string jumpState = "jump";             // the animator flag cleared before every attack animation
 
     // Requests one swing (the attack button; click-to-move on reaching a monster).
     void TriggerAttack();
@@ -167,6 +169,7 @@ private:
     void PlayVoice(const eng::AudioClip* clip);
     eng::GameObject* SpawnAttack(const eng::TemplateRef& prefab);
     bool Blocked() const;
+    void Push(eng::Vec3 motion);
     float AnimatorClipSeconds();
     void ShowPrompt();
 

@@ -33,12 +33,12 @@ void FaceOnGround(eng::Transform& self, eng::Vec3 target);
 
 class AutoLockonC : public eng::Component {
 public:
-    float radius = 20;                   // of the search sphere, metres
-    float lockOnRange = 5;               // the sphere's centre lies this far in front, metres
+    float radius = 20;                     // of the search sphere, metres
+    float lockOnRange = 5;                 // the sphere's centre lies this far in front, metres
     eng::Ref<eng::GameObject> lockTarget;  // the last target found; cleared at each search
-    bool lockon = false;                 // "Fire2" is held and keeps the hero facing its target
-    eng::Ref<eng::GameObject> target;    // the last target found; not cleared by a search that finds none
-    eng::TemplateRef test;               // spawned at the sphere's centre on every search, as a visible probe
+    bool lockon = false;                   // "Fire2" is held and keeps the hero facing its target
+    eng::Ref<eng::GameObject> target;      // the last target found; not cleared by a search that finds none
+    eng::TemplateRef test;                 // spawned at the sphere's centre on every search, as a visible probe
 
     void Update() override;
     // Searches once and faces what it found.

@@ -15,14 +15,18 @@ void JoystickCanvas::ResetJoystick() {
     if (p.x != 0 || p.y != 0) t.SetLocalPosition({0, 0, p.z});
 }
 
-void JoystickCanvas::OnPointerDown(eng::PointerEventData&) { press = true; }
+void JoystickCanvas::OnPointerDown(eng::PointerEventData&) {
+    press = true;
+}
 
 void JoystickCanvas::OnPointerUp(eng::PointerEventData&) {
     press = false;
     ResetJoystick();
 }
 
-void JoystickCanvas::OnDrag(eng::PointerEventData&) { world().log.Info("Move"); }
+void JoystickCanvas::OnDrag(eng::PointerEventData&) {
+    world().log.Info("Move");
+}
 
 void JoystickCanvas::OnDisable() {
     press = false;

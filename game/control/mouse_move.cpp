@@ -40,7 +40,9 @@ eng::Animation* CharacterMouseMoveC::Legacy() const {
     return model ? model->GetComponent<eng::Animation>() : nullptr;
 }
 
-eng::NavMeshAgent* CharacterMouseMoveC::Agent() const { return GetComponent<eng::NavMeshAgent>(); }
+eng::NavMeshAgent* CharacterMouseMoveC::Agent() const {
+    return GetComponent<eng::NavMeshAgent>();
+}
 
 bool CharacterMouseMoveC::PointerRay(eng::Ray& ray) const {
     const eng::Camera* cam = eng::Camera::main(world());
@@ -58,10 +60,11 @@ bool CharacterMouseMoveC::PointerHit(eng::RaycastHit& hit) const {
            hit.gameObject();
 }
 
-// onUi comes from the canvas's caster, which may run after this component in a frame;
-// the interface's own test is of this frame and also covers immediate-mode controls.
+// onUi comes from the canvas's caster, which may run after this component in a frame:
+// a value from an earlier frame is about where the pointer was, not where it is. The
+// interface's own test is of this frame and also covers immediate-mode controls.
 bool CharacterMouseMoveC::OverInterface() const {
-    return onUi || world().Get<eng::Interface>().pointerOverInterface();
+    return (onUi && onUiFrame_ == world().time.frameCount) || world().Get<eng::Interface>().pointerOverInterface();
 }
 
 // ---- operations ---------------------------------------------------------------------------
@@ -84,7 +87,8 @@ void CharacterMouseMoveC::StopMoving() {
 void CharacterMouseMoveC::SetAnimationSpeed() {
     if (animationType != AnimMode::Legacy) return;
     eng::Animation* anim = Legacy();
-    if (anim && legacyAnimationSet.run) anim->State(*legacyAnimationSet.run).speed = legacyAnimationSet.runAnimationSpeed;
+    if (anim && legacyAnimationSet.run)
+        anim->State(*legacyAnimationSet.run).speed = legacyAnimationSet.runAnimationSpeed;
     if (legacyAnimationSet.hurt) {
         if (StatusC* s = GetComponent<StatusC>()) s->hurt = legacyAnimationSet.hurt;
         if (anim) anim->State(*legacyAnimationSet.hurt).layer = 5;
@@ -271,6 +275,7 @@ void MouseMoveRaycast::Update() {
     }
     if (!p) return;
     p->onUi = false;
+    p->onUiFrame_ = world().time.frameCount;
     world().Get<eng::Interface>().Raycast(world().Get<eng::Input>().pointer().position, hits_);
     for (const auto& h : hits_)
         if (h.layer == eng::Interface::kInterfaceLayer && h.object->transform().IsChildOf(transform())) {
@@ -279,6 +284,8 @@ void MouseMoveRaycast::Update() {
         }
 }
 
-void MouseMoveRaycast::Reflect(eng::Reflector<MouseMoveRaycast>& r) { r.Field("player", &MouseMoveRaycast::player); }
+void MouseMoveRaycast::Reflect(eng::Reflector<MouseMoveRaycast>& r) {
+    r.Field("player", &MouseMoveRaycast::player);
+}
 
 }  // namespace game

@@ -52,24 +52,25 @@ public:
         static void Reflect(eng::Reflector<LegacyAnim>& r);
     };
 
-    eng::Ref<eng::GameObject> mainModel;      // carries the clips or the animator; unset: StatusC.mainModel
-    float moveSpeed = 6;                      // metres per second
+    eng::Ref<eng::GameObject> mainModel;       // carries the clips or the animator; unset: StatusC.mainModel
+    float moveSpeed = 6;                       // metres per second
     eng::AssetRef<eng::Texture> attackCursor;  // drawn at the pointer over a monster; unset: none
-    float targetApproachDistance = 2;         // stop distance before a locked monster
-    eng::TemplateRef clickEffect;             // spawned where the ground was pressed; optional
-    eng::Vec3 moveDestination{0, 0, 0};       // current walking goal
-    eng::Ref<eng::GameObject> lockOnTarget;   // the monster or talkable character walked to
-    bool moving = false;                      // a move order is in progress
-    bool movingAnim = false;                  // the hero moved this frame (run rather than idle)
-    float dist = 0.1f;                        // stop distance of the current order
-    bool showIcon = false;                    // the pointer is over a monster
+    float targetApproachDistance = 2;          // stop distance before a locked monster
+    eng::TemplateRef clickEffect;              // spawned where the ground was pressed; optional
+    eng::Vec3 moveDestination{0, 0, 0};        // current walking goal
+    eng::Ref<eng::GameObject> lockOnTarget;    // the monster or talkable character walked to
+    bool moving = false;                       // a move order is in progress
+    bool movingAnim = false;                   // the hero moved this frame (run rather than idle)
+    float dist = 0.1f;                         // stop distance of the current order
+    bool showIcon = false;                     // the pointer is over a monster
     AnimMode animationType = AnimMode::Legacy;
     LegacyAnim legacyAnimationSet;
-    eng::Ref<eng::Animator> animator;         // on mainModel, for Mecanim
-    float npcInteractRange = 1.2f;            // stop distance before a talkable character
-    std::string sendMsgNpc = "Activate";      // sent to a reached talkable character
-    bool useNavMeshAgent = false;             // walk with the NavMeshAgent on this object instead of straight lines
-    bool onUi = false;                        // the pointer is over an on-screen widget this frame (MouseMoveRaycast)
+    eng::Ref<eng::Animator> animator;     // on mainModel, for Mecanim
+    float npcInteractRange = 1.2f;        // stop distance before a talkable character
+    std::string sendMsgNpc = "Activate";  // sent to a reached talkable character
+    bool useNavMeshAgent = false;         // walk with the NavMeshAgent on this object instead of straight lines
+    bool onUi =
+        false;  // the pointer is over an on-screen widget (MouseMoveRaycast); counts in the frame it was written
 
     // Ends any move order: destination here, no walking, idle.
     void StopMoving();
@@ -91,12 +92,14 @@ public:
     static void Reflect(eng::Reflector<CharacterMouseMoveC>& r);
 
 private:
+    friend class MouseMoveRaycast;
     bool PointerRay(eng::Ray& ray) const;
     bool PointerHit(eng::RaycastHit& hit) const;
     bool OverInterface() const;
     eng::Animation* Legacy() const;
     eng::NavMeshAgent* Agent() const;
     eng::Ref<eng::CharacterController> controller_;
+    int onUiFrame_ = -1;  // the frame MouseMoveRaycast last wrote onUi
 };
 
 // On the interface canvas: marks the hero's onUi while the pointer is over one of this

@@ -72,10 +72,14 @@ void PlayerAnimationC::Update() {
     }
     const eng::Vec2 in = MoveInput(world().Get<eng::Input>(), FindStick(world(), joyStick));
     const eng::AssetRef<eng::AnimationClip>* pick = &idle;
-    if (in.x > kDeadZone) pick = &right;
-    else if (in.x < -kDeadZone) pick = &left;
-    else if (in.y > kDeadZone) pick = &run;
-    else if (in.y < -kDeadZone) pick = &back;
+    if (in.x > kDeadZone)
+        pick = &right;
+    else if (in.x < -kDeadZone)
+        pick = &left;
+    else if (in.y > kDeadZone)
+        pick = &run;
+    else if (in.y < -kDeadZone)
+        pick = &back;
     if (*pick) anim->CrossFade(**pick);
 }
 

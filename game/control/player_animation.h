@@ -22,14 +22,14 @@ class JoystickCanvas;
 
 class PlayerAnimationC : public eng::Component {
 public:
-    float runMaxAnimationSpeed = 1;   // playback speed of run, right and left
-    float backMaxAnimationSpeed = 1;  // playback speed of back
+    float runMaxAnimationSpeed = 1;       // playback speed of run, right and left
+    float backMaxAnimationSpeed = 1;      // playback speed of back
     eng::Ref<eng::GameObject> player;     // whose character mover is tested for ground; unset: this object
     eng::Ref<eng::GameObject> mainModel;  // carries the clips; unset: StatusC.mainModel, else this object
     eng::AssetRef<eng::AnimationClip> idle, run, right, left, back;
     eng::AssetRef<eng::AnimationClip> jump;  // optional; held at its last frame once it ends
     eng::AssetRef<eng::AnimationClip> hurt;  // optional; handed to StatusC.hurt on layer 5
-    eng::Ref<JoystickCanvas> joyStick;    // unset or gone: the one tagged "JoyStick"
+    eng::Ref<JoystickCanvas> joyStick;       // unset or gone: the one tagged "JoyStick"
 
     // Takes mainModel from AttackTriggerC.mainModel (this object when unset) and applies
     // the clip speeds again (after a weapon swapped the clips).
@@ -48,18 +48,18 @@ private:
 
 class PlayerMecanimAnimationC : public eng::Component {
 public:
-    eng::Ref<eng::GameObject> player;     // whose character mover is tested; unset: this object
-    eng::Ref<eng::GameObject> mainModel;  // carries the animator; unset: StatusC.mainModel, else this object
-    eng::Ref<eng::Animator> animator;     // unset: the one on mainModel
-    eng::Ref<eng::CharacterController> controller;  // unset: the player's
+    eng::Ref<eng::GameObject> player;                // whose character mover is tested; unset: this object
+    eng::Ref<eng::GameObject> mainModel;             // carries the animator; unset: StatusC.mainModel, else this object
+    eng::Ref<eng::Animator> animator;                // unset: the one on mainModel
+    eng::Ref<eng::CharacterController> controller;   // unset: the player's
     std::string moveHorizontalState = "horizontal";  // float parameter fed with the sideways input
     std::string moveVerticalState = "vertical";      // float parameter fed with the forward input
     std::string jumpState = "jump";                  // bool parameter, true while airborne
     std::string hurtState = "hurt";                  // bool parameter, mirrors StatusC.flinch
-    bool jumping = false;    // last seen: airborne
-    bool attacking = false;  // last seen: AttackTriggerC.isCasting
-    bool flinch = false;     // last seen: StatusC.flinch
-    eng::Ref<JoystickCanvas> joyStick;  // unset or gone: the one tagged "JoyStick"
+    bool jumping = false;                            // last seen: airborne
+    bool attacking = false;                          // last seen: AttackTriggerC.isCasting
+    bool flinch = false;                             // last seen: StatusC.flinch
+    eng::Ref<JoystickCanvas> joyStick;               // unset or gone: the one tagged "JoyStick"
 
     // Clears the jumpState flag and plays state `anim` at once.
     void AttackAnimation(std::string anim);

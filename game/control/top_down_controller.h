@@ -18,8 +18,8 @@ class StatusC;
 
 class TopDownControllerC : public eng::Component {
 public:
-    eng::Ref<CharacterMotorC> motor;      // the hero's motor, taken from this object when created
-    eng::Ref<JoystickCanvas> joyStick;    // the on-screen stick; unset or gone: the one tagged "JoyStick"
+    eng::Ref<CharacterMotorC> motor;             // the hero's motor, taken from this object when created
+    eng::Ref<JoystickCanvas> joyStick;           // the on-screen stick; unset or gone: the one tagged "JoyStick"
     eng::AssetRef<eng::AudioClip> walkingSound;  // played once whenever the hero walks and its AudioSource is quiet
 
     void Awake() override;

@@ -1,24 +1,8 @@
 // Steady-state animation frames allocate nothing: counted by replacing the global allocator.
 #include <cstdlib>
 
-// The replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <new>
-
+#include "tests/support/alloc_counter.h"
 #include "tests/engine/anim/anim_fixture.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace animtest {
 namespace {
@@ -48,11 +32,9 @@ TEST_F(AnimTest, SteadyStateAnimationFramesAllocateNothing) {
         Run(0.75f);
     };
     for (int r = 0; r < 4; ++r) round(r);  // pools and buffers reach their working size
-    g_allocations = 0;
-    g_counting = true;
+    const long allocationsBefore = test::AllocationCount();
     for (int r = 4; r < 10; ++r) round(r);
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(test::AllocationCount() - allocationsBefore, 0);
     EXPECT_TRUE(legacy.isPlaying());
 }
 

@@ -1,24 +1,6 @@
-// Steady-state frames allocate nothing: counted by replacing the global allocator.
-#include <cstdlib>
-
-// The replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <new>
-
+// Steady-state frames allocate nothing.
 #include "tests/engine/core/core_fixture.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/alloc_counter.h"
 
 namespace coretest {
 namespace {
@@ -52,14 +34,12 @@ TEST_F(CoreTest, SteadyStateFramesWithUpdatesAndRoutinesAllocateNothing) {
         for (int i = 0; i < 50; ++i) tickers[size_t(i)]->StartRoutine(tickers[size_t(i)]->Burst());
         Frames(10);
     }
-    g_allocations = 0;
-    g_counting = true;
+    const long allocationsBefore = test::AllocationCount();
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 50; ++i) tickers[size_t(i)]->StartRoutine(tickers[size_t(i)]->Burst());
         Frames(10);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(test::AllocationCount() - allocationsBefore, 0);
     EXPECT_EQ(tickers.front()->ticks, 60);
 }
 

@@ -2,26 +2,10 @@
 // the global allocator.
 #include <cstdlib>
 
-// The replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <new>
-
 #include "engine/input/virtual_input.h"
 #include "engine/ui/widgets.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/engine/ui/ui_fixture.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace uitest {
 namespace {
@@ -91,11 +75,9 @@ TEST_F(UiTest, SteadyStateInputAndInterfaceFramesAllocateNothing) {
         Frames(1);
     };
     for (int i = 0; i < 5; ++i) round();  // warm up: queues, pools and lists reach their size
-    g_allocations = 0;
-    g_counting = true;
+    const long allocationsBefore = test::AllocationCount();
     for (int i = 0; i < 5; ++i) round();
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(test::AllocationCount() - allocationsBefore, 0);
     EXPECT_GT(drawn().size(), 100u);
 }
 

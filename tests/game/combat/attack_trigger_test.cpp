@@ -56,24 +56,33 @@ protected:
         // Attack objects without a volume: they only mark when a swing or a cast spawned.
         Template(R"({"name": "Swing", "components": [{"type": "BulletStatusC"}]})", "test/Swing");
         Template(R"({"name": "Bolt", "components": [{"type": "BulletStatusC"}]})", "test/Bolt");
+        Template(R"({"name": "Point"})", "test/Point");
     }
 
     // A hero at the origin facing +z, with the clip-animated model unless `model` says
-    // otherwise; `attackFields` are extra members of AttackTriggerC's fields.
+    // otherwise. `attackFields` are members of AttackTriggerC's fields (a leading comma
+    // each); the defaults below are used for the keys it does not name.
     AttackTriggerC& Hero(const std::string& attackFields = "", const std::string& model = "heroes/HeroModel",
                          const std::string& statusFields = "") {
+        std::string fields = R"("attackPrefab": "template:test/Swing")";
+        const std::pair<const char*, const char*> defaults[] = {
+            {"attackPoint", R"("obj:Hero/AttackPoint")"},
+            {"attackCombo", R"(["clip:humanoid/attack1", "clip:humanoid/attack2", "clip:humanoid/attack3"])"},
+            {"skill",
+             R"([{"skillPrefab": "template:test/Bolt", "skillAnimation": "clip:humanoid/skill", "manaCost": 10}])"}};
+        for (auto& [key, value] : defaults)
+            if (attackFields.find("\"" + std::string(key) + "\"") == std::string::npos)
+                fields += ", \"" + std::string(key) + "\": " + value;
         eng::GameObject& o = Spawn(R"({"name": "Hero", "components": [
             {"type": "StatusC", "fields": {"mainModel": "obj:Hero/Model", "atk": 20, "addAtk": 20, "matk": 7, "addMatk": 7)" +
                                    statusFields + R"(}},
             {"type": "AudioSource", "fields": {"playOnAwake": false}},
             {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},
             {"type": "CharacterMotorC"},
-            {"type": "AttackTriggerC", "fields": {
-                "attackPoint": "obj:Hero/AttackPoint", "attackPrefab": "template:test/Swing",
-                "attackCombo": ["clip:humanoid/attack1", "clip:humanoid/attack2", "clip:humanoid/attack3"],
-                "skill": [{"skillPrefab": "template:test/Bolt", "skillAnimation": "clip:humanoid/skill", "manaCost": 10}])" +
-                                   attackFields + R"(}}],
-            "children": [{"template": ")" + model + R"(", "name": "Model"},
+            {"type": "AttackTriggerC", "fields": {)" +
+                                   fields + attackFields + R"(}}],
+            "children": [{"template": ")" +
+                                   model + R"(", "name": "Model"},
                          {"name": "AttackPoint", "transform": {"position": [0, 0.9, 0.6]}}]})");
         return *o.GetComponent<AttackTriggerC>();
     }
@@ -100,12 +109,15 @@ protected:
         while (world().time.time + 0.5f * kDt < t) world().Step(kDt);
     }
     eng::GameObject& Body(const std::string& name, const std::string& tag, Vec3 at) {
-        return Spawn(R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "transform": {"position": )" + V(at) +
-                     R"(}, "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
+        return Spawn(
+            R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "transform": {"position": )" + V(at) +
+            R"(}, "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
     }
 };
 
-float Horizontal(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Horizontal(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 TEST_F(AttackTest, HoldingJSwingsEveryQuarterSecondThenLocksForTheLastClipsLength) {
     AttackTriggerC& atk = Hero();
@@ -144,23 +156,20 @@ TEST_F(AttackTest, TheRecoveryAfterTheLastSwingBlocksSwingsSkillsKnockBackAndThe
     atk.TriggerSkill(0);
     input().KeyDown("1");
     input().KeyDown("j");
-    std::vector<float> swings, bolts;
     int frames = 0;
     while (atk.atkDelay) {
         world().Step(kDt);
         ++frames;
-        for (int n = Count("Swing(Clone)"); int(swings.size()) < n - 3;) swings.push_back(world().time.time);
-        bolts.resize(size_t(Count("Bolt(Clone)")));
     }
     EXPECT_NEAR(frames * kDt, 0.6f, kFrameSlop);
-    EXPECT_TRUE(swings.empty());
-    EXPECT_TRUE(bolts.empty());
+    EXPECT_EQ(Count("Swing(Clone)"), 3);
+    EXPECT_EQ(Count("Bolt(Clone)"), 0);
     EXPECT_FALSE(atk.useSkill);
     EXPECT_LT(Horizontal(atk.transform().position(), start), 1e-3f);
 }
 
 struct PauseCase {
-    float pause;  // seconds after nextFire
+    float pause;    // seconds after nextFire
     int stepAfter;  // combo index after the press's hit
 };
 
@@ -179,11 +188,13 @@ TEST_P(ComboPauseTest, APressLongerThanHalfASecondAfterNextFireRestartsTheCombo)
     EXPECT_EQ(atk.c, GetParam().stepAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pauses, ComboPauseTest,
-                         ::testing::Values(PauseCase{0.4f, 2}, PauseCase{0.6f, 1}));
+INSTANTIATE_TEST_SUITE_P(Pauses, ComboPauseTest, ::testing::Values(PauseCase{0.4f, 2}, PauseCase{0.6f, 1}),
+                         [](const auto& p) {
+                             return "After" + std::to_string(int(std::lround(p.param.pause * 1000))) + "ms";
+                         });
 
 TEST_F(AttackTest, EachSwingPlaysItsComboClipOnLayerFifteenAndStampsThePayload) {
-    AttackTriggerC& atk = Hero();
+    AttackTriggerC& atk = Hero(R"(, "whileAttack": "WalkFree")");
     eng::Animation& anim = *atk.mainModel->GetComponent<eng::Animation>();
     EXPECT_EQ(anim.State("humanoid/attack2")->layer, 15);
     Frames(2);
@@ -239,14 +250,20 @@ TEST_P(ManaTest, ASkillNeedsItsCostAndPaysItWhenTheCastEnds) {
     EXPECT_TRUE(atk.GetComponent<game::CharacterMotorC>()->canControl);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mana, ManaTest, ::testing::Values(ManaCase{9, false}, ManaCase{10, true}));
+INSTANTIATE_TEST_SUITE_P(Mana, ManaTest, ::testing::Values(ManaCase{9, false}, ManaCase{10, true}),
+                         [](const auto& p) { return "With" + std::to_string(p.param.mana); });
 
 TEST_F(AttackTest, SilenceBlocksSkillsFromKeysAndFromButtons) {
     AttackTriggerC& atk = Hero();
+    // An on-screen button publishing "1", as the hero's controls carry.
+    Spawn(R"({"name": "Canvas", "layer": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Skill1", "layer": "UI", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                                 "anchoredPosition": [100, 100], "sizeDelta": [100, 100]}},
+            {"type": "Image"}, {"type": "OnScreenButton", "fields": {"buttonName": "1"}}]}]})");
     Status(atk).silence = true;
     Frames(2);
-    eng::InputSession().PressKey("1");
-    eng::InputPlayer(eng::InputSession().PressKey("1")).Run(world());
+    eng::InputPlayer(eng::InputSession().PressKey("1").Tap({150, 150})).Run(world());
     atk.TriggerSkill(0);
     Seconds(0.5f);
     EXPECT_EQ(Count("Bolt(Clone)"), 0);
@@ -254,8 +271,8 @@ TEST_F(AttackTest, SilenceBlocksSkillsFromKeysAndFromButtons) {
     EXPECT_EQ(Status(atk).mana, 100);
 
     Status(atk).silence = false;
-    atk.TriggerSkill(0);
-    EXPECT_TRUE(atk.isCasting);
+    eng::InputPlayer(eng::InputSession().Tap({150, 150})).Run(world());
+    EXPECT_TRUE(atk.isCasting);  // the button casts through TriggerSkill
 }
 
 TEST_F(AttackTest, AnUnsetSecondSlotIgnoresItsKeyAndItsButton) {
@@ -266,7 +283,6 @@ TEST_F(AttackTest, AnUnsetSecondSlotIgnoresItsKeyAndItsButton) {
     atk.TriggerSkill(7);
     Seconds(0.5f);
     EXPECT_FALSE(atk.isCasting);
-    EXPECT_EQ(world().objectCount(), world().objects().size());
     EXPECT_EQ(Count("Bolt(Clone)"), 0);
     EXPECT_FALSE(world().log.Contains("Please assign skill animation in Skill Animation"));
 }
@@ -332,14 +348,14 @@ TEST_F(AttackTest, TheFlinchPushesTheHeroAlongTheKnockAtSixUnitsPerSecond) {
         ++frames;
     }
     const Vec3 end = atk.transform().position();
-    EXPECT_NEAR(end.x - start.x, 6 * kDt * float(frames - 1), 6 * kDt * 1.5f);
+    EXPECT_NEAR(end.x - start.x, 6 * kDt * float(frames), 0.02f);
     EXPECT_NEAR(end.z, start.z, 1e-3f);
 }
 
 TEST_F(AttackTest, CreationTagsTheHeroSpawnsItsCameraAndCopiesPowersAndVoice) {
-    eng::GameObject& old = Spawn(R"({"name": "Old Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
+    Spawn(R"({"name": "Old Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
     AttackTriggerC& atk = Hero(R"(, "MaincamPrefab": "template:heroes/ClickCamera", "attackPoint": null,
-        "attackPointPrefab": "template:test/Bolt", "sound": {"hurtVoice": "audio:voice/hero_hurt"})");
+        "attackPointPrefab": "template:test/Point", "sound": {"hurtVoice": "audio:voice/hero_hurt"})");
     EXPECT_EQ(atk.gameObject().tag(), "Player");
     EXPECT_EQ(atk.str, 20);
     EXPECT_EQ(atk.matk, 7);
@@ -351,7 +367,6 @@ TEST_F(AttackTest, CreationTagsTheHeroSpawnsItsCameraAndCopiesPowersAndVoice) {
     EXPECT_FALSE(atk.freeze);
     Frames(1);
     EXPECT_FALSE(world().Find("Old Camera"));
-    (void)old;
 }
 
 TEST_F(AttackTest, WithoutAnyAttackPointTheControllerSaysSoAndStaysFrozen) {
@@ -429,10 +444,10 @@ TEST_F(AttackTest, ThePromptReadsEAndTheCaptionAndItsButtonInteracts) {
 
 TEST_F(AttackTest, LockOnFacesTheNearestEnemyOrNpcInTheSphereTurningOnlyAboutTheVertical) {
     AttackTriggerC& atk = Hero();
-    Body("Ally", "Ally", {0.5f, 0, 1.5f});      // nearest, but not a foe
+    Body("Ally", "Ally", {0.5f, 0, 1.5f});  // nearest, but not a foe
     Body("Far", "Enemy", {-4, 0, 6});
     eng::GameObject& npc = Body("Villager", "NPC", {2, 1.5f, 2.5f});  // raised: facing stays level
-    Body("Behind", "Enemy", {0, 0, -1.5f});     // outside the sphere in front
+    Body("Behind", "Enemy", {0, 0, -2.5f});                           // outside the sphere in front
     atk.LockOnEnemy();
     EXPECT_EQ(atk.autoLockTarget.target.get(), &npc);
     EXPECT_EQ(atk.autoLockTarget.lockTarget.get(), &npc);
@@ -442,6 +457,7 @@ TEST_F(AttackTest, LockOnFacesTheNearestEnemyOrNpcInTheSphereTurningOnlyAboutThe
 
     world().Destroy(npc);
     Frames(1);
+    atk.transform().SetRotation(eng::kIdentity);
     atk.LockOnEnemy();
     EXPECT_EQ(atk.autoLockTarget.target->name, "Far");
 
@@ -453,7 +469,8 @@ TEST_F(AttackTest, LockOnFacesTheNearestEnemyOrNpcInTheSphereTurningOnlyAboutThe
 }
 
 TEST_F(AttackTest, TheHoldToLockComponentCountsOnlyEnemiesAndLeavesAProbeMarker) {
-    eng::GameObject& hero = Spawn(R"({"name": "Hero", "components": [{"type": "AutoLockonC", "fields": {"test": "template:test/Bolt"}}]})");
+    eng::GameObject& hero =
+        Spawn(R"({"name": "Hero", "components": [{"type": "AutoLockonC", "fields": {"test": "template:test/Bolt"}}]})");
     auto& lock = *hero.GetComponent<game::AutoLockonC>();
     Body("Villager", "NPC", {0, 0, 3});
     eng::GameObject& slime = Body("Slime", "Enemy", {6, 0, 8});

@@ -2,31 +2,11 @@
 // replacing the global allocator.
 #include <cstdlib>
 
-// The replacement pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "game/control/character_motor.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/fixture.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -68,11 +48,9 @@ TEST_F(MotorAllocTest, WalkingJumpingAndRidingAllocateNothingInSteadyState) {
         }
     };
     walk(300);
-    g_counting = true;
-    g_allocations = 0;
+    const long allocationsBefore = test::AllocationCount();
     walk(300);
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(test::AllocationCount() - allocationsBefore, 0);
     int jumps = 0;
     for (auto* m : motors) jumps += m->IsJumping() || m->jumping.lastStartTime > 3;
     EXPECT_GT(jumps, 0);  // the hoppers really were hopping
