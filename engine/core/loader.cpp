@@ -278,7 +278,7 @@ std::vector<std::string> ValidateContent(World& world) {
     for (const std::string& scene : world.buildScenes()) {
         size_t before = world.log.lines().size();
         if (!world.LoadScene(std::string_view(scene))) {
-            auto& lines = world.log.lines();
+            auto lines = world.log.lines();
             errors.push_back(lines.size() > before ? lines.back().text : "scene " + scene + " did not load");
         }
     }

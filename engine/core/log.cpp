@@ -1,13 +1,22 @@
 #include "engine/core/log.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace eng {
 
 void Log::Write(LogLevel level, std::string_view text) {
-    if (lines_.size() >= capacity) lines_.pop_front();
-    lines_.push_back({level, std::string(text), frame});
+    if (ring_.empty()) ring_.resize(kCapacity);
+    size_t slot;
+    if (count_ < ring_.size()) {
+        slot = (first_ + count_++) % ring_.size();
+    } else {
+        slot = first_;  // the oldest line makes room
+        first_ = (first_ + 1) % ring_.size();
+    }
+    Line& line = ring_[slot];
+    line.level = level;
+    line.text.assign(text);  // reuses the slot's storage
+    line.frame = frame;
     if (level >= echoLevel) {
         static const char* const kNames[] = {"info", "warning", "error"};
         std::fprintf(stderr, "[%s] %.*s\n", kNames[int(level)], int(text.size()), text.data());
@@ -15,11 +24,15 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 bool Log::Contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; });
+    for (const Line& l : lines())
+        if (l.text == text) return true;
+    return false;
 }
 
 int Log::Count(std::string_view text) const {
-    return int(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
+    int n = 0;
+    for (const Line& l : lines()) n += l.text == text;
+    return n;
 }
 
 }  // namespace eng

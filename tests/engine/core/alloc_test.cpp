@@ -45,3 +45,23 @@ TEST_F(CoreTest, SteadyStateFramesWithUpdatesAndRoutinesAllocateNothing) {
 
 }  // namespace
 }  // namespace coretest
+
+namespace coretest {
+namespace {
+
+TEST(LogRing, KeepsTheNewestLinesAndReusesTheirStorage) {
+    eng::Log log;
+    log.echoLevel = eng::LogLevel::Error;
+    const std::string longLine(64, 'x');  // beyond the small-string buffer
+    for (size_t i = 0; i < eng::Log::kCapacity + 10; ++i) log.Info(longLine);
+    const long before = test::AllocationCount();
+    for (int i = 0; i < 1000; ++i) log.Info(longLine);
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    log.Info("last");
+    EXPECT_EQ(log.lines().size(), eng::Log::kCapacity);
+    EXPECT_EQ(log.lines().back().text, "last");
+    EXPECT_EQ(log.Count("last"), 1);
+}
+
+}  // namespace
+}  // namespace coretest
