@@ -1042,7 +1042,6 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collid
     for (int32_t i : I.candidates) {
         const Body& b = I.bodies[size_t(i)];
         if (!I.Usable(b, mask, triggers)) continue;
-        if (!b.mesh && geo::Contains(b.core, center)) continue;
         if (I.BodyOverlaps(b, sphere)) out.push_back(b.collider);
     }
     return out.size();  // candidates come in creation order

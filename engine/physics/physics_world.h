@@ -74,7 +74,8 @@ public:
     bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, LayerMask mask = kDefaultRaycastLayers,
                   QueryTriggers triggers = QueryTriggers::Collide);
     // Fills `out` (cleared first) with the colliders touching the sphere, in creation
-    // order, and returns their number. Colliders that contain the centre are left out.
+    // order, and returns their number. Colliders that contain the centre count too (a
+    // monster standing on the probe's centre is found); only rays skip the one they start in.
     size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, LayerMask mask = kDefaultRaycastLayers,
                          QueryTriggers triggers = QueryTriggers::Collide);
 

@@ -125,12 +125,12 @@ TEST_F(QueryTest, OverlapSphereListsCollidersInCreationOrder) {
     Sphere("Zone", {0, 0, 1.5f}, 0.5f, true);
     Sphere("TooFar", {5, 0, 0}, 0.5f);
     Character("Third", {0, -1, -2});
-    Sphere("Around", {0, 0, 0}, 10);  // contains the centre: left out
+    Sphere("Around", {0, 0, 0}, 10);  // contains the centre: found too
     std::vector<eng::Collider*> found;
-    EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 2, found), 4u);
-    EXPECT_EQ(Names(found), (std::vector<std::string>{"First", "Second", "Zone", "Third"}));
+    EXPECT_EQ(physics().OverlapSphere({0, 0, 0}, 2, found), 5u);
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"First", "Second", "Zone", "Third", "Around"}));
     physics().OverlapSphere({0, 0, 0}, 2, found, eng::kDefaultRaycastLayers, eng::QueryTriggers::Ignore);
-    EXPECT_EQ(Names(found), (std::vector<std::string>{"First", "Second", "Third"}));
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"First", "Second", "Third", "Around"}));
 }
 
 TEST_F(QueryTest, QueriesSeeCollidersMovedByCode) {
