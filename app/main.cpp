@@ -12,6 +12,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/window.h"
 #include "game/register.h"
+#include "game/world/help_overlay.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct Options {
     std::string record;
     std::string replay;
     bool devtools = false;
+    std::string scheme = "stick";
 };
 
 void PrintSummary(const eng::World& world) {
@@ -56,6 +58,22 @@ int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay) 
     return 0;
 }
 
+// The scene's spawner makes the stick hero when no hero exists; for the click scheme the
+// click hero is made first, at the spawn point, so the spawner places it instead, and
+// the scene's help lists the click controls.
+void CreateClickHero(eng::World& world) {
+    eng::GameObject* point = world.Find("PlayerSpawnPointC");
+    eng::Vec3 at = point ? point->transform().position() : eng::Vec3(0);
+    eng::Quat turn = point ? point->transform().rotation() : eng::kIdentity;
+    if (!world.Instantiate(world.templates().TryGet("heroes/HeroClick"), at, turn))
+        world.log.Warning("arpg: no click hero template (heroes/HeroClick)");
+    for (eng::GameObject* o : world.objects())
+        if (auto* help = o->GetComponent<game::HelpOverlayC>())
+            help->lines = {"Click the ground   walk there", "Hold   keep walking", "Click a monster   fight it",
+                           "J   attack", "1 - 3   skills", "K   skill window", "C   status window",
+                           "E   interact", "M   minimap"};
+}
+
 std::optional<eng::InputSession> ReadReplay(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw eng::LoadError(path + ": cannot read the recording");
@@ -80,6 +98,8 @@ int main(int argc, char** argv) {
     app.add_flag("--touch", o.touch, "Show the on-screen controls; the mouse acts as one finger");
     app.add_option("--record", o.record, "Record input and frame steps to this file");
     app.add_option("--replay", o.replay, "Play a recording instead of the devices");
+    app.add_option("--scheme", o.scheme, "Control scheme of a new hero: stick (keys and mouse) or click (click to move)")
+        ->check(CLI::IsMember({"stick", "click"}));
     app.add_flag("--devtools", o.devtools, "Show the developer overlay from the start (F12 toggles it)");
     CLI11_PARSE(app, argc, argv);
 
@@ -107,6 +127,7 @@ int main(int argc, char** argv) {
         std::string scene = o.scene;
         if (scene.empty() && !world.buildScenes().empty()) scene = world.buildScenes().front();
         if (!scene.empty() && !world.LoadScene(std::string_view(scene))) return 2;
+        if (o.scheme == "click") CreateClickHero(world);
 
         if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr);
 

@@ -81,6 +81,12 @@ void ARPGcameraC::Jolt() {
 }
 
 void ARPGcameraC::LateUpdate() {
+    // A window that pauses the game needs a free pointer; play locks it for turning.
+    const bool paused = world().time.timeScale == 0;
+    auto& cursor = world().Get<eng::Input>();
+    cursor.SetCursorLocked(!paused);
+    cursor.SetCursorVisible(paused);
+
     if (onShaking && GlobalConditionC::freezeCam) Jolt();
     eng::GameObject* t = target.get();
     if (!t || GlobalConditionC::freezeCam || world().time.timeScale == 0) return;

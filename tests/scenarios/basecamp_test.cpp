@@ -30,6 +30,13 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return o ? o->transform().position() : Vec3(0);
     }
+
+    // The spawner puts the hero on the spawn point on the first frame; these tests want it bare.
+    void ClearTheHeroSpawn() {
+        Frames(1);
+        if (eng::GameObject* hero = world().FindWithTag("Player")) world().Destroy(*hero);
+        Frames(1);
+    }
 };
 
 TEST_F(BaseCamp, LoadsAndRunsWithoutAWarning) {
@@ -132,6 +139,7 @@ TEST_F(BaseCamp, ArenaWallsStopRaysWithTheWallTagAndTheGateStandsOpen) {
 }
 
 TEST_F(BaseCamp, ACharacterDroppedAtTheHeroSpawnLandsOnTheGround) {
+    ClearTheHeroSpawn();
     Vec3 spawn = PointOf("PlayerSpawnPointC");
     eng::GameObject& body = Spawn(R"({"name": "Dropped", "components": [{"type": "CharacterController",
         "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
@@ -154,6 +162,7 @@ TEST_F(BaseCamp, ACharacterDroppedAtTheHeroSpawnLandsOnTheGround) {
 }
 
 TEST_F(BaseCamp, ARigidCapsuleDroppedAtTheHeroSpawnComesToRestOnTheGround) {
+    ClearTheHeroSpawn();
     Vec3 spawn = PointOf("PlayerSpawnPointC");
     eng::GameObject& body = Spawn(R"({"name": "Dropped", "components": [
         {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},

@@ -21,7 +21,7 @@ constexpr const char* kMeadow = R"({
     { "name": "Ground", "transform": { "position": [0, -0.5, 0] },
       "components": [ { "type": "BoxCollider", "fields": { "size": [60, 1, 60] } } ] },
     { "template": "skills/SkillDatabase", "name": "SkillDatabase" },
-    { "name": "Spawn East", "tag": "SpawnPoint", "transform": { "position": [10, 0, 10], "rotation": [0, 180, 0] } },
+    { "name": "Spawn East", "tag": "SpawnBiter", "transform": { "position": [10, 0, 10], "rotation": [0, 180, 0] } },
     { "name": "Hero", "tag": "Player", "transform": { "position": [0, 0, 0] },
       "components": [
         { "type": "StatusC", "fields": { "characterName": "Hero", "atk": 20, "maxHealth": 5000, "health": 5000, "exp": 90 } },

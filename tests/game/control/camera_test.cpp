@@ -72,6 +72,18 @@ TEST_F(ARPGcameraTest, WhenCreatedItTakesThePlayerItsOwnAnglesAndLocksTheCursor)
     EXPECT_FALSE(input().cursorVisible());
 }
 
+TEST_F(ARPGcameraTest, APausingWindowFreesThePointerAndPlayLocksItAgain) {
+    Frames(1);
+    world().time.timeScale = 0;  // a menu window is open
+    Frames(1);
+    EXPECT_FALSE(input().cursorLocked());
+    EXPECT_TRUE(input().cursorVisible());
+    world().time.timeScale = 1;
+    Frames(1);
+    EXPECT_TRUE(input().cursorLocked());
+    EXPECT_FALSE(input().cursorVisible());
+}
+
 TEST_F(ARPGcameraTest, FollowsTheHeroOverTheShoulderAfterItMoves) {
     Frames(1);
     ExpectNear(camPos(), Expected({0, 0, 0}, 0, 0));
