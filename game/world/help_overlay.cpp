@@ -33,8 +33,9 @@ void HelpOverlayC::OnGUI() {
     if (!visible_) return;
     const float pad = 10;
     const float height = pad * 2 + lineHeight * float(lines.size() + 2);
-    const eng::Rect panel{float(world().screen.width) - width - 20, float(world().screen.height) - height - 20, width,
-                          height};
+    // Top centre: clear of the status display (top left), the minimap (top right) and the
+    // on-screen stick and buttons (bottom corners).
+    const eng::Rect panel{(float(world().screen.width) - width) / 2, 20, width, height};
     eng::gui::Box(panel, "");
     eng::gui::Label({panel.x + pad, panel.y + pad, width - 2 * pad, lineHeight}, title);
     float y = panel.y + pad + lineHeight * 1.5f;
