@@ -38,6 +38,14 @@ void PrintSummary(const eng::World& world) {
                 static_cast<unsigned long long>(eng::HashWorld(world)));
 }
 
+// What a replay must start with to reproduce the run.
+std::vector<std::pair<std::string, std::string>> LaunchOptions(const Options& o) {
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!o.scene.empty()) options.emplace_back("scene", o.scene);
+    options.emplace_back("scheme", o.scheme);
+    return options;
+}
+
 int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay) {
     if (replay) {
         eng::InputPlayer player(std::move(*replay));
@@ -48,7 +56,7 @@ int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay) 
         std::unique_ptr<eng::InputRecorder> recorder;
         if (!o.record.empty()) {
             out = std::make_unique<std::ofstream>(o.record);
-            recorder = std::make_unique<eng::InputRecorder>(world, o.seed);
+            recorder = std::make_unique<eng::InputRecorder>(world, o.seed, LaunchOptions(o));
             recorder->sink = [&out](std::string_view text) { out->write(text.data(), std::streamsize(text.size())); };
         }
         int frames = o.frames > 0 ? o.frames : 600;
@@ -108,6 +116,9 @@ int main(int argc, char** argv) {
         if (!o.replay.empty()) {
             replay = ReadReplay(o.replay);
             o.seed = replay->seed;
+            // The recording's own start wins over defaults; options given on the command line win over it.
+            if (!app.count("--scene") && !replay->Option("scene").empty()) o.scene = replay->Option("scene");
+            if (!app.count("--scheme") && !replay->Option("scheme").empty()) o.scheme = replay->Option("scheme");
         }
         eng::Paths paths = eng::FindPaths({o.content, {}});
         if (paths.content.empty()) {
@@ -124,9 +135,8 @@ int main(int argc, char** argv) {
         eng::InstallEngine(world, engine);
         game::Register(world);
 
-        std::string scene = o.scene;
-        if (scene.empty() && !world.buildScenes().empty()) scene = world.buildScenes().front();
-        if (!scene.empty() && !world.LoadScene(std::string_view(scene))) return 2;
+        if (o.scene.empty() && !world.buildScenes().empty()) o.scene = world.buildScenes().front();
+        if (!o.scene.empty() && !world.LoadScene(std::string_view(o.scene))) return 2;
         if (o.scheme == "click") CreateClickHero(world);
 
         if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr);
@@ -135,6 +145,7 @@ int main(int argc, char** argv) {
         w.frames = o.frames;
         w.screenshotPath = o.screenshot;
         w.recordPath = o.record;
+        w.recordOptions = LaunchOptions(o);
         w.replayPath = o.replay;
         w.seed = o.seed;
         w.devtools = o.devtools;

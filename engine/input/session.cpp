@@ -216,7 +216,14 @@ void InputSession::AppendLine(const SessionEntry& entry, std::string& out) {
 
 std::string InputSession::HeaderText() const {
     std::string out = "arpg-input " + std::to_string(kVersion) + "\nseed " + std::to_string(seed) + "\n";
+    for (const auto& [key, value] : options) out += "option " + key + " " + value + "\n";
     return out;
+}
+
+std::string InputSession::Option(std::string_view key) const {
+    for (const auto& [k, v] : options)
+        if (k == key) return v;
+    return {};
 }
 
 std::string InputSession::ToText() const {
@@ -255,6 +262,14 @@ InputSession InputSession::Parse(std::string_view text, const std::string& file)
             auto res = std::from_chars(w.data(), w.data() + w.size(), s.seed);
             if (res.ec != std::errc() || res.ptr != w.data() + w.size()) r.Fail("bad seed");
             r.End();
+            continue;
+        }
+        if (head == "option") {
+            std::string key(r.Word());
+            std::string value(r.Word());
+            if (key.empty() || value.empty()) r.Fail("an option is \"option <key> <value>\"");
+            r.End();
+            s.options.emplace_back(std::move(key), std::move(value));
             continue;
         }
         if (head == "frame") {
@@ -344,8 +359,10 @@ InputSession& InputSession::Text(std::string_view utf8) {
 
 // ---- Recorder ---------------------------------------------------------------------------
 
-InputRecorder::InputRecorder(World& world, uint64_t seed) : world_(world) {
+InputRecorder::InputRecorder(World& world, uint64_t seed, std::vector<std::pair<std::string, std::string>> options)
+    : world_(world) {
     session_.seed = seed;
+    session_.options = std::move(options);
     world_.Get<Input>().AddObserver(this);
 }
 

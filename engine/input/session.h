@@ -7,6 +7,7 @@
 // Text format, one entry per line ('#' starts a comment line):
 //   arpg-input 1                 format version (the oldest version read is 1)
 //   seed 42                      the world's random seed
+//   option scene BaseCamp        a launch option the run started with (a replay applies it)
 //   screen 1280 720 96           screen width, height (pixels) and dpi from here on
 //   key down e                   key name as in keys.h (may contain a space: "left shift")
 //   key up e
@@ -55,12 +56,18 @@ public:
     static constexpr float kDefaultDt = 1.0f / 60.0f;
 
     uint64_t seed = 1;
+    // Launch options of the recorded run (key and value are single words), e.g. the scene
+    // and the control scheme: a replay needs them to start the same way.
+    std::vector<std::pair<std::string, std::string>> options;
     std::vector<SessionEntry> entries;
+
+    // The value of a launch option, or empty when the session has none.
+    std::string Option(std::string_view key) const;
 
     // Reads the text format. Throws LoadError "<file>: line <n>: <what>" on bad input.
     static InputSession Parse(std::string_view text, const std::string& file);
     std::string ToText() const;
-    std::string HeaderText() const;                                   // version and seed lines
+    std::string HeaderText() const;                                   // version, seed and option lines
     static void AppendLine(const SessionEntry& entry, std::string& out);
     int frameCount() const;
 
@@ -87,7 +94,8 @@ public:
 // Attaches on construction, detaches on destruction.
 class InputRecorder : public InputObserver {
 public:
-    InputRecorder(World& world, uint64_t seed);
+    InputRecorder(World& world, uint64_t seed,
+                  std::vector<std::pair<std::string, std::string>> options = {});
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;

@@ -101,7 +101,7 @@ private:
                 world_.log.Error("cannot write the recording " + o_.recordPath);
                 return false;
             }
-            recorder_ = std::make_unique<InputRecorder>(world_, o_.seed);
+            recorder_ = std::make_unique<InputRecorder>(world_, o_.seed, o_.recordOptions);
             recorder_->sink = [this](std::string_view text) {
                 recordFile_.write(text.data(), std::streamsize(text.size()));
                 recordFile_.flush();

@@ -5,6 +5,8 @@
 // The headless path never comes here, so it never touches SDL or GL.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +26,7 @@ struct WindowOptions {
     std::string screenshotPath;
     // Input recording (engine/input/session.h), written as the run goes.
     std::string recordPath;
+    std::vector<std::pair<std::string, std::string>> recordOptions;  // launch options written into it
     // A recording played instead of the devices; the run ends with it. The world
     // must have been made with the recording's seed (InputSession::seed).
     std::string replayPath;

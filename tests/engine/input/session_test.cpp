@@ -53,6 +53,7 @@ std::unique_ptr<eng::World> WandererWorld(uint64_t seed) {
 TEST(InputSession, ItsTextRoundTripsEveryEntryExactly) {
     eng::InputSession s;
     s.seed = 987654321012345ull;
+    s.options = {{"scene", "BaseCamp"}, {"scheme", "click"}};
     s.SetScreen({1920, 1080, 401.5f});
     s.KeyDown("left shift").KeyUp("[+]").MouseMove({0.1f, 719.99f}).Post({eng::InputEventKind::MouseDelta, 0, {-3, 2.5f}});
     s.MouseDown(2).MouseUp(2).Post({eng::InputEventKind::Wheel, 0, {0, -1}});
@@ -64,6 +65,9 @@ TEST(InputSession, ItsTextRoundTripsEveryEntryExactly) {
     const std::string text = s.ToText();
     eng::InputSession back = eng::InputSession::Parse(text, "run.input");
     EXPECT_EQ(back.seed, s.seed);
+    EXPECT_EQ(back.options, s.options);
+    EXPECT_EQ(back.Option("scheme"), "click");
+    EXPECT_EQ(back.Option("missing"), "");
     ASSERT_EQ(back.entries.size(), s.entries.size());
     for (size_t i = 0; i < s.entries.size(); ++i) {
         const auto &a = s.entries[i], &b = back.entries[i];
@@ -95,6 +99,7 @@ TEST(InputSession, BrokenTextFailsWithTheFileAndLine) {
         {"arpg-input 1\nmouse down 0 1\n", "a.input: line 2: unexpected \"1\""},
         {"arpg-input 1\njump\n", "a.input: line 2: unknown entry \"jump\""},
         {"arpg-input 1\ntext 6g\n", "a.input: line 2: bad text bytes"},
+        {"arpg-input 1\noption scene\n", "a.input: line 2: the line ends too early"},
         {"", "a.input: line 1: not an input session (expected \"arpg-input <version>\")"},
     };
     for (const Case& c : cases) {
