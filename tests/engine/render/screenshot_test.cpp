@@ -18,7 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/interface.h"
-#include "tests/support/fixture.h"
+#include "tests/support/offscreen.h"
 
 namespace {
 
@@ -26,17 +26,9 @@ using eng::Vec3;
 
 constexpr int kW = 640, kH = 360;
 
-class ScreenshotTest : public test::WorldTest {
+class ScreenshotTest : public test::OffscreenTest {
 protected:
-    void SetUp() override {
-        eng::GlWindowOptions o;
-        o.hidden = true;
-        o.width = kW;
-        o.height = kH;
-        std::string error;
-        window_ = eng::GlWindow::Create(o, &error);
-        if (!window_) GTEST_SKIP() << "no display or GL available: " << error;
-    }
+    ScreenshotTest() : OffscreenTest(kW, kH) {}
 
     void LoadRenderTest() {
         ASSERT_TRUE(world().LoadScene(std::string_view("RenderTest")));
@@ -45,33 +37,13 @@ protected:
         Frames(1);
     }
 
-    eng::RgbaImage Render(eng::FrameStats* stats = nullptr) {
-        if (!frame_) frame_ = std::make_unique<eng::GlFrame>(world(), 1.0f);
-        if (!target_) target_ = std::make_unique<eng::GlOffscreen>(kW, kH);
-        target_->Bind();
-        eng::FrameStats s = frame_->Draw(kW, kH, 1.0f / 60);
-        if (stats) *stats = s;
-        return target_->Read();
-    }
-
     // The image pixel where a world point appears through the main camera.
-    static const uint8_t* PixelOf(const eng::RgbaImage& img, eng::Camera& cam, Vec3 world) {
+    const uint8_t* PixelOf(const eng::RgbaImage& img, eng::Camera& cam, Vec3 world) const {
         Vec3 s = cam.WorldToScreenPoint(world);
         int x = int(s.x), y = kH - 1 - int(s.y);
         EXPECT_TRUE(x >= 0 && x < kW && y >= 0 && y < kH) << "point off screen";
-        return img.At(std::clamp(x, 0, kW - 1), std::clamp(y, 0, kH - 1));
+        return At(img, s);
     }
-    static int Luma(const uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
-
-    void TearDown() override {
-        frame_.reset();
-        target_.reset();
-        window_.reset();
-    }
-
-    std::unique_ptr<eng::GlWindow> window_;
-    std::unique_ptr<eng::GlFrame> frame_;
-    std::unique_ptr<eng::GlOffscreen> target_;
 };
 
 TEST_F(ScreenshotTest, TheGroundIsGreenWhereTheGroundIsAndModelsShowTheirColours) {
@@ -238,7 +210,7 @@ TEST_F(ScreenshotTest, TheDeveloperOverlayIsOffByDefaultAndInspectsObjectsWhenSh
     LoadRenderTest();
     eng::FrameStats off, on;
     eng::RgbaImage plain = Render(&off);
-    eng::DevTools& tools = frame_->devtools();
+    eng::DevTools& tools = frame().devtools();
     EXPECT_FALSE(tools.shown);
     tools.shown = true;
     eng::Camera* cam = eng::Camera::main(world());

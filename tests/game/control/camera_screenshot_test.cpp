@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/platform/gl_frame.h"
-#include "engine/platform/sdl_gl.h"
 #include "engine/render/camera.h"
 #include "game/control/cameras.h"
-#include "tests/support/fixture.h"
+#include "tests/support/offscreen.h"
 
 namespace {
 
@@ -19,46 +17,17 @@ using eng::Vec3;
 
 constexpr int kW = 1280, kH = 720;
 
-class CameraScreenshotTest : public test::WorldTest {
+class CameraScreenshotTest : public test::OffscreenTest {
 protected:
+    CameraScreenshotTest() : OffscreenTest(kW, kH) {}
     void SetUp() override {
-        eng::GlWindowOptions o;
-        o.hidden = true;
-        o.width = 320;
-        o.height = 200;
-        std::string error;
-        window_ = eng::GlWindow::Create(o, &error);
-        if (!window_) GTEST_SKIP() << "no display or GL available: " << error;
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(world().LoadScene(std::string_view("CameraTest")));
         world().screen.width = kW;
         world().screen.height = kH;
         Seconds(0.5f);  // the minimap takes its hero after 0.1 s
     }
-    void TearDown() override {
-        frame_.reset();
-        target_.reset();
-        window_.reset();
-    }
-    eng::RgbaImage Render() {
-        if (!frame_) frame_ = std::make_unique<eng::GlFrame>(world(), 1.0f);
-        if (!target_) target_ = std::make_unique<eng::GlOffscreen>(kW, kH);
-        target_->Bind();
-        frame_->Draw(kW, kH, 1.0f / 60);
-        return target_->Read();
-    }
-    // The image pixel where a screen point (from the bottom-left) lies.
-    static const uint8_t* At(const eng::RgbaImage& img, Vec3 screen) {
-        int x = std::clamp(int(screen.x), 0, kW - 1), y = std::clamp(kH - 1 - int(screen.y), 0, kH - 1);
-        return img.At(x, y);
-    }
-    static int Luma(const uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
-    static int Difference(const uint8_t* a, const uint8_t* b) {
-        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-    }
-
-    std::unique_ptr<eng::GlWindow> window_;
-    std::unique_ptr<eng::GlFrame> frame_;
-    std::unique_ptr<eng::GlOffscreen> target_;
 };
 
 TEST_F(CameraScreenshotTest, TheFollowCameraShowsTheHeroAndTheMinimapShowsHimFromAboveInTheCorner) {
