@@ -104,7 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetLocalScale({div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)});
     }
     ++version_;
-    owner_.world().OnParentChanged(owner_);
+    owner_.world().RefreshActive(owner_);
 }
 
 Transform& Transform::root() {
@@ -159,7 +159,7 @@ void GameObject::SetTag(std::string tag) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    world_.OnActiveChanged(*this);
+    world_.RefreshActive(*this);
 }
 
 Component& GameObject::AddComponent(const ComponentType& type) { return world_.AttachComponent(*this, type); }

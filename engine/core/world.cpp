@@ -95,7 +95,7 @@ Component& World::AttachComponent(GameObject& obj, const ComponentType& type) {
     obj.components_.push_back(std::move(c));
     if (obj.prototype_) return ref;
     for (int i = 0; i < 4; ++i)
-        if (type.Has(kListHooks[i])) hookLists_[i].list.push_back(&ref);
+        if (type.Has(kListHooks[i])) hookLists_[i].push_back(&ref);
     if (deferWake_ == 0 && obj.activeInHierarchy_) WakeComponent(ref);
     return ref;
 }
@@ -242,9 +242,6 @@ GameObject& World::Instantiate(const GameObject& original) {
 
 // ---- Activity ------------------------------------------------------------------------------
 
-void World::OnActiveChanged(GameObject& obj) { RefreshActive(obj); }
-void World::OnParentChanged(GameObject& obj) { RefreshActive(obj); }
-
 void World::RefreshActive(GameObject& obj) {
     if (obj.prototype_) return;
     Transform* p = obj.transform_.parent_;
@@ -384,7 +381,7 @@ void World::FreeRetired() {
     if (retiredObjects_.empty() && retiredComponents_.empty()) return;
     // Lists first, while every pointer is still valid.
     std::erase_if(objects_, [](GameObject* o) { return !o->live_; });
-    for (auto& hl : hookLists_) std::erase_if(hl.list, [](Component* c) { return c->destroyed_; });
+    for (auto& list : hookLists_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStarts_, [](Component* c) { return c->destroyed_; });
     for (Component* c : retiredComponents_) {
         auto& comps = c->owner_->components_;
@@ -579,7 +576,7 @@ bool World::DoSceneLoad(const std::string& name) {
 // ---- Frame -------------------------------------------------------------------------------------
 
 void World::RunHookList(int index) {
-    auto& list = hookLists_[index].list;
+    auto& list = hookLists_[index];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (c->destroyed_ || !c->enabled_ || !c->started_) continue;

@@ -147,9 +147,9 @@ public:
     void DiscardUnwoken(const std::vector<GameObject*>& created);
     Component& AttachComponent(GameObject& obj, const ComponentType& type);
     void ChangeTag(GameObject& obj, const std::string& oldTag);
-    void OnActiveChanged(GameObject& obj);
+    // Recomputes activity below `obj` after SetActive or SetParent, calling the hooks.
+    void RefreshActive(GameObject& obj);
     void OnEnabledChanged(Component& c);
-    void OnParentChanged(GameObject& obj);
     uint64_t NextSequence() { return ++sequence_; }
 
 private:
@@ -158,17 +158,12 @@ private:
         Ref<GameObject> object;
         double dueTime;
     };
-    struct HookList {
-        std::vector<Component*> list;
-        bool dirty = false;  // holds destroyed entries to compact
-    };
 
     GameObject& NewObject(std::string name, bool prototype);
     GameObject& Clone(const GameObject& original, Transform* parent, bool prototype, RefRemap& map,
                       std::vector<GameObject*>& created);
     GameObject& CopyHierarchy(const GameObject& original, Vec3 position, Quat rotation, Transform* parent);
     void WakeComponent(Component& c);
-    void RefreshActive(GameObject& obj);
     void CallEnable(Component& c);
     void CallDisable(Component& c);
     void QueueStart(Component& c);
@@ -196,7 +191,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object, prototypes included (unordered)
     std::vector<GameObject*> objects_;                // live ones in creation order
     StringMap<std::vector<GameObject*>> byTag_;
-    HookList hookLists_[4];                           // FixedUpdate, Update, LateUpdate, OnGUI
+    std::vector<Component*> hookLists_[4];            // FixedUpdate, Update, LateUpdate, OnGUI
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
