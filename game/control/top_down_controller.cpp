@@ -28,7 +28,7 @@ void TopDownControllerC::Awake() {
 
 void TopDownControllerC::Update() {
     CharacterMotorC* m = motor.get();
-    if (!m) return;
+    if (!m || world().time.timeScale == 0) return;  // a window or a dialogue page has paused the game
     if (const StatusC* s = GetComponent<StatusC>(); s && (s->freeze || s->flinch)) {
         m->inputMoveDirection = {0, 0, 0};
         return;
