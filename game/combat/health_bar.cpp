@@ -41,14 +41,14 @@ void HealthBarCanvas::Show(const eng::Ref<eng::Text>& text, Shown& shown, int a,
 }
 
 void HealthBarCanvas::Update() {
-    if (!player) {
-        player = world().FindWithTag(TrackedTag());
-        stat_.Reset();
-    }
+    // Only a display that never had a character looks one up: once its character is
+    // gone it goes too, and never takes over another character with the same tag.
+    if (!player && !tracked_) player = world().FindWithTag(TrackedTag());
     if (!player) {
         world().Destroy(gameObject());
         return;
     }
+    tracked_ = true;
     if (!stat_) stat_ = player->GetComponent<StatusC>();
     StatusC* s = stat_.get();
     if (!s) return;
