@@ -30,7 +30,9 @@ void HelpOverlayC::Update() {
 }
 
 void HelpOverlayC::OnGUI() {
-    if (!visible_) return;
+    // A paused game belongs to the window that paused it: the panel steps aside (its
+    // first showing still counts down) rather than cover the window's title.
+    if (!visible_ || world().time.timeScale == 0) return;
     const float pad = 10;
     const float height = pad * 2 + lineHeight * float(lines.size() + 2);
     // Top centre: clear of the status display (top left), the minimap (top right) and the

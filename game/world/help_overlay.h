@@ -1,6 +1,7 @@
 #pragma once
 // A small panel listing the controls: shown for the first seconds of play and
-// toggled with F1. Counts unscaled time, so it also reads while a window pauses the game.
+// toggled with F1. Counts unscaled time; while a window pauses the game the panel is
+// not drawn, so it never covers the window.
 #include <string>
 #include <vector>
 
