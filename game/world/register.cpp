@@ -1,9 +1,15 @@
 #include "game/world/register.h"
 
 #include "game/world/help_overlay.h"
+#include "game/world/save_notice.h"
 
 namespace game::world {
 
-void Register(eng::World& world) { world.registry().Add<HelpOverlayC>("HelpOverlayC"); }
+void Register(eng::World& world) {
+    eng::Registry& r = world.registry();
+    r.Add<HelpOverlayC>("HelpOverlayC");
+    r.Add<SaveNoticeC>("SaveNoticeC");
+    r.AddClassReset(&SaveNoticeC::ResetClassValues);
+}
 
 }  // namespace game::world
