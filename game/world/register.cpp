@@ -1,6 +1,7 @@
 #include "game/world/register.h"
 
 #include "game/world/help_overlay.h"
+#include "game/world/notice_board.h"
 #include "game/world/save_notice.h"
 
 namespace game::world {
@@ -9,6 +10,7 @@ void Register(eng::World& world) {
     eng::Registry& r = world.registry();
     r.Add<HelpOverlayC>("HelpOverlayC");
     r.Add<SaveNoticeC>("SaveNoticeC");
+    r.Add<NoticeBoardC>("NoticeBoardC");
     r.AddClassReset(&SaveNoticeC::ResetClassValues);
 }
 

@@ -1,0 +1,62 @@
+#include "game/world/notice_board.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/gui.h"
+#include "game/combat/attack_trigger.h"
+
+namespace game {
+
+namespace {
+AttackTriggerC* Reader(eng::Collider& other) { return other.gameObject().GetComponent<AttackTriggerC>(); }
+}  // namespace
+
+void NoticeBoardC::Reflect(eng::Reflector<NoticeBoardC>& r) {
+    r.Field("caption", &NoticeBoardC::caption)
+        .Field("title", &NoticeBoardC::title)
+        .Field("lines", &NoticeBoardC::lines)
+        .Field("showSeconds", &NoticeBoardC::showSeconds)
+        .Field("width", &NoticeBoardC::width)
+        .Field("lineHeight", &NoticeBoardC::lineHeight)
+        .Method("Read", &NoticeBoardC::Read);
+}
+
+void NoticeBoardC::Read() {
+    reading_ = !reading_;
+    hideAt_ = world().time.timeExact + showSeconds;
+}
+
+void NoticeBoardC::Update() {
+    if (reading_ && world().time.timeExact >= hideAt_) reading_ = false;
+}
+
+void NoticeBoardC::OnTriggerEnter(eng::Collider& other) {
+    if (AttackTriggerC* hero = Reader(other)) hero->GetActivator(&gameObject(), "Read", caption);
+}
+
+void NoticeBoardC::OnTriggerExit(eng::Collider& other) {
+    if (AttackTriggerC* hero = Reader(other)) {
+        hero->RemoveActivator(&gameObject());
+        reading_ = false;
+    }
+}
+
+void NoticeBoardC::OnGUI() {
+    if (!reading_) return;
+    const eng::Screen& screen = world().screen;
+    const float pad = 12;
+    const float w = std::min(width, float(screen.width) - 2 * pad);
+    const float h = 2 * pad + lineHeight * float(lines.size() + 2) + pad;
+    const eng::Rect panel{(float(screen.width) - w) / 2, (float(screen.height) - h) / 2, w, h};
+    eng::gui::Box(panel, "");
+    eng::gui::Label({panel.x + pad, panel.y + pad, w - 2 * pad, lineHeight * 1.6f}, title, "title");
+    float y = panel.y + pad + lineHeight * 2;
+    for (const std::string& line : lines) {
+        eng::gui::Label({panel.x + pad, y, w - 2 * pad, lineHeight}, line);
+        y += lineHeight;
+    }
+}
+
+}  // namespace game
