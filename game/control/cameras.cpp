@@ -107,10 +107,14 @@ void ARPGcameraC::LateUpdate() {
     eng::Quat rotation = CameraRotation(y, x);
     aim = CameraRotation(y - aimAngle, x);
 
-    if (input.GetAxis(input::kHorizontal) != 0 || input.GetAxis(input::kVertical) != 0 ||
-        t->GetComponent<AttackTriggerC>() || lockOn) {
+    const AttackTriggerC* attack = t->GetComponent<AttackTriggerC>();
+    if (input.GetAxis(input::kHorizontal) != 0 || input.GetAxis(input::kVertical) != 0 || attack || lockOn) {
+        // A swing or cast faces its foe (the attack controller turned the hero to it):
+        // the heading comes back when it is over.
+        const bool facingFoe = attack && attack->isCasting;
         const StatusC* status = t->GetComponent<StatusC>();
-        if (status && !status->freeze && !GlobalConditionC::freezeAll && !GlobalConditionC::freezePlayer)
+        if (status && !status->freeze && !facingFoe && !GlobalConditionC::freezeAll &&
+            !GlobalConditionC::freezePlayer)
             t->transform().SetRotation(CameraRotation(0, x));
     }
 
