@@ -23,6 +23,7 @@
 #include "game/combat/status.h"
 #include "game/items/skill_window.h"
 #include "game/items/status_window.h"
+#include "tests/scenarios/steer_keys.h"
 
 namespace scenario {
 
@@ -155,10 +156,15 @@ private:
     }
     int spent_ = 0;
 
-    bool Beaten(const std::string& kind) const {
+    // The kind a monster or corpse name belongs to (a young slime is a slime), -1 for none.
+    static int KindOf(std::string_view name) {
         for (int k = 0; k < 3; ++k)
-            if (kind == kKinds[k]) return kills[size_t(k)] > 0;
-        return true;
+            if (name.find(kKinds[k]) != std::string_view::npos) return k;
+        return -1;
+    }
+    bool Beaten(const std::string& kind) const {
+        const int k = KindOf(kind);
+        return k < 0 || kills[size_t(k)] > 0;
     }
 
     eng::GameObject* ChooseTarget(eng::Vec3 from, int level) {
@@ -329,34 +335,15 @@ private:
         Hold(in, glm::length(d) > 0.6f ? Steer(d) : std::set<std::string>{});
     }
 
-    // The keys that walk in `dir`, relative to the main camera's heading.
-    std::set<std::string> Steer(eng::Vec3 dir) {
-        eng::GameObject* cam = world_.FindWithTag("MainCamera");
-        eng::Vec3 f = cam ? cam->transform().forward() : eng::Vec3(0, 0, 1);
-        f.y = 0;
-        if (glm::length(f) < 1e-3f) f = {0, 0, 1};
-        f = glm::normalize(f);
-        const eng::Vec3 r{f.z, 0, -f.x};
-        dir.y = 0;
-        if (glm::length(dir) < 1e-3f) return {};
-        dir = glm::normalize(dir);
-        const float v = glm::dot(dir, f), x = glm::dot(dir, r);
-        std::set<std::string> keys;
-        if (v > 0.38f) keys.insert("w");
-        if (v < -0.38f) keys.insert("s");
-        if (x > 0.38f) keys.insert("d");
-        if (x < -0.38f) keys.insert("a");
-        return keys;
-    }
+    std::set<std::string> Steer(eng::Vec3 dir) { return SteerKeys(world_, dir); }
 
     void Count() {
-        static constexpr const char* kCorpses[3] = {"SlimeCorpse(Clone)", "OgreCorpse(Clone)", "ShadeCorpse(Clone)"};
         uint64_t newest = lastSeen_;
         for (eng::GameObject* o : world_.objects()) {
             if (o->creationOrder() <= lastSeen_) continue;
             newest = std::max(newest, o->creationOrder());
-            for (int k = 0; k < 3; ++k)
-                if (o->name == kCorpses[k]) ++kills[size_t(k)];
+            if (o->name.ends_with("Corpse(Clone)"))
+                if (const int k = KindOf(o->name); k >= 0) ++kills[size_t(k)];
             if (o->name == "HealingBurst(Clone)") ++healingCasts;
         }
         lastSeen_ = newest;
