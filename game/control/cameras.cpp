@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
 #include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
 #include "game/control/joystick.h"
@@ -75,6 +76,8 @@ void ARPGcameraC::OnEnable() {
     onShaking = false;
 }
 
+void ARPGcameraC::OnDisable() { guard_.RestoreAll(); }
+
 void ARPGcameraC::Jolt() {
     shakeValue = world().random.Range(-shakingv, shakingv) * 0.2f;
     transform().SetPosition(transform().position() + Vec3(0, shakeValue, 0));
@@ -123,8 +126,8 @@ void ARPGcameraC::LateUpdate() {
     transform().SetPositionAndRotation(position, rotation);
 
     Vec3 lineStart(targetPos.x - targetSide, targetPos.y + targetHeight, targetPos.z);
-    if (LinecastBlocker(world(), lineStart, position, tags::kWall, hit))
-        transform().SetPosition(hit.point + hit.normal * kWallOffset);
+    transform().SetPosition(guard_.Place(world(), *t, lineStart, position, minDistance, kWallOffset, 0, hit));
+    guard_.Fade(fadeMaterial);
 
     if (onShaking) Jolt();
 }
@@ -152,6 +155,7 @@ void ARPGcameraC::Reflect(eng::Reflector<ARPGcameraC>& r) {
         .Field("lockOn", &ARPGcameraC::lockOn)
         .Field("aimStick", &ARPGcameraC::aimStick)
         .Field("mobileMode", &ARPGcameraC::mobileMode)
+        .Field("fadeMaterial", &ARPGcameraC::fadeMaterial)
         .Method("SetNewTarget", &ARPGcameraC::SetNewTarget);
 }
 
