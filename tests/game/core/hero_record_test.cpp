@@ -11,11 +11,13 @@
 
 #include "engine/engine.h"
 #include "engine/platform/prefs.h"
+#include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
 #include "game/core/hero_record.h"
 #include "game/items/skill_data.h"
 #include "game/items/skill_window.h"
 #include "game/register.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -195,6 +197,24 @@ TEST_F(HeroRecordTest, FloatRowsAndArraysWithALengthKeyRoundTrip) {
     store.SetInt("TempQuestSize", -4);  // damaged data
     record.Read(w, h, RecordForm::Temp(), RecordPurpose::Retry);
     EXPECT_TRUE(quests.empty());
+}
+
+TEST_F(HeroRecordTest, TheShippedHeroComesBackFromItsSaveWithItsSkillsAssigned) {
+    eng::World& a = OpenWorld();
+    eng::GameObject& saved = test::SpawnHero(a);
+    S(saved).level = 6;
+    W(saved).skill = {10, 0, 8};
+    HeroRecord::Of(a).Write(a, saved, RecordForm::Slot(0));
+
+    eng::World& b = OpenWorld();
+    eng::GameObject& loaded = test::SpawnHero(b, test::HeroKind::Click);
+    ASSERT_TRUE(HeroRecord::Of(b).Read(b, loaded, RecordForm::Slot(0), RecordPurpose::TitleLoad));
+    EXPECT_EQ(S(loaded).level, 6);
+    EXPECT_EQ(W(loaded).skill, (std::array<int, 3>{10, 0, 8}));
+    // The after-read hook assigned the shortcuts: slot 2 carries skill 8's record.
+    auto& attack = *loaded.GetComponent<game::AttackTriggerC>();
+    EXPECT_TRUE(attack.skill[2].skillPrefab);
+    EXPECT_FALSE(attack.skill[1].skillPrefab);
 }
 
 TEST_F(HeroRecordTest, SlotsOutsideZeroToNineAreRefused) {
