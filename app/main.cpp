@@ -11,8 +11,8 @@
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/window.h"
-#include "game/register.h"
 #include "game/flow/new_hero.h"
+#include "game/register.h"
 
 namespace {
 

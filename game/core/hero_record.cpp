@@ -96,7 +96,9 @@ bool HeroRecord::Write(eng::World& world, eng::GameObject& hero, RecordForm form
 
 bool HeroRecord::Read(eng::World& world, eng::GameObject& hero, RecordForm form, RecordPurpose purpose) const {
     if (!ValidForm(world, form)) return false;
-    const auto& store = world.Get<eng::PrefStore>();
+    // Rows and hooks that write (a load request cleared, a flag) commit together.
+    auto& store = world.Get<eng::PrefStore>();
+    eng::PrefStore::Transaction group(store);
     for (const Row& row : rows_)
         if (Has(row.forms, form)) row.read(store, hero, form, purpose);
     for (const auto& hook : hooks_) hook(hero, purpose);

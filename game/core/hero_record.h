@@ -12,10 +12,13 @@
 // A row says in which forms it appears: "Name", "PlayerHP" and positions are slot-only.
 // Slots outside 0 to 9 are refused: "Item" + 1 + 10 and "Item" + 11 + 0 would be one key.
 //
-// Adding rows (from a subsystem's Register, after core::Register installed the record):
+// The save store writes its own keys ("PreviousSave" + n, "Scene" + n, positions) in the
+// same transaction around Write, or adds them as rows. Adding rows (from a subsystem's
+// Register, after core::Register installed the record):
 //   auto& record = HeroRecord::Of(world);
 //   record.Int("Cash", RecordForms::Both, Member(&InventoryC::cash));
-//   record.IntArray("Questp", RecordForms::Both, QuestProgressArray(), "QuestSize");
+//   record.IntArray("Equipm", RecordForms::Both, MemberArray(&InventoryC::equipment));
+//   record.IntArray("Questp", RecordForms::Both, ArrayAccess{...}, "QuestSize");  // a shared array
 //   record.AfterRead([](eng::GameObject& hero, RecordPurpose) { /* recompute bonuses */ });
 // Rows are written and read in the order they were added; hooks run after every row.
 #include <cstdint>
@@ -112,8 +115,9 @@ public:
     // Writes every row of `form` from `hero` inside one PrefStore transaction. False
     // (and a log line, nothing written) for a slot outside 0 to 9.
     bool Write(eng::World& world, eng::GameObject& hero, RecordForm form) const;
-    // Reads every row of `form` into `hero`, then the after-read hooks. Missing keys read
-    // 0, 0.0 or empty text. False (and a log line, nothing read) for a bad slot.
+    // Reads every row of `form` into `hero`, then the after-read hooks, inside one
+    // transaction (for rows or hooks that write). Missing keys read 0, 0.0 or empty
+    // text. False (and a log line, nothing read) for a bad slot.
     bool Read(eng::World& world, eng::GameObject& hero, RecordForm form, RecordPurpose purpose) const;
 
     // The key of a scalar row (or an array length) and of array element i in `form`.

@@ -2,13 +2,12 @@
 
 #include "engine/core/world.h"
 #include "game/combat/status.h"
-#include "game/core/hero.h"
 #include "game/core/types.h"
 
 namespace game {
 
 void GainEXPC::Start() {
-    if (!player) player = FindHero(world());
+    if (!player) player = world().FindWithTag(tags::kPlayer);
     if (eng::GameObject* hero = player.get())
         if (StatusC* s = hero->GetComponent<StatusC>()) s->gainEXP(expGain);
     if (!alliance) alliance = world().FindWithTag(tags::kAlly);
