@@ -1,10 +1,12 @@
 // The shared kit: finding the hero, hero-owned objects, the window pause rule, the
 // interaction prompt and checked identifiers.
 #include "engine/core/world.h"
+#include "engine/input/session.h"
 #include "game/core/checked_id.h"
 #include "game/core/hero.h"
 #include "game/core/interaction.h"
 #include "game/core/menu_window.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -97,6 +99,33 @@ TEST_F(KitTest, ThePromptShowsTheOfferedObjectAndAMountKeepsIt) {
     EXPECT_EQ(prompt.prompt(), "");
     EXPECT_FALSE(prompt.SendToActivator());
     EXPECT_EQ(prompt.shown, 3);
+}
+
+// Counts the "Open" messages a chest receives.
+class Chest : public eng::Component {
+public:
+    int opened = 0;
+    void Open() { ++opened; }
+    static void Reflect(eng::Reflector<Chest>& r) { r.Method("Open", &Chest::Open); }
+};
+
+TEST_F(KitTest, AnOfferReachesTheShippedHerosPromptAndEOpensTheObject) {
+    world().registry().Add<Chest>("TestChest");
+    eng::GameObject& hero = test::SpawnHero(world());
+    eng::GameObject& chest = Spawn(R"({"name": "Chest", "components": [{"type": "TestChest"}]})");
+    ASSERT_NE(game::PromptOf(hero), nullptr);
+    game::OfferInteraction(hero, chest, "Open", "Open");
+    EXPECT_EQ(game::PromptOf(hero)->prompt(), "[E] Open");
+    Frames(1);
+    eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
+    EXPECT_EQ(chest.GetComponent<Chest>()->opened, 1);
+    game::WithdrawInteraction(hero, chest);
+    EXPECT_EQ(game::PromptOf(hero)->prompt(), "");
+    eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
+    EXPECT_EQ(chest.GetComponent<Chest>()->opened, 1);
+    eng::GameObject& bare = world().CreateObject("NoPrompt");
+    game::OfferInteraction(bare, chest, "Open", "Open");  // a hero without a prompt ignores it
+    EXPECT_EQ(game::PromptOf(bare), nullptr);
 }
 
 TEST_F(KitTest, AnUnknownIdentifierBecomesNoneWithOneLogLine) {
