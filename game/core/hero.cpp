@@ -27,6 +27,7 @@ void HeroOwnedC::OnDestroy() {
         if (eng::GameObject* o = ref.get(); o && !o->destroying()) world().Destroy(*o);
 }
 
-void HeroOwnedC::Reflect(eng::Reflector<HeroOwnedC>& r) { r.Field("owned", &HeroOwnedC::owned); }
+// The links are made at run time only: not scene data, and a copy of the hero owns nothing.
+void HeroOwnedC::Reflect(eng::Reflector<HeroOwnedC>&) {}
 
 }  // namespace game
