@@ -7,6 +7,7 @@
 #include "game/combat/bullet_status.h"
 #include "game/combat/damage_popup.h"
 #include "game/combat/enemy_health.h"
+#include "game/combat/feedback.h"
 #include "game/combat/health_bar.h"
 #include "game/combat/hook.h"
 #include "game/combat/regen.h"
@@ -34,6 +35,8 @@ void Register(eng::World& world) {
     r.Add<ShowEnemyHealthC>("ShowEnemyHealthC");
     r.Add<AttackTriggerC>("AttackTriggerC");
     r.Add<AutoLockonC>("AutoLockonC");
+    r.Add<HitFeedbackC>("HitFeedbackC");
+    r.Add<LevelUpFeedbackC>("LevelUpFeedbackC");
     StatusC::AddRecordRows(HeroRecord::Of(world));
 }
 

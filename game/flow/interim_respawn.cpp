@@ -7,6 +7,7 @@
 #include "engine/ui/gui.h"
 #include "game/control/minimap_camera.h"
 #include "game/control/mouse_move.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -17,7 +18,7 @@ constexpr const char* kSpawnPoint = "PlayerSpawnPointC";
 
 void InterimRespawnC::Update() {
     if (respawning_) return;
-    if (eng::GameObject* hero = world().FindWithTag(tags::kPlayer)) {
+    if (eng::GameObject* hero = FindHero(world())) {
         sawHero_ = true;
         clickScheme_ = hero->GetComponent<CharacterMouseMoveC>() != nullptr;
     } else if (sawHero_) {

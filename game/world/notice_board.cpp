@@ -5,13 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/gui.h"
-#include "game/combat/attack_trigger.h"
+#include "game/core/interaction.h"
 
 namespace game {
-
-namespace {
-AttackTriggerC* Reader(eng::Collider& other) { return other.gameObject().GetComponent<AttackTriggerC>(); }
-}  // namespace
 
 void NoticeBoardC::Reflect(eng::Reflector<NoticeBoardC>& r) {
     r.Field("caption", &NoticeBoardC::caption)
@@ -32,15 +28,15 @@ void NoticeBoardC::Update() {
     if (reading_ && world().time.timeExact >= hideAt_) reading_ = false;
 }
 
+// Only the hero carries a prompt: other bodies walking by change nothing.
 void NoticeBoardC::OnTriggerEnter(eng::Collider& other) {
-    if (AttackTriggerC* hero = Reader(other)) hero->GetActivator(&gameObject(), "Read", caption);
+    if (PromptOf(other.gameObject())) OfferInteraction(other.gameObject(), gameObject(), "Read", caption);
 }
 
 void NoticeBoardC::OnTriggerExit(eng::Collider& other) {
-    if (AttackTriggerC* hero = Reader(other)) {
-        hero->RemoveActivator(&gameObject());
-        reading_ = false;
-    }
+    if (!PromptOf(other.gameObject())) return;
+    WithdrawInteraction(other.gameObject(), gameObject());
+    reading_ = false;
 }
 
 void NoticeBoardC::OnGUI() {
