@@ -62,9 +62,16 @@ void ARPGcameraC::Awake() {
     x = e.y;
     y = e.x;
     if (auto* body = GetComponent<eng::Rigidbody>()) body->freezeRotation = true;
+    LockCursorForPlay(false);
+}
+
+// Play turns the camera with a locked, hidden pointer; a pausing window needs it free,
+// and so do touch controls (the pointer is a finger there, and a locked one has no position).
+void ARPGcameraC::LockCursorForPlay(bool paused) {
     auto& input = world().Get<eng::Input>();
-    input.SetCursorLocked(true);
-    input.SetCursorVisible(false);
+    const bool lock = !paused && !input.touchControlsShown();
+    input.SetCursorLocked(lock);
+    input.SetCursorVisible(!lock);
 }
 
 void ARPGcameraC::OnEnable() {
@@ -84,11 +91,7 @@ void ARPGcameraC::Jolt() {
 }
 
 void ARPGcameraC::LateUpdate() {
-    // A window that pauses the game needs a free pointer; play locks it for turning.
-    const bool paused = world().time.timeScale == 0;
-    auto& cursor = world().Get<eng::Input>();
-    cursor.SetCursorLocked(!paused);
-    cursor.SetCursorVisible(paused);
+    LockCursorForPlay(world().time.timeScale == 0);
 
     if (onShaking && GlobalConditionC::freezeCam) Jolt();
     eng::GameObject* t = target.get();

@@ -49,8 +49,8 @@ inline constexpr float kPullInMargin = 0.28f;
 // minDistance from the look point, sees through what still hides the hero, and can shake. It stands still while
 // GlobalConditionC::freezeCam is set or the time scale is 0 (a running shake still
 // jolts it up and down), and never turns the hero while freezeAll or freezePlayer is
-// set or the hero's StatusC.freeze is. Its object survives scene loads; creating it
-// locks and hides the pointer cursor.
+// set or the hero's StatusC.freeze is. Its object survives scene loads; in play it locks
+// and hides the pointer cursor, except while touch controls are shown.
 class ARPGcameraC : public eng::Component {
 public:
     eng::Ref<eng::GameObject> target;  // what is followed; unset: the object tagged "Player" when created
@@ -93,6 +93,7 @@ public:
 
 private:
     void Jolt();
+    void LockCursorForPlay(bool paused);
     eng::RoutineId shaking_ = 0;
     CameraGuard guard_;
 };

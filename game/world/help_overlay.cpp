@@ -12,6 +12,7 @@ void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
     r.Field("title", &HelpOverlayC::title)
         .Field("lines", &HelpOverlayC::lines)
         .Field("clickLines", &HelpOverlayC::clickLines)
+        .Field("touchLines", &HelpOverlayC::touchLines)
         .Field("showSeconds", &HelpOverlayC::showSeconds)
         .Field("width", &HelpOverlayC::width)
         .Field("lineHeight", &HelpOverlayC::lineHeight);
@@ -19,6 +20,7 @@ void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
 
 void HelpOverlayC::Start() {
     if (!clickLines.empty() && FindHeroComponent<CharacterMouseMoveC>(world())) lines = clickLines;
+    if (!touchLines.empty() && world().Get<eng::Input>().touchControlsShown()) lines = touchLines;
     visible_ = showSeconds > 0;
     hideAt_ = world().time.unscaledTimeExact + showSeconds;
 }
