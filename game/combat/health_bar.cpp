@@ -110,7 +110,11 @@ void HealthBarC::OnGUI() {
                      maxHpBar.get());
     gui::DrawTexture({hpBarPosition.x, hpBarPosition.y, barMultiply * hpPct, float(barHeight)}, hpBar.get());
     gui::DrawTexture({mpBarPosition.x, mpBarPosition.y, barMultiply * mpPct, float(barHeight)}, mpBar.get());
+    if (expBarTrack)
+        gui::DrawTexture({expBarPosition.x, expBarPosition.y, barMultiply * 100, float(expBarHeight)}, expBarTrack.get(),
+                         {0.25f, 0.25f, 0.3f, 0.9f});
     gui::DrawTexture({expBarPosition.x, expBarPosition.y, barMultiply * xpPct, float(expBarHeight)}, expBar.get());
+    if (!levelCaption.empty()) gui::Label({levelPosition.x, levelPosition.y - 20, 50, 20}, levelCaption, captionStyle);
     gui::Label({levelPosition.x, levelPosition.y, 50, 50}, Format(level_, s->level, 0, true), textStyle);
     gui::Label({hpBarPosition.x, hpBarPosition.y, hptext, float(barHeight)},
                Format(hp_, s->health, s->maxHealth, false), hpTextStyle);
@@ -123,6 +127,9 @@ void HealthBarC::Reflect(eng::Reflector<HealthBarC>& r) {
         .Field("hpBar", &HealthBarC::hpBar)
         .Field("mpBar", &HealthBarC::mpBar)
         .Field("expBar", &HealthBarC::expBar)
+        .Field("expBarTrack", &HealthBarC::expBarTrack)
+        .Field("levelCaption", &HealthBarC::levelCaption)
+        .Field("captionStyle", &HealthBarC::captionStyle)
         .Field("maxHpBarPosition", &HealthBarC::maxHpBarPosition)
         .Field("hpBarPosition", &HealthBarC::hpBarPosition)
         .Field("mpBarPosition", &HealthBarC::mpBarPosition)

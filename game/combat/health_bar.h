@@ -80,6 +80,9 @@ class HealthBarC : public eng::Component {
 public:
     eng::AssetRef<eng::Texture> maxHpBar;  // frame
     eng::AssetRef<eng::Texture> hpBar, mpBar, expBar;
+    eng::AssetRef<eng::Texture> expBarTrack;  // drawn dim at the full bar's width under the experience bar; optional
+    std::string levelCaption;                 // drawn above the level number ("Lv"); empty: none
+    eng::AssetRef<eng::GuiStyle> captionStyle;
     eng::Vec2 maxHpBarPosition{20, 20};  // pixels from the top-left
     eng::Vec2 hpBarPosition{152, 48};    // hit point bar and its text
     eng::Vec2 mpBarPosition{152, 71};    // mana bar and its text

@@ -11,6 +11,7 @@
 #include "game/combat/health_bar.h"
 #include "game/combat/hook.h"
 #include "game/combat/regen.h"
+#include "game/combat/skill_bar.h"
 #include "game/combat/status.h"
 #include "game/core/hero_record.h"
 
@@ -37,6 +38,7 @@ void Register(eng::World& world) {
     r.Add<AutoLockonC>("AutoLockonC");
     r.Add<HitFeedbackC>("HitFeedbackC");
     r.Add<LevelUpFeedbackC>("LevelUpFeedbackC");
+    r.Add<SkillBarC>("SkillBarC");
     StatusC::AddRecordRows(HeroRecord::Of(world));
 }
 
