@@ -29,6 +29,7 @@ void Register(eng::World& world) {
     r.Add<TopDownCameraC>("TopDownCameraC");
     r.Add<MinimapCameraC>("MinimapCameraC");
     r.Add<MinimapOnOffC>("MinimapOnOffC");
+    r.Add<MinimapMarkersC>("MinimapMarkersC");
 }
 
 }  // namespace game::control
