@@ -13,14 +13,14 @@
 #include "engine/nav/nav_world.h"
 #include "game/combat/status.h"
 #include "game/enemies/ai_enemy.h"
-#include "tests/scenarios/steer_keys.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
-class NewPlayer {
+class NewPlayer : public scenario::KeyPlayer {
 public:
-    explicit NewPlayer(eng::World& world) : world_(world) {}
+    explicit NewPlayer(eng::World& world) : KeyPlayer(world) {}
 
     int kills = 0;
     int mostAtOnce = 0;  // monsters chasing or striking the hero in one frame
@@ -30,18 +30,10 @@ public:
         return h ? h->GetComponent<game::StatusC>() : nullptr;
     }
 
-    void Step() {
-        eng::InputSession in;
-        Decide(in);
-        in.Frame();
-        eng::InputPlayer(std::move(in)).Run(world_);
-        Count();
-    }
-
 private:
     static constexpr float kReach = 2.0f;
 
-    void Decide(eng::InputSession& in) {
+    void Decide(eng::InputSession& in) override {
         eng::GameObject* h = world_.FindWithTag("Player");
         if (!h) return Hold(in, {});
         const eng::Vec3 at = h->transform().position();
@@ -57,7 +49,7 @@ private:
         eng::Vec3 d = foe->transform().position() - at;
         d.y = 0;
         if (glm::length(d) < kReach) return Hold(in, {"j"});
-        Hold(in, scenario::SteerKeys(world_, Corner(at, foe->transform().position()) - at));
+        Hold(in, Steer(NextCorner(at, foe->transform().position()) - at));
     }
 
     static bool Alive(eng::GameObject* m) {
@@ -75,24 +67,7 @@ private:
         return best;
     }
 
-    eng::Vec3 Corner(eng::Vec3 at, eng::Vec3 goal) const {
-        for (const eng::Vec3& c : path_) {
-            eng::Vec3 d = c - at;
-            d.y = 0;
-            if (glm::length(d) > 0.6f) return c;
-        }
-        return goal;
-    }
-
-    void Hold(eng::InputSession& in, const std::set<std::string>& keys) {
-        for (const std::string& k : held_)
-            if (!keys.count(k)) in.KeyUp(k);
-        for (const std::string& k : keys)
-            if (!held_.count(k)) in.KeyDown(k);
-        held_ = keys;
-    }
-
-    void Count() {
+    void Count() override {
         uint64_t newest = lastSeen_;
         for (eng::GameObject* o : world_.objects()) {
             if (o->creationOrder() <= lastSeen_) continue;
@@ -107,9 +82,6 @@ private:
         mostAtOnce = std::max(mostAtOnce, engaged);
     }
 
-    eng::World& world_;
-    std::set<std::string> held_;
-    std::vector<eng::Vec3> path_;
     eng::Ref<eng::GameObject> target_;
     int repath_ = 0;
     uint64_t lastSeen_ = 0;
