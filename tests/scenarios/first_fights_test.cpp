@@ -107,6 +107,6 @@ TEST_P(FirstFights, ANewLevelOneHeroWalksOutOfTheCampAndWinsItsFirstThreeFightsW
     EXPECT_GT(player.status()->health, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FirstFights, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstFights, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 }  // namespace
