@@ -30,6 +30,9 @@ void HitFeedbackC::Update() {
     if (lost <= 0) return;
     PlayOn(gameObject(), hitSound);
     if (!flashing_) StartRoutine(Flash());
+    if (s->maxHealth > 0 && int64_t(lost) * 100 >= int64_t(s->maxHealth) * heavyPercent &&
+        world().time.timeScale == 1)
+        StartRoutine(HitStop());
 }
 
 eng::Routine HitFeedbackC::Flash() {
@@ -54,10 +57,22 @@ void HitFeedbackC::OnDisable() {
     if (flashing_) Restore();
 }
 
+// Only a game running at full speed stops, and it is given back only if nothing else
+// (a window, another stop) changed the time scale meanwhile.
+eng::Routine HitFeedbackC::HitStop() {
+    eng::Time& time = world().time;
+    time.timeScale = stopScale;
+    co_await eng::WaitRealtime(stopSeconds);
+    if (time.timeScale == stopScale) time.timeScale = 1;
+}
+
 void HitFeedbackC::Reflect(eng::Reflector<HitFeedbackC>& r) {
     r.Field("flashColor", &HitFeedbackC::flashColor)
         .Field("flashSeconds", &HitFeedbackC::flashSeconds)
-        .Field("hitSound", &HitFeedbackC::hitSound);
+        .Field("hitSound", &HitFeedbackC::hitSound)
+        .Field("heavyPercent", &HitFeedbackC::heavyPercent)
+        .Field("stopSeconds", &HitFeedbackC::stopSeconds)
+        .Field("stopScale", &HitFeedbackC::stopScale);
 }
 
 // ---- level-ups ------------------------------------------------------------------------

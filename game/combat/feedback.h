@@ -1,7 +1,8 @@
 #pragma once
 // What a hit and a level-up feel like. HitFeedbackC, on any fighting character, watches
 // its StatusC: when the hit points drop it flashes the character's parts and plays the
-// impact sound. LevelUpFeedbackC, on the hero, shows
+// impact sound, and a heavy hit (heavyPercent of the maximum or more) holds the game
+// almost still for a moment (hit-stop). LevelUpFeedbackC, on the hero, shows
 // "Level Up!" with a sound and an effect whenever the level rises.
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     eng::Color flashColor{1, 0.92f, 0.85f, 1};  // the parts' tint during a flash
     float flashSeconds = 0.1f;                   // game time
     eng::AssetRef<eng::AudioClip> hitSound;      // the impact; none: silent
+    int heavyPercent = 35;                       // a hit of this share of maxHealth or more stops time
+    float stopSeconds = 0.06f;                   // unscaled
+    float stopScale = 0.05f;                     // time scale during the hit-stop
 
     bool flashing() const { return flashing_; }
 
@@ -33,6 +37,7 @@ public:
 
 private:
     eng::Routine Flash();
+    eng::Routine HitStop();
     void Restore();
 
     struct Part {

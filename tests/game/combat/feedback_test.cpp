@@ -1,5 +1,5 @@
-// How hits and level-ups feel: the struck character flashes and sounds, and a level-up
-// shows, sounds and glows.
+// How hits and level-ups feel: the struck character flashes and sounds, a heavy hit
+// holds the game nearly still for a moment, and a level-up shows, sounds and glows.
 #include "game/combat/feedback.h"
 
 #include "engine/audio/audio_source.h"
@@ -35,6 +35,26 @@ TEST_F(FeedbackTest, AHitFlashesTheCharacterAndSoundsThenItsColoursComeBack) {
     EXPECT_TRUE(m.GetComponent<eng::AudioSource>()->isPlaying());
     Seconds(0.2f);
     EXPECT_EQ(Body(m).color, green);
+}
+
+TEST_F(FeedbackTest, AHeavyHitStopsTheGameBrieflyButNeverUndoesAPausingWindow) {
+    eng::GameObject& m = Monster();
+    Frames(1);
+    m.GetComponent<game::StatusC>()->OnDamage(10, 0);  // a tenth: no stop
+    Frames(1);
+    EXPECT_EQ(world().time.timeScale, 1.0f);
+    Seconds(0.2f);
+    m.GetComponent<game::StatusC>()->OnDamage(40, 0);
+    Frames(1);
+    EXPECT_LT(world().time.timeScale, 0.1f);
+    Seconds(0.1f);
+    EXPECT_EQ(world().time.timeScale, 1.0f);
+
+    m.GetComponent<game::StatusC>()->OnDamage(40, 0);
+    Frames(1);
+    world().time.timeScale = 0;  // a window opens during the stop
+    Seconds(0.1f);
+    EXPECT_EQ(world().time.timeScale, 0.0f);
 }
 
 TEST_F(FeedbackTest, ALevelUpShowsTheMessagePlaysTheSoundAndSpawnsTheEffect) {
