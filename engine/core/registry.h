@@ -3,7 +3,7 @@
 // the hooks each type overrides. Registration is explicit: every engine area and
 // every game subsystem has one Register function that lists its types.
 //
-//   registry.Add<StatusC>("StatusC");   // calls StatusC::Reflect(Reflector<StatusC>&)
+//   ENG_COMPONENT(registry, StatusC);   // calls StatusC::Reflect(Reflector<StatusC>&)
 #include <functional>
 #include <tuple>
 #include <memory>
@@ -136,6 +136,9 @@ Reflector<T>& Reflector<T>::Method(const char* name, F C::*fn) {
     methods_->Add(std::move(m));
     return *this;
 }
+
+// Registers a component type under its C++ name (written unqualified).
+#define ENG_COMPONENT(registry, Type) (registry).Add<Type>(#Type)
 
 class Registry {
 public:
