@@ -5,7 +5,7 @@
 namespace eng {
 
 void InstallNav(World& world, const EngineOptions&) {
-    world.registry().Add<NavMeshAgent>("NavMeshAgent");
+    ENG_COMPONENT(world.registry(), NavMeshAgent);
     NavWorld& nav = world.AddSystem<NavWorld>(world);
     world.RegisterSceneSection("nav", nav);
 }

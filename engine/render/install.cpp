@@ -11,9 +11,9 @@ namespace eng {
 void InstallRender(World& world, const EngineOptions& options) {
     auto& system = world.AddSystem<RenderSystem>(world);
     world.RegisterSceneSection("render", system);
-    world.registry().Add<Camera>("Camera");
-    world.registry().Add<Light>("Light");
-    world.registry().Add<MeshRenderer>("MeshRenderer");
+    ENG_COMPONENT(world.registry(), Camera);
+    ENG_COMPONENT(world.registry(), Light);
+    ENG_COMPONENT(world.registry(), MeshRenderer);
     RegisterRenderAssetKinds(world.assets());
 }
 

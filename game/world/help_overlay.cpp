@@ -7,11 +7,7 @@
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
-    r.Field("title", &HelpOverlayC::title)
-        .Field("lines", &HelpOverlayC::lines)
-        .Field("showSeconds", &HelpOverlayC::showSeconds)
-        .Field("width", &HelpOverlayC::width)
-        .Field("lineHeight", &HelpOverlayC::lineHeight);
+    ENG_FIELDS(r, title, lines, showSeconds, width, lineHeight);
 }
 
 void HelpOverlayC::Start() {

@@ -163,7 +163,7 @@ public:
 };
 
 TEST_F(ScreenshotTest, ImmediateModeTextAndButtonAreDrawnWhereTheyAre) {
-    world().registry().Add<GuiProbe>("GuiProbe");
+    ENG_COMPONENT(world().registry(), GuiProbe);
     LoadRenderTest();
     eng::GameObject& probe = world().CreateObject("Probe");
     probe.AddComponent<GuiProbe>();
