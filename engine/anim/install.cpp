@@ -6,6 +6,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/core/loader.h"
+#include "engine/core/world.h"
 
 namespace eng {
 

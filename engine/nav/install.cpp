@@ -1,5 +1,6 @@
 #include "engine/nav/install.h"
 
+#include "engine/core/world.h"
 #include "engine/nav/nav_world.h"
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "engine/physics/install.h"
 
+#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "engine/render/install.h"
 
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"

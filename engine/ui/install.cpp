@@ -1,7 +1,6 @@
 #include "engine/ui/install.h"
 
 #include "engine/core/world.h"
-#include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/onscreen.h"
