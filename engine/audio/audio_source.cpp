@@ -8,10 +8,6 @@
 
 namespace eng {
 
-namespace {
-constexpr double kTimeSlack = 1e-6;  // frame steps summed in floating point may fall just short
-}
-
 void AudioSource::Reflect(Reflector<AudioSource>& r) {
     ENG_FIELDS(r, clip, loop, volume, playOnAwake, music, spatialBlend, minDistance, maxDistance);
     ENG_METHODS(r, Play, Stop);
