@@ -140,7 +140,7 @@ struct NavWorld::Impl {
         float d = 0;
         Vec3 at = s.position;
         for (int i = 0; i < n; ++i) {
-            Vec3 c = V(&corners[i * 3]);
+            Vec3 c = V(&corners[size_t(i) * 3]);
             d += glm::length(c - at);
             at = c;
         }

@@ -19,7 +19,7 @@ class ShopProbe : public eng::Component {
 public:
     std::vector<std::string> calls;
     void ButtonClick(int slot) { calls.push_back("ButtonClick " + std::to_string(slot)); }
-    void QuantityInput(std::string v) { calls.push_back("QuantityInput " + v); }
+    void QuantityInput(const std::string& v) { calls.push_back("QuantityInput " + v); }
     void SetVolume(float v) { calls.push_back("SetVolume " + std::to_string(int(v * 100))); }
     void CloseMenu() { calls.push_back("CloseMenu"); }
     void Target(eng::Ref<eng::GameObject> o) { calls.push_back("Target " + (o ? o->name : std::string("none"))); }
