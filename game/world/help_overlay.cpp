@@ -3,14 +3,17 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
+#include "game/control/mouse_move.h"
+#include "game/core/hero.h"
 
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
-    ENG_FIELDS(r, title, lines, showSeconds, width, lineHeight);
+    ENG_FIELDS(r, title, lines, clickLines, showSeconds, width, lineHeight);
 }
 
 void HelpOverlayC::Start() {
+    if (!clickLines.empty() && FindHeroComponent<CharacterMouseMoveC>(world())) lines = clickLines;
     visible_ = showSeconds > 0;
     hideAt_ = world().time.unscaledTimeExact + showSeconds;
 }
