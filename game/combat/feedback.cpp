@@ -67,12 +67,7 @@ eng::Routine HitFeedbackC::HitStop() {
 }
 
 void HitFeedbackC::Reflect(eng::Reflector<HitFeedbackC>& r) {
-    r.Field("flashColor", &HitFeedbackC::flashColor)
-        .Field("flashSeconds", &HitFeedbackC::flashSeconds)
-        .Field("hitSound", &HitFeedbackC::hitSound)
-        .Field("heavyPercent", &HitFeedbackC::heavyPercent)
-        .Field("stopSeconds", &HitFeedbackC::stopSeconds)
-        .Field("stopScale", &HitFeedbackC::stopScale);
+    ENG_FIELDS(r, flashColor, flashSeconds, hitSound, heavyPercent, stopSeconds, stopScale);
 }
 
 // ---- level-ups ------------------------------------------------------------------------
@@ -102,11 +97,7 @@ void LevelUpFeedbackC::OnGUI() {
 }
 
 void LevelUpFeedbackC::Reflect(eng::Reflector<LevelUpFeedbackC>& r) {
-    r.Field("text", &LevelUpFeedbackC::text)
-        .Field("textStyle", &LevelUpFeedbackC::textStyle)
-        .Field("sound", &LevelUpFeedbackC::sound)
-        .Field("effect", &LevelUpFeedbackC::effect)
-        .Field("showSeconds", &LevelUpFeedbackC::showSeconds);
+    ENG_FIELDS(r, text, textStyle, sound, effect, showSeconds);
 }
 
 }  // namespace game

@@ -50,13 +50,7 @@ void SkillBarC::OnGUI() {
 }
 
 void SkillBarC::Reflect(eng::Reflector<SkillBarC>& r) {
-    r.Field("slotSize", &SkillBarC::slotSize)
-        .Field("spacing", &SkillBarC::spacing)
-        .Field("bottom", &SkillBarC::bottom)
-        .Field("frame", &SkillBarC::frame)
-        .Field("shade", &SkillBarC::shade)
-        .Field("keyStyle", &SkillBarC::keyStyle)
-        .Field("costStyle", &SkillBarC::costStyle);
+    ENG_FIELDS(r, slotSize, spacing, bottom, frame, shade, keyStyle, costStyle);
 }
 
 }  // namespace game

@@ -53,7 +53,8 @@ void MinimapCameraC::LateUpdate() {
 }
 
 void MinimapCameraC::Reflect(eng::Reflector<MinimapCameraC>& r) {
-    r.Field("target", &MinimapCameraC::target).Method("FindTarget", &MinimapCameraC::FindTarget);
+    ENG_FIELDS(r, target);
+    ENG_METHODS(r, FindTarget);
 }
 
 void MinimapOnOffC::OnOffCamera() {
@@ -65,7 +66,8 @@ void MinimapOnOffC::Update() {
 }
 
 void MinimapOnOffC::Reflect(eng::Reflector<MinimapOnOffC>& r) {
-    r.Field("minimapCam", &MinimapOnOffC::minimapCam).Method("OnOffCamera", &MinimapOnOffC::OnOffCamera);
+    ENG_FIELDS(r, minimapCam);
+    ENG_METHODS(r, OnOffCamera);
 }
 
 }  // namespace game
@@ -96,11 +98,7 @@ void MinimapMarkersC::OnGUI() {
 }
 
 void MinimapMarkersC::Reflect(eng::Reflector<MinimapMarkersC>& r) {
-    r.Field("dot", &MinimapMarkersC::dot)
-        .Field("heroColor", &MinimapMarkersC::heroColor)
-        .Field("monsterColor", &MinimapMarkersC::monsterColor)
-        .Field("heroSize", &MinimapMarkersC::heroSize)
-        .Field("monsterSize", &MinimapMarkersC::monsterSize);
+    ENG_FIELDS(r, dot, heroColor, monsterColor, heroSize, monsterSize);
 }
 
 }  // namespace game

@@ -65,11 +65,7 @@ void InterimRespawnC::OnGUI() {
 }
 
 void InterimRespawnC::Reflect(eng::Reflector<InterimRespawnC>& r) {
-    r.Field("stickHero", &InterimRespawnC::stickHero)
-        .Field("clickHero", &InterimRespawnC::clickHero)
-        .Field("fade", &InterimRespawnC::fade)
-        .Field("fadeSeconds", &InterimRespawnC::fadeSeconds)
-        .Field("darkSeconds", &InterimRespawnC::darkSeconds);
+    ENG_FIELDS(r, stickHero, clickHero, fade, fadeSeconds, darkSeconds);
 }
 
 }  // namespace game

@@ -7,8 +7,8 @@ namespace game::flow {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<SpawnPlayerC>("SpawnPlayerC");
-    r.Add<InterimRespawnC>("InterimRespawnC");
+    ENG_COMPONENT(r, SpawnPlayerC);
+    ENG_COMPONENT(r, InterimRespawnC);
     r.AddClassReset(&SpawnPlayerC::ResetClassValues);
 }
 

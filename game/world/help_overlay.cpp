@@ -9,13 +9,7 @@
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
-    r.Field("title", &HelpOverlayC::title)
-        .Field("lines", &HelpOverlayC::lines)
-        .Field("clickLines", &HelpOverlayC::clickLines)
-        .Field("touchLines", &HelpOverlayC::touchLines)
-        .Field("showSeconds", &HelpOverlayC::showSeconds)
-        .Field("width", &HelpOverlayC::width)
-        .Field("lineHeight", &HelpOverlayC::lineHeight);
+    ENG_FIELDS(r, title, lines, clickLines, touchLines, showSeconds, width, lineHeight);
 }
 
 void HelpOverlayC::Start() {

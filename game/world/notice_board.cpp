@@ -10,13 +10,8 @@
 namespace game {
 
 void NoticeBoardC::Reflect(eng::Reflector<NoticeBoardC>& r) {
-    r.Field("caption", &NoticeBoardC::caption)
-        .Field("title", &NoticeBoardC::title)
-        .Field("lines", &NoticeBoardC::lines)
-        .Field("showSeconds", &NoticeBoardC::showSeconds)
-        .Field("width", &NoticeBoardC::width)
-        .Field("lineHeight", &NoticeBoardC::lineHeight)
-        .Method("Read", &NoticeBoardC::Read);
+    ENG_FIELDS(r, caption, title, lines, showSeconds, width, lineHeight);
+    ENG_METHODS(r, Read);
 }
 
 void NoticeBoardC::Read() {

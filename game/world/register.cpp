@@ -8,9 +8,9 @@ namespace game::world {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<HelpOverlayC>("HelpOverlayC");
-    r.Add<SaveNoticeC>("SaveNoticeC");
-    r.Add<NoticeBoardC>("NoticeBoardC");
+    ENG_COMPONENT(r, HelpOverlayC);
+    ENG_COMPONENT(r, SaveNoticeC);
+    ENG_COMPONENT(r, NoticeBoardC);
     r.AddClassReset(&SaveNoticeC::ResetClassValues);
 }
 

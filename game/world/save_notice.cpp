@@ -9,9 +9,7 @@
 namespace game {
 
 void SaveNoticeC::Reflect(eng::Reflector<SaveNoticeC>& r) {
-    r.Field("showSeconds", &SaveNoticeC::showSeconds)
-        .Field("width", &SaveNoticeC::width)
-        .Field("lineHeight", &SaveNoticeC::lineHeight);
+    ENG_FIELDS(r, showSeconds, width, lineHeight);
 }
 
 void SaveNoticeC::Start() {
