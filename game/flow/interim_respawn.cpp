@@ -8,6 +8,7 @@
 #include "game/control/minimap_camera.h"
 #include "game/control/mouse_move.h"
 #include "game/core/hero.h"
+#include "game/core/hero_record.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -51,6 +52,8 @@ void InterimRespawnC::MakeHero() {
     const eng::Transform& at = point ? point->transform() : transform();
     eng::GameObject* hero = world().Instantiate(made, at.position(), at.rotation());
     if (!hero) return;
+    // The fallen hero's death snapshot: it comes back as it was, not as a new hero.
+    HeroRecord::Of(world()).Read(world(), *hero, RecordForm::Temp(), RecordPurpose::Retry);
     // The minimap followed the fallen hero; it follows the new one.
     if (eng::GameObject* minimap = world().FindWithTag(tags::kMinimap))
         if (auto* onOff = minimap->GetComponent<MinimapOnOffC>())

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the game-over screen: when the hero has died, the screen fades to black,
-// a new hero of the same scheme is made at the spawn point, and the screen fades back,
+// a hero of the same scheme is made at the spawn point from the death snapshot (its
+// level, statistics and skills as they were), and the screen fades back,
 // so a direct scene start never dead-ends. Sits beside the scene's hero spawner; remove
 // it from the scenes once the game-over screen exists.
 #include "engine/core/assets.h"

@@ -36,6 +36,7 @@ TEST_P(SchemeRespawnTest, AFallenHeroComesBackAtTheSpawnPointBehindAFadeInItsOwn
     {
         eng::GameObject& hero = Hero(click);
         Frames(2);
+        hero.GetComponent<game::StatusC>()->level = 4;
         hero.GetComponent<game::StatusC>()->Death();
         Seconds(0.5f);
         ASSERT_TRUE(respawn_->respawning());
@@ -46,6 +47,7 @@ TEST_P(SchemeRespawnTest, AFallenHeroComesBackAtTheSpawnPointBehindAFadeInItsOwn
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->name, click ? "ClickHero(Clone)" : "StickHero(Clone)");
         EXPECT_EQ(back->transform().position(), eng::Vec3(4, 0, -6));
+        EXPECT_EQ(back->GetComponent<game::StatusC>()->level, 4) << "back from the death snapshot";
         Seconds(1);
         EXPECT_FALSE(respawn_->respawning());
         EXPECT_EQ(Veil(), nullptr);  // faded back in
