@@ -1,5 +1,9 @@
 #include "game/items/register.h"
 
+#include "game/items/inventory.h"
+#include "game/items/inventory_canvas.h"
+#include "game/items/item_data.h"
+#include "game/items/pickups.h"
 #include "game/items/skill_data.h"
 #include "game/items/skill_tree.h"
 #include "game/items/skill_window.h"
@@ -9,6 +13,11 @@ namespace game::items {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
+    r.Add<ItemDataC>("ItemDataC");
+    r.Add<InventoryC>("InventoryC");
+    r.Add<InventoryUiCanvasC>("InventoryUiCanvasC");
+    r.Add<AddItemC>("AddItemC");
+    r.Add<AddCashC>("AddCashC");
     r.Add<SkillDataC>("SkillDataC");
     r.Add<SkillWindowC>("SkillWindowC");
     r.Add<StatusWindowC>("StatusWindowC");

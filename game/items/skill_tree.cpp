@@ -108,6 +108,11 @@ void SkillTreeCanvasC::UpdateSkillButton() {
     }
 }
 
+void SkillTreeCanvasC::RefreshWindow() {
+    CheckUnlockSkill();
+    UpdateSkillButton();
+}
+
 void SkillTreeCanvasC::CloseMenu() {
     world().time.timeScale = 1;
     gameObject().SetActive(false);
@@ -121,6 +126,7 @@ void SkillTreeCanvasC::Reflect(eng::Reflector<SkillTreeCanvasC>& r) {
     r.Method("ButtonSkillClick", &T::ButtonSkillClick).Method("LearnSkill", &T::LearnSkill);
     r.Method("ShowShortcutSetting", &T::ShowShortcutSetting).Method("SetSlot", &T::SetSlot);
     r.Method("UpdateSkillButton", &T::UpdateSkillButton).Method("CloseMenu", &T::CloseMenu);
+    r.Method("RefreshWindow", &T::RefreshWindow);
 }
 
 // ---- SkillButtonCanvasC -------------------------------------------------------------------

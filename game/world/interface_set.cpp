@@ -1,0 +1,111 @@
+#include "game/world/interface_set.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "game/combat/health_bar.h"
+#include "game/items/inventory_canvas.h"
+#include "game/items/skill_tree.h"
+#include "game/items/status_window.h"
+
+namespace game {
+
+namespace {
+
+bool IsOpen(const eng::Ref<eng::GameObject>& window) { return window && window->activeSelf(); }
+
+template <class Canvas>
+void SetPlayer(const eng::Ref<eng::GameObject>& window, eng::GameObject& hero) {
+    if (!window) return;
+    if (auto* c = window->GetComponent<Canvas>()) c->player = &hero;
+}
+
+}  // namespace
+
+void UiTabC::Reflect(eng::Reflector<UiTabC>& r) {
+    r.Field("statusWindow", &UiTabC::statusWindow).Field("skillWindow", &UiTabC::skillWindow);
+    r.Field("inventory", &UiTabC::inventory).Field("healthBar", &UiTabC::healthBar);
+    r.Field("questWindow", &UiTabC::questWindow);
+}
+
+void UiTabA::Reflect(eng::Reflector<UiTabA>& r) { r.Field("healthBar", &UiTabA::healthBar); }
+
+// ---- both twins -----------------------------------------------------------------------------
+
+eng::GameObject* UiSet::SpawnInterface() {
+    const eng::GameObject* prototype = uiPrefab.get();
+    if (!prototype) return nullptr;
+    const eng::Transform& t = prototype->transform();
+    eng::GameObject* spawned = world().Instantiate(uiPrefab, t.localPosition(), t.localRotation());
+    if (!spawned) return nullptr;
+    world().DontDestroyOnLoad(*spawned);
+    ev = spawned;
+    return spawned;
+}
+
+void UiSet::DestroyAllUi() {
+    if (ev) world().Destroy(*ev);
+}
+
+// ---- UiMasterC ------------------------------------------------------------------------------
+
+void UiMasterC::Start() {
+    eng::GameObject* spawned = SpawnInterface();
+    if (!spawned) return;
+    if (auto* tab = spawned->GetComponent<UiTabC>()) {
+        st = tab->statusWindow;
+        hp = tab->healthBar;
+        inv = tab->inventory;
+        sk = tab->skillWindow;
+        qu = tab->questWindow;
+    }
+    eng::GameObject& hero = gameObject();
+    SetPlayer<StatusWindowCanvasC>(st, hero);
+    SetPlayer<HealthBarCanvasC>(hp, hero);
+    SetPlayer<InventoryUiCanvasC>(inv, hero);
+    SetPlayer<SkillTreeCanvasC>(sk, hero);
+    if (qu) qu->SendMessage("SetPlayer", eng::Ref<eng::GameObject>(&hero));
+}
+
+void UiMasterC::Update() {
+    const eng::Input& in = world().Get<eng::Input>();
+    if (in.GetKeyDown("c") && st) OnOffStatusMenu();
+    if (in.GetKeyDown("i") && inv) OnOffInventoryMenu();
+    if (in.GetKeyDown("k") && sk) OnOffSkillMenu();
+    if (in.GetKeyDown("q") && qu) OnOffQuestMenu();
+}
+
+bool UiMasterC::AnyOpen() const { return IsOpen(st) || IsOpen(inv) || IsOpen(sk) || IsOpen(qu); }
+
+void UiMasterC::Toggle(const eng::Ref<eng::GameObject>& window) {
+    if (!window) return;
+    if (IsOpen(window)) {
+        world().time.timeScale = 1;
+        CloseAllMenu();
+        return;
+    }
+    if (world().time.timeScale == 0 && !AnyOpen()) return;  // paused by something outside the set
+    world().time.timeScale = 0;
+    CloseAllMenu();
+    window->SetActive(true);
+    window->SendMessage("RefreshWindow");
+}
+
+void UiMasterC::CloseAllMenu() {
+    for (const eng::Ref<eng::GameObject>* w : {&st, &inv, &sk, &qu})
+        if (*w) (*w)->SetActive(false);
+}
+
+void UiMasterC::Reflect(eng::Reflector<UiMasterC>& r) { ReflectShared(r); }
+
+// ---- UiSlaveC -------------------------------------------------------------------------------
+
+void UiSlaveC::Start() {
+    eng::GameObject* spawned = SpawnInterface();
+    if (!spawned) return;
+    if (auto* tab = spawned->GetComponent<UiTabA>()) hp = tab->healthBar;
+    SetPlayer<HealthBarCanvasA>(hp, gameObject());
+}
+
+void UiSlaveC::Reflect(eng::Reflector<UiSlaveC>& r) { ReflectShared(r); }
+
+}  // namespace game
