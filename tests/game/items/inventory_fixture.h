@@ -57,7 +57,7 @@ protected:
         std::string bodies = R"({"name": "Nude"})";
         for (int k = 1; k <= 10; ++k) bodies += R"(, {"name": "C)" + std::to_string(k) + R"(", "active": false})";
         eng::GameObject& h = Spawn(R"({"name": "Hero", "tag": "Player", "components": [
-            {"type": "StatusC", "fields": {"maxHealth": 200, "health": 100, "maxMana": 50, "mana": 10, "atk": 10}},
+            {"type": "StatusC", "fields": {"maxHealth": 200, "health": 100, "maxMana": 50, "mana": 10, "atk": 10, "mainModel": "obj:Hero/Model"}},
             {"type": "AttackTriggerC", "fields": {"attackPrefab": "template:test/SwordModel", "mainModel": "obj:Hero/Model"}},
             {"type": "InventoryC", "fields": {
               "weapon": ["obj:Hero/Model/Hand/Holder"], "fistPrefab": "template:test/Fist",
