@@ -63,7 +63,6 @@ void UiMasterC::Start() {
     SetPlayer<HealthBarCanvasC>(hp, hero);
     SetPlayer<InventoryUiCanvasC>(inv, hero);
     SetPlayer<SkillTreeCanvasC>(sk, hero);
-    if (qu) qu->SendMessage("SetPlayer", eng::Ref<eng::GameObject>(&hero));
 }
 
 void UiMasterC::Update() {
@@ -87,6 +86,7 @@ void UiMasterC::Toggle(const eng::Ref<eng::GameObject>& window) {
     world().time.timeScale = 0;
     CloseAllMenu();
     window->SetActive(true);
+    window->SendMessage("SetPlayer", eng::Ref<eng::GameObject>(&gameObject()));  // hidden windows get no messages
     window->SendMessage("RefreshWindow");
 }
 

@@ -7,8 +7,8 @@
 // set has paused the game (a shop, a dialogue) no window of the set opens.
 //
 // The template names its windows with UiTabC. A window joins the set by being named
-// there; the set sends it "SetPlayer" (the hero) when spawned and "RefreshWindow" each
-// time it opens it, so a window needs no code of the set's.
+// there; each time the set opens it, it sends it "SetPlayer" (the hero) and then
+// "RefreshWindow", so a window needs no code of the set's.
 //
 // UiSlaveC is the reduced twin for party members: it only spawns its template (with
 // UiTabA) and points its health bar at its own object; its toggles do nothing.
