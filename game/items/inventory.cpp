@@ -14,9 +14,10 @@
 #include "game/combat/status.h"
 #include "game/control/mouse_move.h"
 #include "game/control/player_animation.h"
+#include "game/core/checked_id.h"
+#include "game/core/hero_record.h"
 #include "game/core/types.h"
 #include "game/items/item_data.h"
-#include "game/items/menu_window.h"
 
 namespace game {
 
@@ -127,31 +128,45 @@ void InventoryC::CheckIdentifiers() {
         world().log.Warning("The inventory has no item database");
         return;
     }
+    constexpr const char* kSource = "the inventory";
     itemQuantity.resize(itemSlot.size(), 0);
-    auto unknown = [&](const char* what, int id) {
-        world().log.Warning(std::string("Unknown ") + what + " " + std::to_string(id) + " in the inventory; slot emptied");
-    };
     for (size_t i = 0; i < itemSlot.size(); ++i) {
-        if (itemSlot[i] == 0 || db->IsUsable(itemSlot[i])) continue;
-        unknown("item", itemSlot[i]);
-        itemSlot[i] = 0;
-        itemQuantity[i] = 0;
+        itemSlot[i] = CheckedIndex(world(), "item", kSource, itemSlot[i], db->usableItem.size());
+        if (itemSlot[i] == 0) itemQuantity[i] = 0;
     }
-    for (int& id : equipment)
-        if (id != 0 && !db->IsEquipment(id)) unknown("equipment", std::exchange(id, 0));
-    if (weaponEquip != 0 && !db->IsEquipment(weaponEquip)) unknown("weapon", std::exchange(weaponEquip, 0));
-    if (armorEquip != 0 && !db->IsEquipment(armorEquip)) unknown("armour", std::exchange(armorEquip, 0));
+    for (int& id : equipment) id = CheckedIndex(world(), "equipment", kSource, id, db->equipment.size());
+    weaponEquip = CheckedIndex(world(), "equipment", kSource, weaponEquip, db->equipment.size());
+    armorEquip = CheckedIndex(world(), "equipment", kSource, armorEquip, db->equipment.size());
+}
+
+void InventoryC::AddRecordRows(HeroRecord& record) {
+    record.Int("Cash", RecordForms::Both, Member(&InventoryC::cash));
+    record.IntArray("Item", RecordForms::Both, MemberArray(&InventoryC::itemSlot));
+    record.IntArray("ItemQty", RecordForms::Both, MemberArray(&InventoryC::itemQuantity));
+    record.IntArray("Equipm", RecordForms::Both, MemberArray(&InventoryC::equipment));
+    record.Int("WeaEquip", RecordForms::Both, Member(&InventoryC::weaponEquip));
+    record.Int("ArmoEquip", RecordForms::Both, Member(&InventoryC::armorEquip));
+    record.AfterRead([](eng::GameObject& hero, RecordPurpose) {
+        if (InventoryC* inv = hero.GetComponent<InventoryC>()) inv->Reload();
+    });
+}
+
+void InventoryC::Reload() {
+    CheckIdentifiers();
+    const int saved = std::exchange(weaponEquip, 0);
+    if (saved != 0) EquipItem(saved, int(equipment.size()) + 5);
+    else RemoveWeaponMesh();
+    // The body and the bonuses follow the loaded armour at once, not at the next change.
+    ApplyCostume(armorEquip);
+    SetEquipmentStatus();
 }
 
 // ---- bags ---------------------------------------------------------------------------------
 
 bool InventoryC::AddItem(int id, int quan) {
-    ItemDataC* db = Database();
     if (id <= 0 || quan <= 0) return false;
-    if (db && !db->IsUsable(id)) {
-        world().log.Warning("Unknown item " + std::to_string(id) + " not added");
+    if (ItemDataC* db = Database(); db && CheckedIndex(world(), "item", "AddItem", id, db->usableItem.size()) == 0)
         return false;
-    }
     itemQuantity.resize(itemSlot.size(), 0);
     for (size_t i = 0; i < itemSlot.size(); ++i) {
         if (itemSlot[i] == id) {
@@ -170,10 +185,8 @@ bool InventoryC::AddItem(int id, int quan) {
 
 bool InventoryC::AddEquipment(int id) {
     if (id <= 0) return false;
-    if (ItemDataC* db = Database(); db && !db->IsEquipment(id)) {
-        world().log.Warning("Unknown equipment " + std::to_string(id) + " not added");
+    if (ItemDataC* db = Database(); db && CheckedIndex(world(), "equipment", "AddEquipment", id, db->equipment.size()) == 0)
         return false;
-    }
     for (int& slot : equipment) {
         if (slot == 0) {
             slot = id;
@@ -270,10 +283,7 @@ void InventoryC::EquipItem(int id, int slot) {
         world().log.Warning("The inventory has no item database");
         return;
     }
-    if (!db->IsEquipment(id)) {
-        world().log.Warning("Unknown equipment " + std::to_string(id) + " not equipped");
-        return;
-    }
+    if (CheckedIndex(world(), "equipment", "EquipItem", id, db->equipment.size()) == 0) return;
     const Equip& r = db->EquipAt(id);
     const bool fromBag = slot >= 0 && size_t(slot) < equipment.size();
     const int worn = r.EquipmentType == EqType::Weapon ? weaponEquip : armorEquip;
@@ -423,7 +433,7 @@ void InventoryC::Update() {
 }
 
 void InventoryC::OnOffMenu() {
-    if (ToggleMenu(world(), menu)) ResetPosition();
+    if (pause_.Toggle(world(), menu)) ResetPosition();
 }
 
 void InventoryC::ResetPosition() { ResetLostWindow(windowRect, originalRect); }

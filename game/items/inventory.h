@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "game/core/menu_window.h"
 
 namespace eng {
 class GuiSkin;
@@ -25,6 +26,7 @@ class GuiStyle;
 namespace game {
 
 struct Equip;
+class HeroRecord;
 class ItemDataC;
 class StatusC;
 
@@ -100,6 +102,11 @@ public:
     void ResetPosition();
     // Replaces identifiers outside the database with 0 (quantity 0), one log line each.
     void CheckIdentifiers();
+    // The hero record's rows of the inventory: "Cash", "Item" + i, "ItemQty" + i,
+    // "Equipm" + i, "WeaEquip", "ArmoEquip", in the slot and the snapshot forms. Read
+    // back, the identifiers are checked, the saved weapon is equipped again (or the
+    // holders emptied), and the costume and bonuses follow the worn pieces.
+    static void AddRecordRows(HeroRecord& record);
 
     ItemDataC* Database() const;
 
@@ -122,6 +129,10 @@ private:
     void PageButtons(int multiply);
     void CloseButton();
 
+    // After the record was read into the arrays.
+    void Reload();
+
+    MenuPause pause_;
     std::string text_;  // scratch for captions drawn each pass
 };
 

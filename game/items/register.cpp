@@ -1,5 +1,6 @@
 #include "game/items/register.h"
 
+#include "game/core/hero_record.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_canvas.h"
 #include "game/items/item_data.h"
@@ -24,6 +25,8 @@ void Register(eng::World& world) {
     r.Add<StatusWindowCanvasC>("StatusWindowCanvasC");
     r.Add<SkillTreeCanvasC>("SkillTreeCanvasC");
     r.Add<SkillButtonCanvasC>("SkillButtonCanvasC");
+    SkillWindowC::AddRecordRows(HeroRecord::Of(world));
+    InventoryC::AddRecordRows(HeroRecord::Of(world));
 }
 
 }  // namespace game::items

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/combat/health_bar.h"
+#include "game/core/hero.h"
 #include "game/items/inventory_canvas.h"
 #include "game/items/skill_tree.h"
 #include "game/items/status_window.h"
@@ -38,6 +39,7 @@ eng::GameObject* UiSet::SpawnInterface() {
     eng::GameObject* spawned = world().Instantiate(uiPrefab, t.localPosition(), t.localRotation());
     if (!spawned) return nullptr;
     world().DontDestroyOnLoad(*spawned);
+    OwnByHero(gameObject(), *spawned);  // and gone with the hero
     ev = spawned;
     return spawned;
 }
@@ -77,13 +79,14 @@ bool UiMasterC::AnyOpen() const { return IsOpen(st) || IsOpen(inv) || IsOpen(sk)
 
 void UiMasterC::Toggle(const eng::Ref<eng::GameObject>& window) {
     if (!window) return;
+    if (open_ && !AnyOpen()) pause_.Close(world(), open_);  // a panel closed itself
     if (IsOpen(window)) {
-        world().time.timeScale = 1;
+        pause_.Close(world(), open_);
         CloseAllMenu();
         return;
     }
-    if (world().time.timeScale == 0 && !AnyOpen()) return;  // paused by something outside the set
-    world().time.timeScale = 0;
+    // The set holds one pause: switching keeps it; from outside the set it must be free.
+    if (!open_ && !pause_.Open(world(), open_)) return;
     CloseAllMenu();
     window->SetActive(true);
     window->SendMessage("SetPlayer", eng::Ref<eng::GameObject>(&gameObject()));  // hidden windows get no messages

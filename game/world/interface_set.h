@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "game/core/menu_window.h"
 
 namespace game {
 
@@ -81,6 +82,9 @@ public:
 private:
     void Toggle(const eng::Ref<eng::GameObject>& window);
     bool AnyOpen() const;
+
+    bool open_ = false;  // a window of the set is open and holds pause_
+    MenuPause pause_;
 };
 
 class UiSlaveC : public UiSet {

@@ -124,8 +124,9 @@ TEST_F(InventoryTest, UnknownIdentifiersFromSceneDataBecomeEmptyWithOneLineEach)
     EXPECT_THAT(inv.equipment, ElementsAre(kSpear, 0, 0));
     EXPECT_EQ(inv.weaponEquip, 0);
     EXPECT_EQ(inv.armorEquip, 15) << "a known armour stays";
-    EXPECT_EQ(world().log.Count("Unknown item 77 in the inventory; slot emptied"), 1);
-    EXPECT_EQ(world().log.Count("Unknown weapon 33 in the inventory; slot emptied"), 1);
+    EXPECT_EQ(world().log.Count("Unknown item id 77 in the inventory; using none"), 1);
+    EXPECT_EQ(world().log.Count("Unknown equipment id 33 in the inventory; using none"), 1);
+    EXPECT_EQ(world().log.Count("Unknown equipment id -3 in the inventory; using none"), 1);
     EXPECT_EQ(ShownBodies(inv), "c5");
 }
 
