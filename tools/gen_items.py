@@ -20,7 +20,7 @@ ICON = 96  # pixels; drawn at twice the size and averaged down
 
 # (key, name, description, price, fields, icon drawing)
 USABLE = [
-    ("", "", "", 0, {"unusable": True}, None),
+    ("empty", "", "", 0, {"unusable": True}, ("empty", "#5a5566")),
     ("red_potion", "Red Potion", "Restores 80 hit points.", 30, {"hpRecover": 80}, ("flask", "#d2303a")),
     ("blue_potion", "Blue Potion", "Restores 40 mana.", 30, {"mpRecover": 40}, ("flask", "#2f6fe0")),
     ("elixir", "Elixir", "Restores 200 hit points and 100 mana.", 150, {"hpRecover": 200, "mpRecover": 100},
@@ -84,7 +84,7 @@ COSTUMES = [
 ]
 
 EQUIPMENT = [
-    ("", "", "", 0, dict(WEAPON, attack=0), None),
+    ("empty", "", "", 0, dict(WEAPON, attack=0), ("empty", "#5a5566")),
     ("iron_sword", "Iron Sword", "Quick slashes; the third leaps.", 100,
      weapon("Sword", "SwordSwing", "sword", 0, 0.15, 0.1, 2.0, "MeleeFwd", attack=6), ("sword", "#c9ced6")),
     ("hunter_spear", "Hunter's Spear", "Long reach; thrusts from a planted stance.", 250,
@@ -238,6 +238,11 @@ def frame(cv, tint):
     glow = rgb(tint, 0.22)
     cv.circle(0.5, 0.52, 0.36, glow)
     cv.circle(0.5, 0.52, 0.26, rgb(tint, 0.18))
+
+
+def draw_empty(cv, col):
+    """An empty bag slot: the tile alone, dimmed."""
+    cv.round_rect(0.06, 0.06, 0.94, 0.94, 0.13, rgb("#1d1a24", 0.6))
 
 
 def draw_flask(cv, col):
@@ -422,7 +427,7 @@ def draw_costume(cv, body, trim, pieces):
     cv.line(0.32, 0.66, 0.68, 0.66, 0.035, shade(t, 0.8) if "tabard" not in pieces else rgb("#6b4a2b"))
 
 
-DRAW = {"flask": draw_flask, "seed": draw_seed, "jelly": draw_jelly, "tusk": draw_tusk, "crystal": draw_crystal,
+DRAW = {"empty": draw_empty, "flask": draw_flask, "seed": draw_seed, "jelly": draw_jelly, "tusk": draw_tusk, "crystal": draw_crystal,
         "ore": draw_ore, "herb": draw_herb, "sword": draw_sword, "spear": draw_spear, "axe": draw_axe,
         "bow": draw_bow, "staff": draw_staff, "fist": draw_fist, "charm": draw_charm, "costume": draw_costume}
 
@@ -461,7 +466,7 @@ def readme():
              "## Usable items (`ItType` Usable)", "", "| Id | Name | Price | Effect |", "|---|---|---|---|"]
     for i, (key, name, desc, price, fields, art) in enumerate(USABLE):
         if i == 0:
-            lines.append("| 0 | (empty) | 0 | unusable |")
+            lines.append("| 0 | (empty slot) | 0 | unusable |")
             continue
         effect = "unusable (ingredient)" if fields.get("unusable") else ", ".join(
             "%s %+d" % (k, v) for k, v in fields.items())
@@ -654,14 +659,14 @@ ITEM_COLS, EQUIP_COLS, ROWS, CELL_W, CELL_H = 5, 4, 3, 118, 150
 
 
 def inventory_panel():
-    frame = [text("Title", (0, 280), (400, 40), "Inventory", 28, "#ffc857"),
-             text("ItemsTitle", (-265, 240), (300, 30), "Items", 20, "#f4efe2"),
-             text("EquipTitle", (300, 240), (300, 30), "Equipment", 20, "#f4efe2"),
-             widget("Close", (540, 272), (48, 48), [{"type": "Image", "fields": {"color": "#8a2a2a"}}, click("CloseMenu")],
+    frame = [text("Title", (0, 262), (400, 40), "Inventory", 28, "#ffc857"),
+             text("ItemsTitle", (-265, 222), (300, 30), "Items", 20, "#f4efe2"),
+             text("EquipTitle", (300, 222), (300, 30), "Equipment", 20, "#f4efe2"),
+             widget("Close", (540, 258), (48, 48), [{"type": "Image", "fields": {"color": "#8a2a2a"}}, click("CloseMenu")],
                     [text("Label", (0, 0), (48, 48), "X", 24)]),
              widget("Divider", (25, -10), (4, 520), [{"type": "Image", "fields": {"color": "#d9c08a55", "raycastTarget": False}}]),
-             text("CashLabel", (-470, -275), (60, 30), "$", 22, "#ffc857", "MiddleRight"),
-             text("Money", (-380, -275), (120, 30), "", 22, "#ffc857", "MiddleLeft")]
+             text("CashLabel", (-470, -262), (60, 30), "$", 22, "#ffc857", "MiddleRight"),
+             text("Money", (-380, -262), (120, 30), "", 22, "#ffc857", "MiddleLeft")]
     items, equips = [], []
     for i in range(ITEM_COLS * ROWS):
         x = -500 + (i % ITEM_COLS) * CELL_W
@@ -675,8 +680,11 @@ def inventory_panel():
             widget("WeaponIcon", (190, 195), (60, 60), [{"type": "Image", "fields": {"color": "#ffffff"}}, click("UnEquip", 0)]),
             text("ArmorLabel", (330, 195), (90, 24), "Armor", 15, "#f4efe2", "MiddleRight"),
             widget("ArmorIcon", (410, 195), (60, 60), [{"type": "Image", "fields": {"color": "#ffffff"}}, click("UnEquip", 1)])]
-    children = [widget("Frame", (0, 0), (1140, 620), [{"type": "Image", "fields": {"color": "#141a2bf0"}}],
-                       frame + items + equips + worn)]
+    backdrop = {"name": "Backdrop", "layer": "UI", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+        {"type": "Image", "fields": {"color": "#05070dbb"}}]}
+    children = [backdrop, widget("Frame", (0, -50), (1140, 580), [{"type": "Image", "fields": {"color": "#141a2bf4"}}],
+                                 frame + items + equips + worn)]
     f = "obj:HeroInterface/Inventory/Frame/"
     canvas = {"type": "InventoryUiCanvasC", "fields": {
         "moneyText": f + "Money",
@@ -707,9 +715,8 @@ def write_json(path, data, comment=None):
 def main():
     os.makedirs(os.path.join(ROOT, "textures", "items"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "templates", "items"), exist_ok=True)
-    for key, name, desc, price, fields, art in USABLE + EQUIPMENT:
-        if art:
-            icon(key, art)
+    for key, art in {k: a for k, n, d, p, f, a in USABLE + EQUIPMENT if a}.items():
+        icon(key, art)
     write_json(os.path.join(ROOT, "templates", "items", "ItemDatabase.json"), database(),
                "Every item and piece of equipment; see README.md for the record table.")
     with open(os.path.join(ROOT, "templates", "items", "README.md"), "w") as f:
