@@ -463,20 +463,20 @@ def readme():
              "and piece of equipment; an identifier is a record's position. Record 0 of each array is the empty",
              "record: 0 in a bag is an empty slot. Armour 11 to 20 are the costumes the hero's body shows",
              "(`c1` to `c10`); the gacha hands out 12 to 20. Icons are `textures/items/<key>.png`.", "",
-             "## Usable items (`ItType` Usable)", "", "| Id | Name | Price | Effect |", "|---|---|---|---|"]
+             "## Record numbers: usable items", "", "`ItType` Usable.", "", "| Id | Name | Price | Effect |", "|---|---|---|---|"]
     for i, (key, name, desc, price, fields, art) in enumerate(USABLE):
         if i == 0:
-            lines.append("| 0 | (empty slot) | 0 | unusable |")
+            lines.append("| 0 | (empty) | 0 | unusable |")
             continue
         effect = "unusable (ingredient)" if fields.get("unusable") else ", ".join(
             "%s %+d" % (k, v) for k, v in fields.items())
         lines.append("| %d | %s | %d | %s |" % (i, name, price, effect))
-    lines += ["", "## Equipment (`ItType` Equipment)", "",
+    lines += ["", "## Record numbers: equipment", "", "`ItType` Equipment.", "",
               "| Id | Name | Slot | Price | Attack / Def / MAtk / MDef | Attack object, movement, speed, delay, range |",
               "|---|---|---|---|---|---|"]
     for i, (key, name, desc, price, f, art) in enumerate(EQUIPMENT):
         if i == 0:
-            lines.append("| 0 | (bare hands / no armour) | | 0 | 0 / 0 / 0 / 0 | |")
+            lines.append("| 0 | (empty) | bare hands, no armour | 0 | 0 / 0 / 0 / 0 | |")
             continue
         stats = "%d / %d / %d / %d" % (f.get("attack", 5), f.get("defense", 0), f.get("magicAttack", 0),
                                        f.get("magicDefense", 0))
