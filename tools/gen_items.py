@@ -725,7 +725,7 @@ def main():
     weapon_models()
     os.makedirs(os.path.join(ROOT, "templates", "ui"), exist_ok=True)
     write_json(os.path.join(ROOT, "templates", "ui", "HeroInterface.json"), hero_interface(),
-               "The hero's interface set (UiMasterC spawns it): the inventory panel; \"i\" shows it.")
+               "The hero's interface set (UiMasterC spawns it): the inventory panel (\"i\").")
 
 
 if __name__ == "__main__":

@@ -65,6 +65,7 @@ void UiMasterC::Start() {
     SetPlayer<HealthBarCanvasC>(hp, hero);
     SetPlayer<InventoryUiCanvasC>(inv, hero);
     SetPlayer<SkillTreeCanvasC>(sk, hero);
+    CloseAllMenu();  // every window starts hidden, whatever its template says
 }
 
 void UiMasterC::Update() {

@@ -7,7 +7,8 @@
 // fights there. It swings with "j" in reach, "2" (whirl slash) when crowded, "1"
 // (flame shot) at casters, "3" when hurt; after a level-up it spends its points in the
 // status window ("c"), and once it has learned Healing Light it clicks it onto the
-// third shortcut in the skill window ("k") and tries it. Every frame goes through the
+// third shortcut in the skill window ("k") and tries it; badly hurt with no mana left, it
+// drinks a red potion from the inventory ("i"). Every frame goes through the
 // world's Input, so an InputRecorder attached to the world records the whole run.
 #include <array>
 #include <cmath>
@@ -21,14 +22,18 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/combat/status.h"
+#include "engine/ui/widgets.h"
+#include "game/items/inventory.h"
 #include "game/items/skill_window.h"
 #include "game/items/status_window.h"
+#include "game/world/interface_set.h"
 
 namespace scenario {
 
 class CampPlayer {
 public:
     static constexpr int kHealingLight = 2;  // skill number in the skill database
+    static constexpr int kRedPotion = 1;     // item number in the item database
     static constexpr float kReach = 2.3f;    // metres from a monster's centre where the sword lands
     static constexpr const char* kKinds[3] = {"Slime", "Ogre", "Shade"};
 
@@ -43,6 +48,7 @@ public:
     // Monsters of each kind killed and Healing Light casts, counted by the objects they leave.
     std::array<int, 3> kills{};
     int healingCasts = 0;
+    int potionsDrunk = 0;
     bool assignedHealing = false;
     bool sawLearnedBanner = false;
 
@@ -155,6 +161,50 @@ private:
     }
     int spent_ = 0;
 
+    // A shown widget of the hero's interface set by its path, or null.
+    const eng::RectTransform* Widget(const std::string& path) {
+        eng::GameObject* h = hero();
+        auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
+        eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
+        if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
+        return t->gameObject().GetComponent<eng::RectTransform>();
+    }
+    // Clicks the centre of a shown widget; false (nothing done) while it is hidden.
+    bool ClickWidget(eng::InputSession& in, const std::string& path) {
+        const eng::RectTransform* w = Widget(path);
+        if (!w) return false;
+        const eng::Rect r = w->screenRect();
+        in.MouseMove({r.x + r.width / 2, r.y + r.height / 2}).MouseDown(0).Frame().MouseUp(0);
+        return true;
+    }
+
+    // A red potion from the inventory when badly hurt with no mana to heal: "i" opens the
+    // panel, the potion's row is clicked, "i" closes it.
+    bool UsePotion(eng::InputSession& in, game::StatusC& s) {
+        auto* inv = hero()->GetComponent<game::InventoryC>();
+        switch (potionStep_) {
+            case 0:
+                if (!inv || s.health * 100 >= s.maxHealth * 30 || s.mana >= 20 || !inv->CheckItem(kRedPotion, 0, 1) ||
+                    world_.time.timeScale == 0)
+                    return false;
+                Hold(in, {});
+                in.KeyDown("i").Frame().KeyUp("i");
+                potionStep_ = 1;
+                return true;
+            case 1:
+                if (ClickWidget(in, "Inventory/Frame/ItemIcon" + std::to_string(inv->FindItemSlot(kRedPotion)))) {
+                    ++potionsDrunk;
+                    potionStep_ = 2;
+                }
+                return true;
+            default:
+                in.KeyDown("i").Frame().KeyUp("i");
+                potionStep_ = 0;
+                return true;
+        }
+    }
+    int potionStep_ = 0;
+
     bool Beaten(const std::string& kind) const {
         for (int k = 0; k < 3; ++k)
             if (kind == kKinds[k]) return kills[size_t(k)] > 0;
@@ -188,6 +238,7 @@ private:
         }
         if (auto* window = h->GetComponent<game::StatusWindowC>())
             if (UseStatusWindow(in, *s, window->show)) return;
+        if (UsePotion(in, *s)) return;
         // The third shortcut heals (Recovery, then Healing Light once assigned).
         const bool tryNewSkill = assignedHealing && healingCasts == 0;  // a player tries what it learned
         if ((tryNewSkill || s->health * 100 < s->maxHealth * 45) && s->mana >= 20 && !skillHeld_) {
