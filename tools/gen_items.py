@@ -699,9 +699,51 @@ def inventory_panel():
             "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}, canvas], "children": children}
 
 
+STATUS = "obj:HeroInterface/Status"
+
+
+def status_panel():
+    """The retained status panel: statistics, totals and "+" buttons that spend points."""
+    def call(operation, arg=None):
+        c = {"target": STATUS, "component": "StatusWindowCanvasC", "operation": operation}
+        if arg is not None:
+            c["int"] = arg
+        return {"type": "Button", "fields": {"onClick": [c]}}
+
+    rows = [("Name", "charName", None, None), ("Level", "lv", None, None), ("STR", "atk", "totalAtk", 0),
+            ("DEF", "def", "totalDef", 1), ("MATK", "matk", "totalMatk", 2), ("MDEF", "mdef", "totalMdef", 3),
+            ("EXP", "exp", None, None), ("Next level", "nextLv", None, None), ("Status points", "stPoint", None, None)]
+    children = [text("Title", (0, 200), (300, 40), "Status", 28, "#ffc857"),
+                widget("Close", (240, 196), (44, 44), [{"type": "Image", "fields": {"color": "#8a2a2a"}}, call("CloseMenu")],
+                       [text("Label", (0, 0), (44, 44), "X", 22)])]
+    fields = {}
+    for k, (caption, value, total, stat) in enumerate(rows):
+        y = 140 - k * 40
+        children.append(text("Caption%d" % k, (-150, y), (180, 32), caption, 18, "#c9c2b4", "MiddleRight"))
+        children.append(text(value, (10, y), (120, 32), "", 20, "#f4efe2", "MiddleLeft"))
+        fields[value] = STATUS + "/Frame/" + value
+        if total:
+            children.append(text(total, (110, y), (90, 32), "", 18, "#9fd0ee", "MiddleLeft"))
+            fields[total] = STATUS + "/Frame/" + total
+            button = {0: "atkUpButton", 1: "defUpButton", 2: "matkUpButton", 3: "mdefUpButton"}[stat]
+            children.append(widget("Up%d" % stat, (215, y), (36, 32), [{"type": "Image", "fields": {"color": "#3f7a3c"}},
+                                                                     call("UpgradeStatus", stat)],
+                                   [text("Label", (0, 0), (36, 32), "+", 22)]))
+            fields[button] = STATUS + "/Frame/Up%d" % stat
+    backdrop = {"name": "Backdrop", "layer": "UI", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+        {"type": "Image", "fields": {"color": "#05070dbb"}}]}
+    return {"name": "Status", "layer": "UI", "active": False,
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}},
+                           {"type": "StatusWindowCanvasC", "fields": fields}],
+            "children": [backdrop, widget("Frame", (0, -30), (560, 470), [{"type": "Image", "fields": {"color": "#141a2bf4"}}],
+                                          children)]}
+
+
 def hero_interface():
-    return {"name": "HeroInterface", "components": [{"type": "UiTabC", "fields": {"inventory": PANEL}}],
-            "children": [inventory_panel()]}
+    return {"name": "HeroInterface", "components": [{"type": "UiTabC", "fields": {
+                "inventory": PANEL, "statusWindow": STATUS, "skillWindow": "obj:HeroInterface/Skills"}}],
+            "children": [inventory_panel(), status_panel(), {"template": "skills/SkillTreePanel", "name": "Skills"}]}
 
 
 def write_json(path, data, comment=None):
@@ -725,7 +767,7 @@ def main():
     weapon_models()
     os.makedirs(os.path.join(ROOT, "templates", "ui"), exist_ok=True)
     write_json(os.path.join(ROOT, "templates", "ui", "HeroInterface.json"), hero_interface(),
-               "The hero's interface set (UiMasterC spawns it): the inventory panel (\"i\").")
+               "The hero's interface set (UiMasterC spawns it): the inventory (\"i\"), status (\"c\") and skill tree (\"k\") panels.")
 
 
 if __name__ == "__main__":

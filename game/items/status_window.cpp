@@ -58,7 +58,7 @@ bool UpgradeStatusPoint(StatusC& s, int statusId) {
 void StatusWindowC::Start() { originalRect = windowRect; }
 
 void StatusWindowC::Update() {
-    if (world().Get<eng::Input>().GetKeyDown("c")) OnOffMenu();
+    if (useLegacyUi && world().Get<eng::Input>().GetKeyDown("c")) OnOffMenu();
 }
 
 void StatusWindowC::OnOffMenu() {
@@ -118,7 +118,7 @@ void StatusWindowC::Reflect(eng::Reflector<StatusWindowC>& r) {
     r.Field("textStyle2", &StatusWindowC::textStyle2).Field("braveIcon", &StatusWindowC::braveIcon);
     r.Field("barrierIcon", &StatusWindowC::barrierIcon).Field("faithIcon", &StatusWindowC::faithIcon);
     r.Field("magicBarrierIcon", &StatusWindowC::magicBarrierIcon).Field("windowRect", &StatusWindowC::windowRect);
-    r.Field("originalRect", &StatusWindowC::originalRect);
+    r.Field("originalRect", &StatusWindowC::originalRect).Field("useLegacyUi", &StatusWindowC::useLegacyUi);
     r.Method("OnOffMenu", &StatusWindowC::OnOffMenu).Method("ResetPosition", &StatusWindowC::ResetPosition);
 }
 

@@ -63,6 +63,22 @@ TEST_F(InventoryScreenshotTest, TheOpenPanelShowsTheIconsOfWhatTheHeroCarries) {
     EXPECT_GT(Difference(potion, empty), 80) << "an empty row shows no potion";
 }
 
+TEST_F(InventoryScreenshotTest, TheStatusAndSkillPanelsOfTheSetAreDrawnInTurn) {
+    eng::RgbaImage before = Render();
+    eng::InputPlayer(eng::InputSession().PressKey("c")).Run(world());
+    Frames(1);
+    eng::RgbaImage status = Render();
+    Keep(status, "status_panel");
+    eng::InputPlayer(eng::InputSession().PressKey("k")).Run(world());
+    Frames(1);
+    eng::RgbaImage skills = Render();
+    Keep(skills, "skill_panel");
+    const eng::Vec3 centre{kW / 2.0f, kH / 2.0f, 0};
+    EXPECT_GT(Difference(At(before, centre), At(status, centre)), 40) << "the status panel covers the view";
+    EXPECT_GT(Difference(At(status, {kW / 2.0f + 215, kH / 2.0f + 30 - 40, 0}), At(skills, {kW / 2.0f + 215, kH / 2.0f + 30 - 40, 0})), 20)
+        << "the tree replaced the status panel";
+}
+
 TEST_F(InventoryScreenshotTest, TwoCostumesWithTwoWeaponsLookDifferentOnTheHero) {
     eng::Camera* main = eng::Camera::main(world());
     ASSERT_NE(main, nullptr);

@@ -3,7 +3,10 @@
 
 #include "engine/input/session.h"
 #include "game/items/inventory_canvas.h"
+#include "game/items/skill_window.h"
+#include "game/items/status_window.h"
 #include "game/world/interface_set.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -125,6 +128,34 @@ TEST_F(InterfaceSetTest, TheTwinOnlySpawnsItsInterfaceAndItsTogglesDoNothing) {
     EXPECT_FALSE(set.inv);
     set.OnOffInventoryMenu();
     PressKey("i");
+    EXPECT_EQ(world().time.timeScale, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ShippedInterfaceSetTest : public test::WorldTest {};
+
+TEST_F(ShippedInterfaceSetTest, TheShippedHeroOpensItsInventoryStatusAndSkillPanelsOneAtATime) {
+    eng::GameObject& hero = test::SpawnHero(world());
+    Frames(1);
+    auto& set = *hero.GetComponent<game::UiMasterC>();
+    ASSERT_TRUE(set.inv && set.st && set.sk);
+    EXPECT_FALSE(set.inv->activeSelf() || set.st->activeSelf() || set.sk->activeSelf()) << "all hidden at first";
+    auto press = [&](std::string_view key) { eng::InputPlayer(eng::InputSession().PressKey(key)).Run(world()); };
+    press("c");
+    EXPECT_TRUE(set.st->activeSelf());
+    EXPECT_FALSE(hero.GetComponent<game::StatusWindowC>()->show) << "the immediate window leaves \"c\" to the set";
+    press("k");
+    EXPECT_TRUE(set.sk->activeSelf());
+    EXPECT_FALSE(set.st->activeSelf());
+    EXPECT_FALSE(hero.GetComponent<game::SkillWindowC>()->menu);
+    press("i");
+    EXPECT_TRUE(set.inv->activeSelf());
+    EXPECT_EQ(world().time.timeScale, 0);
+    press("i");
+    EXPECT_FALSE(set.inv->activeSelf());
     EXPECT_EQ(world().time.timeScale, 1);
 }
 
