@@ -367,9 +367,12 @@ TEST_F(InventoryTest, TheStateMachineHeroGetsTheWeaponTypeAndKeepsItsIdleWhenThe
     EXPECT_EQ(animator->currentStateName(0), "walk") << "the record's idle state plays";
     auto& db = *Inv(hero).Database();
     db.equipment[kSword].weaponType = 4;
+    world().log.Clear();
     Inv(hero).EquipItem(kSword, 99);
     EXPECT_EQ(animator->GetInteger("weaponType"), 4);
     EXPECT_EQ(animator->currentStateName(0), "walk") << "no idle clip: the current state plays on";
+    for (const eng::Log::Line& line : world().log.lines())
+        EXPECT_NE(line.level, eng::LogLevel::Warning) << "no missing state asked for: " << line.text;
 }
 
 }  // namespace
