@@ -525,25 +525,12 @@ void InventoryC::EquipmentPage() {
 }
 
 void InventoryC::Reflect(eng::Reflector<InventoryC>& r) {
-    using T = InventoryC;
-    r.Field("menu", &T::menu).Field("itemMenu", &T::itemMenu).Field("equipMenu", &T::equipMenu);
-    r.Field("itemSlot", &T::itemSlot).Field("itemQuantity", &T::itemQuantity).Field("equipment", &T::equipment);
-    r.Field("weaponEquip", &T::weaponEquip).Field("allowWeaponUnequip", &T::allowWeaponUnequip);
-    r.Field("armorEquip", &T::armorEquip).Field("allowArmorUnequip", &T::allowArmorUnequip);
-    r.Field("weapon", &T::weapon).Field("player", &T::player).Field("database", &T::database);
-    r.Field("fistPrefab", &T::fistPrefab).Field("nude", &T::nude);
-    r.Field("c1", &T::c1).Field("c2", &T::c2).Field("c3", &T::c3).Field("c4", &T::c4).Field("c5", &T::c5);
-    r.Field("c6", &T::c6).Field("c7", &T::c7).Field("c8", &T::c8).Field("c9", &T::c9).Field("c10", &T::c10);
-    r.Field("cash", &T::cash).Field("skin", &T::skin).Field("windowRect", &T::windowRect);
-    r.Field("originalRect", &T::originalRect).Field("itemPageMultiply", &T::itemPageMultiply);
-    r.Field("equipmentPageMultiply", &T::equipmentPageMultiply).Field("page", &T::page);
-    r.Field("itemNameText", &T::itemNameText).Field("itemDescriptionText", &T::itemDescriptionText);
-    r.Field("itemQuantityText", &T::itemQuantityText).Field("useLegacyUi", &T::useLegacyUi);
-    r.Method("UseItem", &T::UseItem).Method("UnEquip", &T::UnEquip);
-    r.Method("RemoveWeaponMesh", &T::RemoveWeaponMesh).Method("SetEquipmentStatus", &T::SetEquipmentStatus);
-    r.Method("AutoSortItem", &T::AutoSortItem).Method("AutoSortEquipment", &T::AutoSortEquipment);
-    r.Method("AssignWeaponAnimation", &T::AssignWeaponAnimation);
-    r.Method("OnOffMenu", &T::OnOffMenu).Method("ResetPosition", &T::ResetPosition);
+    ENG_FIELDS(r, menu, itemMenu, equipMenu, itemSlot, itemQuantity, equipment, weaponEquip, allowWeaponUnequip,
+               armorEquip, allowArmorUnequip, weapon, player, database, fistPrefab, nude, c1, c2, c3, c4, c5, c6, c7,
+               c8, c9, c10, cash, skin, windowRect, originalRect, itemPageMultiply, equipmentPageMultiply, page,
+               itemNameText, itemDescriptionText, itemQuantityText, useLegacyUi);
+    ENG_METHODS(r, UseItem, UnEquip, RemoveWeaponMesh, SetEquipmentStatus, AutoSortItem, AutoSortEquipment,
+                AssignWeaponAnimation, OnOffMenu, ResetPosition);
 }
 
 }  // namespace game

@@ -85,15 +85,9 @@ void InventoryUiCanvasC::CloseMenu() {
 }
 
 void InventoryUiCanvasC::Reflect(eng::Reflector<InventoryUiCanvasC>& r) {
-    using T = InventoryUiCanvasC;
-    r.Field("player", &T::player).Field("moneyText", &T::moneyText).Field("itemIcons", &T::itemIcons);
-    r.Field("itemNameText", &T::itemNameText).Field("descriptionText", &T::descriptionText);
-    r.Field("equipmentIcons", &T::equipmentIcons).Field("equipmentNameText", &T::equipmentNameText);
-    r.Field("equipmentdescriptionText", &T::equipmentdescriptionText);
-    r.Field("weaponIcons", &T::weaponIcons).Field("armorIcons", &T::armorIcons);
-    r.Field("database", &T::database).Field("db", &T::db);
-    r.Method("UseItem", &T::UseItem).Method("EquipItem", &T::EquipItem).Method("UnEquip", &T::UnEquip);
-    r.Method("CloseMenu", &T::CloseMenu);
+    ENG_FIELDS(r, player, moneyText, itemIcons, itemNameText, descriptionText, equipmentIcons, equipmentNameText,
+               equipmentdescriptionText, weaponIcons, armorIcons, database, db);
+    ENG_METHODS(r, UseItem, EquipItem, UnEquip, CloseMenu);
 }
 
 }  // namespace game

@@ -34,10 +34,9 @@ void AddItemC::AddItemToPlayer(eng::Ref<eng::GameObject> other) {
 }
 
 void AddItemC::Reflect(eng::Reflector<AddItemC>& r) {
-    r.Field("itemID", &AddItemC::itemID).Field("itemQuantity", &AddItemC::itemQuantity);
-    r.Field("textPopup", &AddItemC::textPopup).Field("itemType", &AddItemC::itemType);
+    ENG_FIELDS(r, itemID, itemQuantity, textPopup, itemType);
     ReflectShared(r);
-    r.Method("AddItemToPlayer", &AddItemC::AddItemToPlayer);
+    ENG_METHODS(r, AddItemToPlayer);
 }
 
 void AddCashC::AddCashToPlayer(eng::Ref<eng::GameObject> other) {
@@ -50,9 +49,9 @@ void AddCashC::AddCashToPlayer(eng::Ref<eng::GameObject> other) {
 }
 
 void AddCashC::Reflect(eng::Reflector<AddCashC>& r) {
-    r.Field("cashMin", &AddCashC::cashMin).Field("cashMax", &AddCashC::cashMax);
+    ENG_FIELDS(r, cashMin, cashMax);
     ReflectShared(r);
-    r.Method("AddCashToPlayer", &AddCashC::AddCashToPlayer);
+    ENG_METHODS(r, AddCashToPlayer);
 }
 
 }  // namespace game

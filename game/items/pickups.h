@@ -35,7 +35,7 @@ protected:
     void Finish(const std::string& text);
     template <class T>
     static void ReflectShared(eng::Reflector<T>& r) {
-        r.Field("duration", &T::duration).Field("master", &T::master).Field("popup", &T::popup);
+        ENG_FIELDS(r, duration, master, popup);
     }
 };
 

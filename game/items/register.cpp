@@ -14,17 +14,17 @@ namespace game::items {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<ItemDataC>("ItemDataC");
-    r.Add<InventoryC>("InventoryC");
-    r.Add<InventoryUiCanvasC>("InventoryUiCanvasC");
-    r.Add<AddItemC>("AddItemC");
-    r.Add<AddCashC>("AddCashC");
-    r.Add<SkillDataC>("SkillDataC");
-    r.Add<SkillWindowC>("SkillWindowC");
-    r.Add<StatusWindowC>("StatusWindowC");
-    r.Add<StatusWindowCanvasC>("StatusWindowCanvasC");
-    r.Add<SkillTreeCanvasC>("SkillTreeCanvasC");
-    r.Add<SkillButtonCanvasC>("SkillButtonCanvasC");
+    ENG_COMPONENT(r, ItemDataC);
+    ENG_COMPONENT(r, InventoryC);
+    ENG_COMPONENT(r, InventoryUiCanvasC);
+    ENG_COMPONENT(r, AddItemC);
+    ENG_COMPONENT(r, AddCashC);
+    ENG_COMPONENT(r, SkillDataC);
+    ENG_COMPONENT(r, SkillWindowC);
+    ENG_COMPONENT(r, StatusWindowC);
+    ENG_COMPONENT(r, StatusWindowCanvasC);
+    ENG_COMPONENT(r, SkillTreeCanvasC);
+    ENG_COMPONENT(r, SkillButtonCanvasC);
     SkillWindowC::AddRecordRows(HeroRecord::Of(world));
     InventoryC::AddRecordRows(HeroRecord::Of(world));
 }

@@ -23,12 +23,10 @@ void SetPlayer(const eng::Ref<eng::GameObject>& window, eng::GameObject& hero) {
 }  // namespace
 
 void UiTabC::Reflect(eng::Reflector<UiTabC>& r) {
-    r.Field("statusWindow", &UiTabC::statusWindow).Field("skillWindow", &UiTabC::skillWindow);
-    r.Field("inventory", &UiTabC::inventory).Field("healthBar", &UiTabC::healthBar);
-    r.Field("questWindow", &UiTabC::questWindow);
+    ENG_FIELDS(r, statusWindow, skillWindow, inventory, healthBar, questWindow);
 }
 
-void UiTabA::Reflect(eng::Reflector<UiTabA>& r) { r.Field("healthBar", &UiTabA::healthBar); }
+void UiTabA::Reflect(eng::Reflector<UiTabA>& r) { ENG_FIELDS(r, healthBar); }
 
 // ---- both twins -----------------------------------------------------------------------------
 

@@ -57,11 +57,8 @@ protected:
     eng::GameObject* SpawnInterface();
     template <class T>
     static void ReflectShared(eng::Reflector<T>& r) {
-        r.Field("uiPrefab", &T::uiPrefab).Field("st", &T::st).Field("sk", &T::sk).Field("inv", &T::inv);
-        r.Field("ev", &T::ev).Field("hp", &T::hp).Field("qu", &T::qu);
-        r.Method("OnOffStatusMenu", &T::OnOffStatusMenu).Method("OnOffInventoryMenu", &T::OnOffInventoryMenu);
-        r.Method("OnOffSkillMenu", &T::OnOffSkillMenu).Method("OnOffQuestMenu", &T::OnOffQuestMenu);
-        r.Method("CloseAllMenu", &T::CloseAllMenu).Method("DestroyAllUi", &T::DestroyAllUi);
+        ENG_FIELDS(r, uiPrefab, st, sk, inv, ev, hp, qu);
+        ENG_METHODS(r, OnOffStatusMenu, OnOffInventoryMenu, OnOffSkillMenu, OnOffQuestMenu, CloseAllMenu, DestroyAllUi);
     }
 };
 

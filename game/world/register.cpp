@@ -7,11 +7,11 @@ namespace game::world {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<HelpOverlayC>("HelpOverlayC");
-    r.Add<UiMasterC>("UiMasterC");
-    r.Add<UiSlaveC>("UiSlaveC");
-    r.Add<UiTabC>("UiTabC");
-    r.Add<UiTabA>("UiTabA");
+    ENG_COMPONENT(r, HelpOverlayC);
+    ENG_COMPONENT(r, UiMasterC);
+    ENG_COMPONENT(r, UiSlaveC);
+    ENG_COMPONENT(r, UiTabC);
+    ENG_COMPONENT(r, UiTabA);
 }
 
 }  // namespace game::world
