@@ -1,6 +1,7 @@
 #include "game/items/register.h"
 
 #include "game/core/hero_record.h"
+#include "game/items/crafting.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_canvas.h"
 #include "game/items/item_data.h"
@@ -19,6 +20,9 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, InventoryUiCanvasC);
     ENG_COMPONENT(r, AddItemC);
     ENG_COMPONENT(r, AddCashC);
+    ENG_COMPONENT(r, CraftingDataC);
+    ENG_COMPONENT(r, CraftingC);
+    ENG_COMPONENT(r, CraftingCanvasC);
     ENG_COMPONENT(r, SkillDataC);
     ENG_COMPONENT(r, SkillWindowC);
     ENG_COMPONENT(r, StatusWindowC);
