@@ -619,6 +619,83 @@ def weapon_models():
                    what + " Its root is the grip in the hero's right hand.")
 
 
+# ---- recipes -------------------------------------------------------------------------------------
+
+def usable(key):
+    return next(i for i, u in enumerate(USABLE) if u[0] == key)
+
+
+def gear(key):
+    return next(i for i, e in enumerate(EQUIPMENT) if e[0] == key)
+
+
+def need(key, quantity=1):
+    return {"itemId": usable(key), "itemType": "Usable", "quantity": quantity}
+
+
+def need_gear(key):
+    return {"itemId": gear(key), "itemType": "Equipment", "quantity": 1}
+
+
+# (name, ingredients, product): ingredients the monsters drop (jelly, tusk, crystal) and the
+# shops sell (herbs, ore, potions, the plain weapons).
+RECIPES = [
+    ("", [], need("empty", 0)),
+    ("Red Potion x2", [need("herb", 2), need("slime_jelly")], need("red_potion", 2)),
+    ("Blue Potion x2", [need("shade_crystal"), need("herb")], need("blue_potion", 2)),
+    ("Elixir", [need("red_potion"), need("blue_potion"), need("shade_crystal")], need("elixir")),
+    ("Power Seed", [need("ogre_tusk", 3), need("slime_jelly", 2)], need("power_seed")),
+    ("Mind Seed", [need("shade_crystal", 3), need("herb", 2)], need("mind_seed")),
+    ("Steel Sword", [need_gear("iron_sword"), need("iron_ore", 4)], need_gear("steel_sword")),
+    ("War Pike", [need_gear("hunter_spear"), need("iron_ore", 3), need("ogre_tusk")], need_gear("war_pike")),
+    ("Lucky Charm", [need("shade_crystal", 2), need("slime_jelly", 2)], need_gear("lucky_charm")),
+    ("Great Axe", [need_gear("battle_axe"), need("iron_ore", 5), need("ogre_tusk", 2)], need_gear("great_axe")),
+    ("Traveller's Tunic", [need("slime_jelly", 4), need("herb", 2)], need_gear("tunic")),
+]
+
+
+def recipe_database():
+    return {"name": "RecipeDatabase", "components": [{"type": "CraftingDataC", "fields": {"craftingData": [
+        {"itemName": name, "ingredient": ingredients, "gotItem": product} for name, ingredients, product in RECIPES]}}]}
+
+
+def recipe_readme():
+    def label(i):
+        if i["itemType"] == "Equipment":
+            return EQUIPMENT[i["itemId"]][1]
+        return "%d %s" % (i["quantity"], USABLE[i["itemId"]][1])
+    lines = ["", "## Record numbers: recipes", "",
+             "`RecipeDatabase.json` (also written by `tools/gen_items.py`): the crafting recipes by number.", "",
+             "| Id | Name | Ingredients | Product |", "|---|---|---|---|"]
+    for n, (name, ingredients, product) in enumerate(RECIPES):
+        if n == 0:
+            lines.append("| 0 | (empty) | | |")
+            continue
+        lines.append("| %d | %s | %s | %s |" % (n, name, ", ".join(label(i) for i in ingredients), label(product)))
+    return "\n".join(lines) + "\n"
+
+
+def crafting_station():
+    """A workbench with an anvil: the hero steps up to it and presses E."""
+    parts = [mesh("Top", "Cube", "#8a6240", [0, 0.8, 0], [1.6, 0.12, 0.8], None, "material:wood"),
+             mesh("LegL", "Cube", "#6b4a2b", [-0.65, 0.37, 0], [0.12, 0.74, 0.6], None, "material:wood"),
+             mesh("LegR", "Cube", "#6b4a2b", [0.65, 0.37, 0], [0.12, 0.74, 0.6], None, "material:wood"),
+             mesh("Anvil", "Cube", "#4a4d55", [-0.35, 0.98, 0], [0.42, 0.22, 0.26]),
+             mesh("Horn", "Cone", "#4a4d55", [-0.7, 1.0, 0], [0.16, 0.3, 0.16], [0, 0, 90]),
+             mesh("Flask", "Sphere", "#2f6fe0", [0.4, 0.98, 0.1], [0.2, 0.2, 0.2]),
+             mesh("Bowl", "Cylinder", "#c8b08a", [0.55, 0.9, -0.2], [0.26, 0.04, 0.26])]
+    return {"name": "CraftingStation", "components": [
+        {"type": "CraftingC", "fields": {"craftingListId": list(range(1, len(RECIPES))),
+                                         "itemDatabase": "obj:CraftingStation/ItemDatabase",
+                                         "craftingDatabase": "obj:CraftingStation/RecipeDatabase",
+                                         "uiSkin": "skin:skills"}},
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "radius": 1.9}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1.6, 1.0, 0.8]}}],
+        "children": [{"name": "Bench", "children": parts},
+                     {"template": "items/ItemDatabase", "name": "ItemDatabase"},
+                     {"template": "items/RecipeDatabase", "name": "RecipeDatabase"}]}
+
+
 # ---- the hero's interface: the retained inventory panel -------------------------------------------
 
 def widget(name, pos, size, components, children=None, anchor=(0.5, 0.5)):
@@ -761,8 +838,12 @@ def main():
         icon(key, art)
     write_json(os.path.join(ROOT, "templates", "items", "ItemDatabase.json"), database(),
                "Every item and piece of equipment; see README.md for the record table.")
+    write_json(os.path.join(ROOT, "templates", "items", "RecipeDatabase.json"), recipe_database(),
+               "The crafting recipes; see README.md for the record table.")
+    write_json(os.path.join(ROOT, "templates", "items", "CraftingStation.json"), crafting_station(),
+               "A crafting station: a workbench whose volume lets the hero open the recipe list with E.")
     with open(os.path.join(ROOT, "templates", "items", "README.md"), "w") as f:
-        f.write(readme())
+        f.write(readme() + recipe_readme())
     costumes()
     weapon_models()
     os.makedirs(os.path.join(ROOT, "templates", "ui"), exist_ok=True)

@@ -115,6 +115,8 @@ void CraftingStation::RefreshCounts() {
 
 // ---- CraftingC --------------------------------------------------------------------------------
 
+const ItemDataC* CraftingC::Items() const { return itemdb.get(); }
+
 void CraftingC::Start() {
     if (eng::GameObject* o = itemDatabase.get()) itemdb = o->GetComponent<ItemDataC>();
     if (eng::GameObject* o = craftingDatabase.get()) craftdb = o->GetComponent<CraftingDataC>();
@@ -237,6 +239,8 @@ void SetText(const eng::Ref<eng::Text>& t, const std::string& text) {
 }
 
 }  // namespace
+
+const ItemDataC* CraftingCanvasC::Items() const { return itemDatabase.get(); }
 
 void CraftingCanvasC::Start() {
     if (!player) player = FindHero(world());

@@ -126,7 +126,7 @@ public:
     static void Reflect(eng::Reflector<CraftingC>& r);
 
 private:
-    const ItemDataC* Items() const override { return itemdb.get(); }
+    const ItemDataC* Items() const override;
     const CraftingDataC* Recipes() const override { return craftdb.get(); }
     int RowsPerPage() const override { return 9; }
     void SetStatus(const std::string& text) override { showError = text; }
@@ -179,7 +179,7 @@ public:
     static void Reflect(eng::Reflector<CraftingCanvasC>& r);
 
 private:
-    const ItemDataC* Items() const override { return itemDatabase.get(); }
+    const ItemDataC* Items() const override;
     const CraftingDataC* Recipes() const override { return craftingDatabase.get(); }
     int RowsPerPage() const override { return std::max(1, int(craftMenuUi.size())); }
     void SetStatus(const std::string& text) override;

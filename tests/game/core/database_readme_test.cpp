@@ -3,6 +3,7 @@
 #include <regex>
 #include <sstream>
 
+#include "game/items/crafting.h"
 #include "game/items/item_data.h"
 #include "game/items/skill_data.h"
 #include "tests/support/fixture.h"
@@ -41,6 +42,13 @@ const Database kDatabases[] = {
     {"templates/skills/README.md", "## Record numbers", SkillNames},
     {"templates/items/README.md", "## Record numbers: usable items", ItemNames(&game::ItemDataC::usableItem)},
     {"templates/items/README.md", "## Record numbers: equipment", ItemNames(&game::ItemDataC::equipment)},
+    {"templates/items/README.md", "## Record numbers: recipes", [](eng::World& world) {
+         std::vector<std::string> out;
+         eng::GameObject* db = world.templates().TryGet("items/RecipeDatabase").get();
+         if (!db) return out;
+         for (const auto& r : db->GetComponent<game::CraftingDataC>()->craftingData) out.push_back(r.itemName);
+         return out;
+     }},
 };
 
 // The rows "| n | name | ..." under `heading`.

@@ -206,3 +206,38 @@ TEST_F(CraftingTest, ThePanelShowsRowsColoursAndTheStatusOfAFailedCraft) {
 }
 
 }  // namespace
+
+#include "tests/support/builders.h"
+
+namespace {
+
+class ShippedCraftingTest : public test::WorldTest {};
+
+TEST_F(ShippedCraftingTest, TheShippedWorkbenchBrewsRedPotionsFromHerbsAndSlimeJelly) {
+    eng::GameObject& hero = test::SpawnHero(world());
+    eng::GameObject* bench = world().Instantiate(world().templates().TryGet("items/CraftingStation"), {0, 0, 1.2f},
+                                                 eng::Quat(1, 0, 0, 0));
+    ASSERT_NE(bench, nullptr);
+    auto& inv = *hero.GetComponent<game::InventoryC>();
+    inv.itemSlot = {11, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    inv.itemQuantity = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Frames(3);
+    auto& station = *bench->GetComponent<game::CraftingC>();
+    ASSERT_TRUE(station.enter) << "the hero stands in its volume";
+    EXPECT_EQ(station.craftingData.size(), 10u);
+    eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
+    ASSERT_EQ(station.uiPage, 1);
+    auto click = [&](std::string_view caption) {
+        const eng::DrawRecord* r = world().Get<eng::Interface>().drawList().FindButton(caption);
+        ASSERT_NE(r, nullptr) << caption;
+        eng::InputPlayer(eng::InputSession().Click(r->ScreenCenter(world().screen)).Frame()).Run(world());
+    };
+    click("Red Potion x2");
+    click("Craft");
+    EXPECT_EQ(station.showError, "You Got Red Potion x2");
+    EXPECT_EQ(inv.itemSlot[0], 1);
+    EXPECT_EQ(inv.itemQuantity[0], 2);
+    EXPECT_EQ(inv.itemSlot[1], 0);
+}
+
+}  // namespace

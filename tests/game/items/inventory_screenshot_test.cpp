@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "game/core/hero.h"
+#include "game/items/crafting.h"
 #include "game/items/inventory.h"
 #include "game/world/interface_set.h"
 #include "tests/support/offscreen.h"
@@ -77,6 +78,29 @@ TEST_F(InventoryScreenshotTest, TheStatusAndSkillPanelsOfTheSetAreDrawnInTurn) {
     EXPECT_GT(Difference(At(before, centre), At(status, centre)), 40) << "the status panel covers the view";
     EXPECT_GT(Difference(At(status, {kW / 2.0f + 215, kH / 2.0f + 30 - 40, 0}), At(skills, {kW / 2.0f + 215, kH / 2.0f + 30 - 40, 0})), 20)
         << "the tree replaced the status panel";
+}
+
+TEST_F(InventoryScreenshotTest, TheWorkbenchShowsItsRecipesAndARecipesIngredients) {
+    eng::Vec3 at = hero->transform().position() + hero->transform().forward() * 1.6f;
+    eng::GameObject* bench = world().Instantiate(world().templates().TryGet("items/CraftingStation"), at, hero->transform().rotation());
+    ASSERT_NE(bench, nullptr);
+    inv().AddItem(11, 3);
+    inv().AddItem(7, 1);
+    Frames(3);
+    eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
+    Frames(1);
+    eng::RgbaImage list = Render();
+    Keep(list, "crafting_list");
+    auto& station = *bench->GetComponent<game::CraftingC>();
+    ASSERT_EQ(station.uiPage, 1);
+    station.selection = 0;
+    station.ShowItemQuantity();
+    station.uiPage = 2;
+    Frames(1);
+    eng::RgbaImage detail = Render();
+    Keep(detail, "crafting_recipe");
+    EXPECT_GT(Difference(At(list, {kW / 2.0f, kH - 300.0f, 0}), At(detail, {kW / 2.0f, kH - 300.0f, 0})), 0)
+        << "the detail page differs from the list";
 }
 
 TEST_F(InventoryScreenshotTest, TwoCostumesWithTwoWeaponsLookDifferentOnTheHero) {
