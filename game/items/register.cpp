@@ -6,6 +6,7 @@
 #include "game/items/inventory_canvas.h"
 #include "game/items/item_data.h"
 #include "game/items/pickups.h"
+#include "game/items/shop.h"
 #include "game/items/skill_data.h"
 #include "game/items/skill_tree.h"
 #include "game/items/skill_window.h"
@@ -20,6 +21,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, InventoryUiCanvasC);
     ENG_COMPONENT(r, AddItemC);
     ENG_COMPONENT(r, AddCashC);
+    ENG_COMPONENT(r, ShopC);
     ENG_COMPONENT(r, CraftingDataC);
     ENG_COMPONENT(r, CraftingC);
     ENG_COMPONENT(r, CraftingCanvasC);
