@@ -22,6 +22,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, AddItemC);
     ENG_COMPONENT(r, AddCashC);
     ENG_COMPONENT(r, ShopC);
+    ENG_COMPONENT(r, ShopCanvasC);
     ENG_COMPONENT(r, CraftingDataC);
     ENG_COMPONENT(r, CraftingC);
     ENG_COMPONENT(r, CraftingCanvasC);

@@ -9,6 +9,8 @@
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
+#include "engine/ui/widgets.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 #include "game/items/inventory.h"
 #include "game/items/item_data.h"
@@ -343,6 +345,304 @@ void ShopC::Reflect(eng::Reflector<ShopC>& r) {
                windowRect, originalRect, dataItem, cash, pageMultiply, page, itemNameText, itemDescriptionText,
                itemQuantityText, textStyle);
     ENG_METHODS(r, OnOffMenu, Activate, ResetPosition);
+}
+
+}  // namespace game
+
+// ---- the panel shop -----------------------------------------------------------------------------
+
+namespace game {
+
+namespace {
+
+constexpr int kMaxBuy = 99;
+
+void Show(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (eng::GameObject* g = o.get()) g->SetActive(on);
+}
+
+void SetText(const eng::Ref<eng::Text>& t, const std::string& text) {
+    if (eng::Text* w = t.get(); w && w->text != text) w->text = text;
+}
+
+bool Shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+}  // namespace
+
+void ShopBuyInfo::Reflect(eng::Reflector<ShopBuyInfo>& r) { ENG_FIELDS(r, itemId, itemType); }
+void ShopButton::Reflect(eng::Reflector<ShopButton>& r) {
+    ENG_FIELDS(r, itemIcons, itemNameText, priceText, descriptionText);
+}
+void ConfirmationUI::Reflect(eng::Reflector<ConfirmationUI>& r) { ENG_FIELDS(r, basePanel, priceText, inputField); }
+
+InventoryC* ShopCanvasC::Inventory() {
+    if (!player) player = FindHero(world());
+    return player ? player->GetComponent<InventoryC>() : nullptr;
+}
+
+void ShopCanvasC::Start() {
+    player = FindHero(world());
+    SetMaxPage();
+    UpdateUi();
+}
+
+void ShopCanvasC::Update() {
+    if (Confirming()) {
+        const eng::Input& in = world().Get<eng::Input>();
+        if (in.GetKeyDown("up")) QuantityPlus(10);
+        if (in.GetKeyDown("right")) QuantityPlus(1);
+        if (in.GetKeyDown("down")) QuantitySubtract(10);
+        if (in.GetKeyDown("left")) QuantitySubtract(1);
+    }
+    eng::GameObject* tip = tooltip.get();
+    if (!tip || !tip->activeInHierarchy()) return;
+    const eng::Vec3 pointer = world().Get<eng::Input>().mousePosition();
+    tip->transform().SetPosition({pointer.x, pointer.y, tip->transform().position().z});
+}
+
+void ShopCanvasC::OpenShop() {
+    if (!pause_.Open(world(), open_)) return;
+    eng::Input& in = world().Get<eng::Input>();
+    in.SetCursorLocked(false);
+    in.SetCursorVisible(true);
+    Show(menuPanel, true);
+}
+
+void ShopCanvasC::CloseMenu() { pause_.Close(world(), open_); }
+
+void ShopCanvasC::ShowCash() {
+    if (InventoryC* inv = Inventory()) SetText(cashText, "$ : " + std::to_string(inv->cash));
+}
+
+void ShopCanvasC::SwitchMode(int m) {
+    player = FindHero(world());
+    mode = m;
+    SetMaxPage();
+    UpdateUi();
+    SetText(pageText, "1");
+    ShowCash();
+}
+
+size_t ShopCanvasC::ListLength() {
+    InventoryC* inv = Inventory();
+    if (mode == 0) return shopSlot.size();
+    if (!inv) return 0;
+    return mode == 1 ? inv->itemSlot.size() : inv->equipment.size();
+}
+
+void ShopCanvasC::SetMaxPage() {
+    page = 0;
+    cPage = 0;
+    const size_t rows = std::max<size_t>(1, shupUi.size());
+    maxPage = std::max(1, int((ListLength() + rows - 1) / rows));
+    world().log.Info("Shop pages: " + std::to_string(maxPage));
+}
+
+void ShopCanvasC::UpdateUi() {
+    const ItemDataC* db = database.get();
+    InventoryC* inv = Inventory();
+    if (!db) return;
+    for (size_t i = 0; i < shupUi.size(); ++i) {
+        const ShopButton& row = shupUi[i];
+        const int j = cPage + int(i);
+        const Usable* item = nullptr;
+        const Equip* piece = nullptr;
+        int quantity = 0;
+        if (mode == 0 && size_t(j) < shopSlot.size() && shopSlot[size_t(j)].itemId >= 1) {
+            const ShopBuyInfo& goods = shopSlot[size_t(j)];
+            if (goods.itemType == ItType::Usable) item = &db->UsableAt(goods.itemId);
+            else piece = &db->EquipAt(goods.itemId);
+        } else if (mode == 1 && inv && At(inv->itemSlot, j) != 0) {
+            item = &db->UsableAt(At(inv->itemSlot, j));
+            quantity = At(inv->itemQuantity, j);
+        } else if (mode == 2 && inv && At(inv->equipment, j) != 0) {
+            piece = &db->EquipAt(At(inv->equipment, j));
+        }
+        const int price = item ? item->price : piece ? piece->price : 0;
+        if (eng::Image* icon = row.itemIcons.get()) {
+            icon->sprite = item ? item->iconSprite : piece ? piece->iconSprite : eng::AssetRef<eng::Sprite>();
+            icon->color = item ? item->spriteColor : piece ? piece->spriteColor : eng::Color{1, 1, 1, 1};
+        }
+        if (!item && !piece) {
+            SetText(row.itemNameText, "");
+            SetText(row.descriptionText, "");
+            SetText(row.priceText, "");
+            continue;
+        }
+        text_ = item ? item->itemName : piece->itemName;
+        if (mode == 1) text_.append(" x ").append(std::to_string(quantity));
+        SetText(row.itemNameText, text_);
+        SetText(row.descriptionText, item ? item->description : piece->description);
+        SetText(row.priceText, ": " + std::to_string(mode == 0 ? price : price / 2));
+    }
+}
+
+void ShopCanvasC::NextPage() {
+    if (page < maxPage - 1) ++page;
+    cPage = page * int(shupUi.size());
+    SetText(pageText, std::to_string(page + 1));
+    UpdateUi();
+}
+
+void ShopCanvasC::PreviousPage() {
+    if (page > 0) --page;
+    cPage = page * int(shupUi.size());
+    SetText(pageText, std::to_string(page + 1));
+    UpdateUi();
+}
+
+int ShopCanvasC::Price() const {
+    const ItemDataC* db = database.get();
+    if (!db) return 0;
+    if (mode == 0) {
+        const ShopBuyInfo& goods = shopSlot[size_t(pickupSlot)];
+        return goods.itemType == ItType::Usable ? db->UsableAt(goods.itemId).price : db->EquipAt(goods.itemId).price;
+    }
+    return mode == 1 ? db->UsableAt(sellId_).price : db->EquipAt(sellId_).price;
+}
+
+bool ShopCanvasC::Confirming() const {
+    return Shown(buyConfirmation.basePanel) || Shown(sellConfirmation.basePanel);
+}
+
+void ShopCanvasC::ButtonClick(int slot) {
+    pickupSlot = cPage + slot;
+    pickupQuan = 1;
+    Show(buyErrorPanel, false);
+    InventoryC* inv = Inventory();
+    if (slot < 0 || pickupSlot < 0 || size_t(pickupSlot) >= ListLength()) return;  // the mode's own list
+    if (mode == 0) {
+        const ShopBuyInfo& goods = shopSlot[size_t(pickupSlot)];
+        if (goods.itemId < 1) return;  // an empty entry
+        Show(shopPanel, false);
+        Show(buyConfirmation.basePanel, true);
+        const bool usable = goods.itemType == ItType::Usable;
+        if (eng::InputField* field = buyConfirmation.inputField.get()) {
+            field->gameObject().SetActive(usable);
+            field->SetText("1");
+        }
+        SetText(buyConfirmation.priceText, std::to_string(Price()));
+        return;
+    }
+    const int id = inv ? At(mode == 1 ? inv->itemSlot : inv->equipment, pickupSlot) : 0;
+    if (id == 0) return;
+    sellId_ = id;
+    Show(shopPanel, false);
+    Show(sellConfirmation.basePanel, true);
+    if (eng::InputField* field = sellConfirmation.inputField.get()) {
+        field->gameObject().SetActive(mode == 1);
+        field->SetText("1");
+    }
+    SetText(sellConfirmation.priceText, std::to_string(Price() / 2));
+}
+
+void ShopCanvasC::SetQuantity(int q) {
+    if (!Confirming()) return;
+    const bool buying = mode == 0;
+    if (buying) {
+        const bool equipment = size_t(pickupSlot) < shopSlot.size() && shopSlot[size_t(pickupSlot)].itemType == ItType::Equipment;
+        pickupQuan = equipment ? 1 : q > kMaxBuy ? 1 : q < 1 ? kMaxBuy : q;
+    } else if (mode == 1) {
+        InventoryC* inv = Inventory();
+        const int held = std::max(1, inv ? At(inv->itemQuantity, pickupSlot) : 1);
+        pickupQuan = q > held ? (pickupQuan == held ? 1 : held) : q < 1 ? held : q;
+    } else {
+        pickupQuan = 1;
+    }
+    const ConfirmationUI& ui = buying ? buyConfirmation : sellConfirmation;
+    SetText(ui.priceText, std::to_string(buying ? Total(pickupQuan, Price()) : Total(pickupQuan, Price()) / 2));
+    if (eng::InputField* field = ui.inputField.get()) field->SetText(std::to_string(pickupQuan));
+}
+
+void ShopCanvasC::QuantityPlus(int val) { SetQuantity(pickupQuan + val); }
+void ShopCanvasC::QuantitySubtract(int val) { SetQuantity(pickupQuan - val); }
+
+void ShopCanvasC::QuantityInput(std::string val) {
+    const bool digits = !val.empty() && val.size() <= 9 &&
+                        std::all_of(val.begin(), val.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int q = digits ? std::stoi(val) : 1;
+    if (mode == 1) {  // typed: clamped into 1 .. held
+        InventoryC* inv = Inventory();
+        const int held = std::max(1, inv ? At(inv->itemQuantity, pickupSlot) : 1);
+        return SetQuantity(std::clamp(q, 1, held));
+    }
+    SetQuantity(std::max(1, std::min(q, kMaxBuy)));
+}
+
+void ShopCanvasC::Error(const char* why) {
+    Show(buyErrorPanel, true);
+    SetText(buyErrorText, why);
+}
+
+void ShopCanvasC::ShopBuy() {
+    InventoryC* inv = Inventory();
+    if (!inv || size_t(pickupSlot) >= shopSlot.size() || shopSlot[size_t(pickupSlot)].itemId < 1) return;
+    const ShopBuyInfo& goods = shopSlot[size_t(pickupSlot)];
+    const bool usable = goods.itemType == ItType::Usable;
+    if (!usable) pickupQuan = 1;
+    const int cost = usable ? Total(pickupQuan, Price()) : Price();
+    if (inv->cash < cost) return Error("Not Enough Cash");
+    const bool full = usable ? inv->AddItem(goods.itemId, pickupQuan) : inv->AddEquipment(goods.itemId);
+    if (full) return Error("Inventory Full");
+    inv->cash -= cost;
+    ShowCash();
+}
+
+void ShopCanvasC::ShopSell() {
+    InventoryC* inv = Inventory();
+    if (!inv || mode == 0) return;
+    if (At(mode == 1 ? inv->itemSlot : inv->equipment, pickupSlot) != sellId_ || sellId_ == 0) return;  // moved
+    const int price = Price();
+    if (mode == 2) {
+        inv->equipment[size_t(pickupSlot)] = 0;
+        inv->AutoSortEquipment();
+        inv->AddCash(price / 2);
+    } else {
+        int& held = inv->itemQuantity[size_t(pickupSlot)];
+        pickupQuan = std::min(pickupQuan, held);
+        held -= pickupQuan;
+        if (held < 1) {
+            inv->itemSlot[size_t(pickupSlot)] = 0;
+            held = 0;
+            inv->AutoSortItem();
+        }
+        inv->AddCash(Total(pickupQuan, price) / 2);
+    }
+    sellId_ = 0;
+    UpdateUi();
+    ShowCash();
+}
+
+void ShopCanvasC::ShowTooltip(int slot) {
+    const ItemDataC* db = database.get();
+    InventoryC* inv = Inventory();
+    const int j = cPage + slot;
+    if (!db || slot < 0 || j < 0 || size_t(j) >= ListLength()) return;
+    const Usable* item = nullptr;
+    const Equip* piece = nullptr;
+    if (mode == 0 && shopSlot[size_t(j)].itemId >= 1) {
+        if (shopSlot[size_t(j)].itemType == ItType::Usable) item = &db->UsableAt(shopSlot[size_t(j)].itemId);
+        else piece = &db->EquipAt(shopSlot[size_t(j)].itemId);
+    } else if (mode == 1 && inv && At(inv->itemSlot, j) != 0) {
+        item = &db->UsableAt(At(inv->itemSlot, j));
+    } else if (mode == 2 && inv && At(inv->equipment, j) != 0) {
+        piece = &db->EquipAt(At(inv->equipment, j));
+    }
+    if (!item && !piece) return;
+    Show(tooltip, true);
+    if (eng::Image* icon = tooltipIcon.get()) icon->sprite = item ? item->iconSprite : piece->iconSprite;
+    SetText(tooltipName, item ? item->itemName : piece->itemName);
+    SetText(tooltipText1, item ? item->description : piece->description);
+}
+
+void ShopCanvasC::HideTooltip() { Show(tooltip, false); }
+
+void ShopCanvasC::Reflect(eng::Reflector<ShopCanvasC>& r) {
+    ENG_FIELDS(r, shopSlot, shupUi, menuPanel, shopPanel, buyErrorPanel, cashText, buyErrorText, pageText, maxPage,
+               page, cPage, tooltip, tooltipIcon, tooltipName, tooltipText1, tooltipText2, tooltipText3,
+               buyConfirmation, sellConfirmation, database, mode, player, pickupSlot, pickupQuan);
+    ENG_METHODS(r, OpenShop, CloseMenu, SwitchMode, ButtonClick, ShopBuy, ShopSell, QuantityPlus, QuantitySubtract,
+                QuantityInput, NextPage, PreviousPage, ShowTooltip, HideTooltip, SetMaxPage, UpdateUi);
 }
 
 }  // namespace game

@@ -13,11 +13,15 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "game/core/menu_window.h"
+#include "game/core/types.h"
 
 namespace eng {
 class Collider;
 class GuiSkin;
 class GuiStyle;
+class Image;
+class InputField;
+class Text;
 class Texture;
 }  // namespace eng
 
@@ -95,6 +99,86 @@ private:
     MenuPause pause_;
     int sellId_ = 0;    // what the chosen bag slot held when the sell box opened
     std::string label_;  // scratch for captions drawn each pass
+};
+
+// One entry of the panel shop's goods.
+struct ShopBuyInfo {
+    int itemId = 0;  // below 1: an empty entry
+    ItType itemType = ItType::Usable;
+    static void Reflect(eng::Reflector<ShopBuyInfo>& r);
+};
+
+// One visible row of the panel shop.
+struct ShopButton {
+    eng::Ref<eng::Image> itemIcons;
+    eng::Ref<eng::Text> itemNameText, priceText, descriptionText;
+    static void Reflect(eng::Reflector<ShopButton>& r);
+};
+
+// A buy or sell confirmation of the panel shop.
+struct ConfirmationUI {
+    eng::Ref<eng::GameObject> basePanel;
+    eng::Ref<eng::Text> priceText;
+    eng::Ref<eng::InputField> inputField;  // the quantity
+    static void Reflect(eng::Reflector<ConfirmationUI>& r);
+};
+
+// The retained-widget shop: modes 0 buy, 1 sell items, 2 sell equipment; rows, pages,
+// a confirmation with a quantity (arrow keys step it) and an error panel. Buttons are
+// wired to its operations in scene data. The buy quantity wraps within 1 to 99; equipment
+// is one piece; selling pays (quantity × price) / 2.
+class ShopCanvasC : public eng::Component {
+public:
+    std::vector<ShopBuyInfo> shopSlot;
+    std::vector<ShopButton> shupUi;
+    eng::Ref<eng::GameObject> menuPanel, shopPanel, buyErrorPanel;
+    eng::Ref<eng::Text> cashText, buyErrorText, pageText;
+    int maxPage = 1, page = 0, cPage = 0;
+    eng::Ref<eng::GameObject> tooltip;
+    eng::Ref<eng::Image> tooltipIcon;
+    eng::Ref<eng::Text> tooltipName, tooltipText1, tooltipText2, tooltipText3;
+    ConfirmationUI buyConfirmation, sellConfirmation;
+    eng::Ref<ItemDataC> database;
+    int mode = 0;  // 0 buy, 1 sell items, 2 sell equipment
+    eng::Ref<eng::GameObject> player;
+    int pickupSlot = 0;  // the chosen goods entry or bag slot
+    int pickupQuan = 1;
+
+    void OpenShop();
+    void CloseMenu();
+    void SwitchMode(int m);
+    void ButtonClick(int slot);
+    void ShopBuy();
+    void ShopSell();
+    void QuantityPlus(int val);
+    void QuantitySubtract(int val);
+    void QuantityInput(std::string val);
+    void NextPage();
+    void PreviousPage();
+    void ShowTooltip(int slot);
+    void HideTooltip();
+    void SetMaxPage();
+    void UpdateUi();
+
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(eng::Reflector<ShopCanvasC>& r);
+
+private:
+    InventoryC* Inventory();
+    size_t ListLength();
+    bool Confirming() const;
+    // The quantity kept in its range for the mode, then shown with its price.
+    void SetQuantity(int q);
+    int Price() const;  // unit price of the chosen goods or bag piece
+    void ShowCash();
+    void Error(const char* why);
+
+    MenuPause pause_;
+    bool open_ = false;
+    int sellId_ = 0;  // what the chosen bag slot held when its confirmation opened
+    std::string text_;
 };
 
 }  // namespace game
