@@ -696,6 +696,57 @@ def crafting_station():
                      {"template": "items/RecipeDatabase", "name": "RecipeDatabase"}]}
 
 
+# ---- shops ------------------------------------------------------------------------------------
+
+def keeper(apron):
+    """A shopkeeper behind the counter: a few parts, no brain."""
+    return {"name": "Keeper", "transform": {"position": [0, 0, -0.9], "rotation": [0, 180, 0]}, "children": [
+        mesh("Body", "Capsule", apron, [0, 1.08, 0], [0.46, 0.34, 0.3]),
+        mesh("Head", "Sphere", "#e9c39b", [0, 1.6, 0], [0.34, 0.36, 0.34]),
+        mesh("Hair", "Sphere", "#7a5230", [0, 1.68, -0.02], [0.36, 0.24, 0.36]),
+        mesh("LegL", "Cylinder", "#3b3430", [-0.12, 0.39, 0], [0.16, 0.39, 0.16]),
+        mesh("LegR", "Cylinder", "#3b3430", [0.12, 0.39, 0], [0.16, 0.39, 0.16]),
+        mesh("ArmL", "Capsule", "#e9c39b", [-0.3, 1.08, 0], [0.13, 0.27, 0.13]),
+        mesh("ArmR", "Capsule", "#e9c39b", [0.3, 1.08, 0], [0.13, 0.27, 0.13])]}
+
+
+def shop(name, what, items, gear_ids, awning, apron, wares):
+    """A market stall: counter, awning, wares and a keeper; E inside its volume opens ShopC."""
+    stall = [mesh("Counter", "Cube", "#8a6240", [0, 0.5, 0], [2.4, 1.0, 0.8], None, "material:wood"),
+             mesh("Top", "Cube", "#6b4a2b", [0, 1.03, 0], [2.5, 0.06, 0.9], None, "material:wood"),
+             mesh("PostL", "Cylinder", "#6b4a2b", [-1.2, 1.3, -1.1], [0.08, 1.3, 0.08], None, "material:wood"),
+             mesh("PostR", "Cylinder", "#6b4a2b", [1.2, 1.3, -1.1], [0.08, 1.3, 0.08], None, "material:wood"),
+             mesh("Awning", "Cube", awning, [0, 2.55, -0.6], [2.8, 0.06, 1.6], [-12, 0, 0], "material:cloth"),
+             mesh("Sign", "Cube", "#f0e2c0", [0, 1.3, 0.42], [1.2, 0.3, 0.04])] + wares
+    return {"name": name, "components": [
+        {"type": "ShopC", "fields": {"itemShopSlot": items + [0] * (10 - len(items)),
+                                     "equipmentShopSlot": gear_ids + [0] * (10 - len(gear_ids)),
+                                     "database": "obj:%s/ItemDatabase" % name, "skin1": "skin:skills",
+                                     "itemNameText": "style:skills/skillName",
+                                     "itemDescriptionText": "style:skills/skillDescription",
+                                     "itemQuantityText": "style:skills/skillName", "textStyle": "style:skills/skillName"}},
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 1.0], "radius": 1.6}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.5, -0.3], "size": [2.5, 1.0, 1.6]}}],
+        "children": [{"name": "Stall", "children": stall}, keeper(apron),
+                     {"template": "items/ItemDatabase", "name": "ItemDatabase"}]}
+
+
+def shops():
+    store_wares = [mesh("Potion%d" % k, "Sphere", c, [-0.8 + 0.4 * k, 1.18, 0.1], [0.2, 0.24, 0.2])
+                   for k, c in enumerate(["#d2303a", "#2f6fe0", "#b04fd8", "#3f9a3a", "#d8b030"])]
+    armour_wares = [mesh("Blade", "Cube", "#c9ced6", [-0.6, 1.12, 0.1], [0.06, 0.05, 0.9], [0, 40, 0]),
+                    mesh("Shield", "Cylinder", "#b8282e", [0.6, 1.3, 0.1], [0.5, 0.03, 0.5], [80, 0, 0]),
+                    mesh("Plate", "Capsule", "#a9b0ba", [0.05, 1.3, -0.1], [0.4, 0.26, 0.26])]
+    general = shop("GeneralStore", "potions, seeds and ingredients",
+                   [usable(k) for k in ("red_potion", "blue_potion", "elixir", "herb", "iron_ore", "power_seed",
+                                        "guard_seed", "mind_seed")], [], "#3f8a3c", "#e07a22", store_wares)
+    armourer = shop("Armourer", "weapons and costumes", [],
+                    [gear(k) for k in ("iron_sword", "hunter_spear", "battle_axe", "oak_bow", "fire_staff",
+                                       "iron_knuckles", "tunic", "knight", "mage", "ranger")],
+                    "#b8282e", "#5b6270", armour_wares)
+    return general, armourer
+
+
 # ---- the hero's interface: the retained inventory panel -------------------------------------------
 
 def widget(name, pos, size, components, children=None, anchor=(0.5, 0.5)):
@@ -842,6 +893,11 @@ def main():
                "The crafting recipes; see README.md for the record table.")
     write_json(os.path.join(ROOT, "templates", "items", "CraftingStation.json"), crafting_station(),
                "A crafting station: a workbench whose volume lets the hero open the recipe list with E.")
+    general, armourer = shops()
+    write_json(os.path.join(ROOT, "templates", "items", "GeneralStore.json"), general,
+               "The general store: potions, seeds and ingredients; E at the counter opens it.")
+    write_json(os.path.join(ROOT, "templates", "items", "Armourer.json"), armourer,
+               "The armourer: weapons and costumes; E at the counter opens it.")
     with open(os.path.join(ROOT, "templates", "items", "README.md"), "w") as f:
         f.write(readme() + recipe_readme())
     costumes()

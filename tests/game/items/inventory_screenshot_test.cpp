@@ -8,10 +8,12 @@
 
 #include "engine/input/session.h"
 #include "engine/render/camera.h"
+#include "engine/ui/interface.h"
 #include "engine/ui/widgets.h"
 #include "game/core/hero.h"
 #include "game/items/crafting.h"
 #include "game/items/inventory.h"
+#include "game/items/shop.h"
 #include "game/world/interface_set.h"
 #include "tests/support/offscreen.h"
 
@@ -101,6 +103,29 @@ TEST_F(InventoryScreenshotTest, TheWorkbenchShowsItsRecipesAndARecipesIngredient
     Keep(detail, "crafting_recipe");
     EXPECT_GT(Difference(At(list, {kW / 2.0f, kH - 300.0f, 0}), At(detail, {kW / 2.0f, kH - 300.0f, 0})), 0)
         << "the detail page differs from the list";
+}
+
+TEST_F(InventoryScreenshotTest, TheTwoShopsShowTheirGoods) {
+    for (const char* name : {"GeneralStore", "Armourer"}) {
+        eng::Vec3 at = hero->transform().position() + hero->transform().forward() * 2.6f;
+        eng::GameObject* stall = world().Instantiate(world().templates().TryGet(std::string("items/") + name), at,
+                                                     hero->transform().rotation() * eng::Euler({0, 180, 0}));
+        ASSERT_NE(stall, nullptr);
+        Frames(3);
+        auto& shop = *stall->GetComponent<game::ShopC>();
+        ASSERT_TRUE(shop.enter) << name;
+        eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
+        ASSERT_TRUE(shop.menu);
+        shop.shopMain = false;
+        (std::string(name) == "Armourer" ? shop.shopEquip : shop.shopItem) = true;
+        Frames(1);
+        eng::RgbaImage img = Render();
+        Keep(img, std::string("shop_") + name);
+        EXPECT_NE(world().Get<eng::Interface>().drawList().Find(eng::DrawKind::Window, "Shop"), nullptr);
+        eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
+        world().Destroy(*stall);
+        Frames(2);
+    }
 }
 
 TEST_F(InventoryScreenshotTest, TwoCostumesWithTwoWeaponsLookDifferentOnTheHero) {
