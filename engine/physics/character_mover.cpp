@@ -75,6 +75,7 @@ struct Mover {
         for (size_t i = 0; i < obstacles.size(); ++i) {
             const Obstacle& o = obstacles[i];
             if (glm::any(glm::lessThan(o.hi, lo)) || glm::any(glm::greaterThan(o.lo, hi))) continue;
+            ++I.profile.sweeps;
             geo::SweepHit h;
             if (!geo::Sweep(me, dir, best.t, obstacles[i].core, skin, h)) continue;
             if (!best.hit || h.t < best.t || (h.t == best.t && obstacles[i].order < obstacles[best.obstacle].order)) {
@@ -207,6 +208,7 @@ struct Mover {
 CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     if (cc.body_ < 0 || cc.gameObject().destroying()) return CollisionFlags::None;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return CollisionFlags::None;
+    const auto started = Now();
     SyncHot(true);
     const int32_t self = cc.body_;
     Sync(self);
@@ -246,6 +248,9 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
         }
     }
 
+    ++profile.moves;
+    profile.obstacles += obstacles.size();
+    Lap(started, profile.moveQuerySeconds);
     contacts.clear();
     Mover m{
         *this, obstacles, contacts, start, half, bodies[size_t(self)].core.radius, skin, std::cos(slope * kDeg2Rad)};
@@ -351,6 +356,7 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
         local.clear();
         if (contacts.capacity() < local.capacity()) contacts.swap(local);
     }
+    Lap(started, profile.moveSeconds);
     return cc.collisionFlags;
 }
 

@@ -7,11 +7,13 @@
 // queries run on our own narrow phase (geometry.h) over the broadphase's candidates.
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/cell_grid.h"
 #include "engine/physics/geometry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh.h"
@@ -42,9 +44,9 @@ struct BodyParams {
     friend bool operator==(const BodyParams&, const BodyParams&) = default;
 };
 
-// Which of our broadphase's trees holds a body: solids that stay put, solids that move
-// (characters, rigid bodies) and triggers are kept apart, so a query walks only what
-// it may meet.
+// Which part of our broadphase holds a body: solids that stay put (in a tree), solids
+// that move (characters, rigid bodies; in a grid) and triggers (in a grid) are kept
+// apart, so a query looks only at what it may meet.
 enum class Kind : uint8_t { Static, Moving, Trigger };
 
 // The trigger and contact hooks the components of a body's object override.
@@ -56,25 +58,26 @@ enum : uint8_t {
     kReceivesCollision = 8,
 };
 
-struct Body {
+// What every candidate of a query or a Move reads comes first, in the first cache lines.
+struct alignas(64) Body {
     Collider* collider = nullptr;  // null: a free slot
-    GameObject* object = nullptr;  // the collider's, read on every candidate
-    Collider::Shape shape = Collider::Shape::Box;
-    uint64_t order = 0;  // the collider's creation order
-    BodyParams params;
-    bool trigger = false, character = false, dynamic = false, kinematic = false;
-    uint8_t hotList = 0;  // which hot list holds it: 0 none, 1 hotSolid, 2 hotOther
-    uint8_t receives = 0;  // kReceives* bits of its object
-    int16_t bucket = -1;   // its tree in our broadphase, -1 when in none
-    btDbvtNode* leaf = nullptr;
-    uint32_t quietSteps = 0;
+    GameObject* object = nullptr;  // the collider's
+    uint64_t order = 0;            // the collider's creation order
     uint64_t poseKey = 0;
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
+    bool trigger = false, character = false, dynamic = false, kinematic = false;
+    uint8_t receives = 0;  // kReceives* bits of its object
+    uint8_t hotList = 0;   // which hot list holds it: 0 none, 1 hotSolid, 2 hotOther
+    int16_t bucket = -1;   // its bucket in our broadphase, -1 when in none
+    geo::Core core;        // world-space shape (not for meshes)
+    MeshData* mesh = nullptr;
+    BodyParams params;
+    Collider::Shape shape = Collider::Shape::Box;
+    btDbvtNode* leaf = nullptr;  // in a Static bucket's tree
+    uint32_t quietSteps = 0;
     Vec3 position{0, 0, 0}, scale{1, 1, 1};
     Quat rotation{1, 0, 0, 0};
-    geo::Core core;  // world-space shape (not for meshes)
-    MeshData* mesh = nullptr;
-    Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
-    Vec3 prevCentre{0, 0, 0};       // a trigger's centre at the last step
+    Vec3 prevCentre{0, 0, 0};  // a trigger's centre at the last step
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> btObject;  // a btRigidBody when simulated
     btRigidBody* rigid() const { return btObject ? btRigidBody::upcast(btObject.get()) : nullptr; }
@@ -125,8 +128,8 @@ struct Candidate {
     int32_t body;
 };
 
-// Which of our broadphase's trees a query walks. A tree holds the bodies of one layer,
-// one Kind and one answer to "does its object receive trigger callbacks".
+// Which of our broadphase's buckets a query looks in. A bucket holds the bodies of one
+// layer, one Kind and one answer to "does its object receive trigger callbacks".
 struct BucketFilter {
     uint32_t layers = ~0u;  // bit per layer
     uint8_t kinds = 7;      // bit per Kind
@@ -170,7 +173,8 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> hotSolid, hotOther;  // recently moved: checked before queries
     std::unordered_map<const Mesh*, std::unique_ptr<MeshData>> meshes;
 
-    // Our broadphase: a tree per bucket (layer x Kind x receives trigger callbacks).
+    // Our broadphase: a bucket per layer x Kind x receives trigger callbacks; a tree
+    // for Static ones, a grid for the others.
     static constexpr int kBuckets = 32 * 3 * 2;
     static int BucketOf(int layer, Kind kind, bool receives) { return ((layer & 31) * 3 + int(kind)) * 2 + receives; }
     static bool Accepts(const BucketFilter& f, int bucket) {
@@ -179,7 +183,9 @@ struct PhysicsWorld::Impl {
     }
     struct Bucket {
         btDbvt tree;
-        bool updated = false;  // since the last step's optimisation
+        std::unique_ptr<CellGrid> grid;
+        int count = 0;
+        bool updated = false;  // the tree changed since the last step's optimisation
     };
     std::unique_ptr<Bucket[]> buckets{new Bucket[kBuckets]};
     std::vector<int16_t> liveBuckets;  // those with leaves, ascending
@@ -189,6 +195,18 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairScratch;
     std::vector<Pair> touches;  // character contacts since the last step
     std::vector<Event> events;
+
+    bool profiling = false;
+    Profile profile;
+    // Seconds since `from` added to `to` while profiling; returns now.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point Lap(Clock::time_point from, double& to) const {
+        if (!profiling) return from;
+        Clock::time_point now = Clock::now();
+        to += std::chrono::duration<double>(now - from).count();
+        return now;
+    }
+    Clock::time_point Now() const { return profiling ? Clock::now() : Clock::time_point{}; }
 
     // Scratch of queries and moves (never held across user callbacks).
     btNodeStack nodeStack;
@@ -202,7 +220,8 @@ struct PhysicsWorld::Impl {
     BodyParams ReadParams(const Collider& c, bool rigid) const;  // rigid: with its Rigidbody's
     void Build(int32_t index);                                   // (re)creates the Bullet object from the collider
     void UpdateShape(Body& b);                                   // world-space core and box from the stored pose
-    void PushPose(Body& b);                                      // the stored pose into Bullet
+    void PushPose(Body& b);                                      // the stored pose into our broadphase and Bullet
+    void PushToBullet(Body& b);
     bool Sync(int32_t index);                                    // true when the body changed
     bool SyncPose(int32_t index);                                // the same, looking only for a moved transform
     void SyncHot(bool solidOnly);
@@ -211,10 +230,10 @@ struct PhysicsWorld::Impl {
     void RefreshRigid(GameObject& obj);
     void Detach(Body& b);         // out of Bullet's world and our broadphase
     void RigidsChanged();         // Bullet's boxes are current exactly while rigid bodies exist
-    void File(Body& b);          // into its bucket's tree with its current box
+    void File(Body& b);           // into its bucket with its current box
     void Unfile(Body& b);
     void SetReceivers(int32_t index);
-    void OptimiseTrees();
+    void Refile();  // each step: the grids anew, the trees rebalanced
     MeshData* MeshFor(const Mesh* mesh);
 
     // ---- Pairs ----
@@ -228,7 +247,7 @@ struct PhysicsWorld::Impl {
 
     // ---- Narrow phase ----
     // Bodies of the buckets the filter accepts whose boxes touch [lo, hi], in creation
-    // order; destroyed objects left out.
+    // order. Objects being destroyed are still there: MayInteract and Usable leave them out.
     void Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out);
     // Those whose boxes the ray from origin along the unit dir meets within reach (any order).
     void RayCandidates(Vec3 origin, Vec3 dir, float reach, const BucketFilter& filter, std::vector<Candidate>& out);

@@ -17,9 +17,6 @@ constexpr uint32_t kCoolSteps = 50;
 constexpr uint32_t kNewBodyCoolSteps = 5;
 // Contact points of rigid bodies count as touching up to this far apart.
 constexpr float kTouchDistance = 0.01f;
-// Leaves of things that move are this much larger than their boxes, so a small move
-// leaves the tree alone.
-constexpr float kLeafMargin = 0.25f;
 
 uint8_t ReceiversOf(const GameObject& o) {
     uint32_t hooks = 0;
@@ -193,6 +190,12 @@ void PhysicsWorld::Impl::UpdateShape(Body& b) {
 
 void PhysicsWorld::Impl::PushPose(Body& b) {
     if (!b.btObject) return;
+    File(b);
+    // Bullet needs the pose of what a rigid body may meet only while there are some.
+    if (bulletBoxesCurrent || b.rigid()) PushToBullet(b);
+}
+
+void PhysicsWorld::Impl::PushToBullet(Body& b) {
     btTransform xf;
     if (b.shape == Collider::Shape::Mesh) {
         xf.setOrigin(ToBt(b.position));
@@ -206,8 +209,7 @@ void PhysicsWorld::Impl::PushPose(Body& b) {
         rb->setInterpolationWorldTransform(xf);
         rb->activate(true);
     }
-    if (bulletBoxesCurrent && b.btObject->getBroadphaseHandle()) dynamics.updateSingleAabb(b.btObject.get());
-    File(b);
+    if (b.btObject->getBroadphaseHandle()) dynamics.updateSingleAabb(b.btObject.get());
 }
 
 MeshData* PhysicsWorld::Impl::MeshFor(const Mesh* mesh) {
@@ -399,7 +401,7 @@ void PhysicsWorld::Impl::RigidsChanged() {
     bool want = !rigids.empty();
     if (want && !bulletBoxesCurrent)
         for (Body& b : bodies)
-            if (b.btObject && b.btObject->getBroadphaseHandle()) dynamics.updateSingleAabb(b.btObject.get());
+            if (b.btObject && !b.rigid()) PushToBullet(b);
     bulletBoxesCurrent = want;
 }
 
@@ -408,28 +410,39 @@ void PhysicsWorld::Impl::File(Body& b) {
                       : b.character || b.dynamic || b.kinematic ? Kind::Moving
                                                                  : Kind::Static;
     const int bucket = BucketOf(b.params.layer, kind, (b.receives & kReceivesTrigger) != 0);
-    if (b.leaf && b.bucket != bucket) Unfile(b);
+    if (b.bucket >= 0 && b.bucket != bucket) Unfile(b);
     Bucket& k = buckets[size_t(bucket)];
-    btDbvtVolume box = btDbvtVolume::FromMM(ToBt(b.lo), ToBt(b.hi));
-    if (!b.leaf) {
-        if (kind != Kind::Static) box.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-        b.leaf = k.tree.insert(box, reinterpret_cast<void*>(intptr_t(&b - bodies.data())));
-        b.bucket = int16_t(bucket);
-        if (k.tree.m_leaves == 1) liveBuckets.insert(std::upper_bound(liveBuckets.begin(), liveBuckets.end(), bucket), int16_t(bucket));
-    } else if (kind == Kind::Static) {
-        k.tree.update(b.leaf, box);
-    } else if (!k.tree.update(b.leaf, box, kLeafMargin)) {
-        return;
+    const auto index = int32_t(&b - bodies.data());
+    const bool fresh = b.bucket < 0;
+    if (kind == Kind::Static) {
+        btDbvtVolume box = btDbvtVolume::FromMM(ToBt(b.lo), ToBt(b.hi));
+        if (fresh)
+            b.leaf = k.tree.insert(box, reinterpret_cast<void*>(intptr_t(index)));
+        else
+            k.tree.update(b.leaf, box);
+        k.updated = true;
+    } else {
+        if (!k.grid) k.grid = std::make_unique<CellGrid>();
+        if (fresh)
+            k.grid->Insert(index, b.order, b.lo, b.hi);
+        else
+            k.grid->Move(index, b.lo, b.hi);
     }
-    k.updated = true;
+    if (!fresh) return;
+    b.bucket = int16_t(bucket);
+    if (k.count++ == 0) liveBuckets.insert(std::upper_bound(liveBuckets.begin(), liveBuckets.end(), bucket), int16_t(bucket));
 }
 
 void PhysicsWorld::Impl::Unfile(Body& b) {
-    if (!b.leaf) return;
+    if (b.bucket < 0) return;
     Bucket& k = buckets[size_t(b.bucket)];
-    k.tree.remove(b.leaf);
-    if (k.tree.m_leaves == 0) std::erase(liveBuckets, b.bucket);
-    b.leaf = nullptr;
+    if (b.leaf) {
+        k.tree.remove(b.leaf);
+        b.leaf = nullptr;
+    } else {
+        k.grid->Remove(int32_t(&b - bodies.data()));
+    }
+    if (--k.count == 0) std::erase(liveBuckets, b.bucket);
     b.bucket = -1;
 }
 
@@ -438,14 +451,15 @@ void PhysicsWorld::Impl::SetReceivers(int32_t index) {
     uint8_t r = ReceiversOf(*b.object);
     if (r == b.receives) return;
     b.receives = r;
-    if (b.leaf) File(b);
+    if (b.bucket >= 0) File(b);
 }
 
-void PhysicsWorld::Impl::OptimiseTrees() {
-    // A few leaves of each changed tree re-filed per step keep it balanced.
+void PhysicsWorld::Impl::Refile() {
+    // Grids are filed anew; a few leaves of each changed tree re-filed keep it balanced.
     for (int16_t k : liveBuckets) {
         Bucket& bucket = buckets[size_t(k)];
-        if (!bucket.updated) continue;
+        if (bucket.grid) bucket.grid->Rebuild();
+        if (!bucket.updated || !bucket.tree.m_root) continue;
         bucket.updated = false;
         bucket.tree.optimizeIncremental(1 + bucket.tree.m_leaves / 100);
     }
@@ -465,7 +479,7 @@ void PhysicsWorld::Impl::MarkHot(int32_t index) {
 bool PhysicsWorld::Impl::Sync(int32_t index) {
     Body& b = bodies[size_t(index)];
     if (!b.collider) return false;
-    const Transform& t = b.collider->transform();
+    const Transform& t = b.object->transform();
     uint64_t key = PoseKey(t);
     BodyParams p = ReadParams(*b.collider, b.params.rigid);
     if (key == b.poseKey && p == b.params) return false;
@@ -474,7 +488,7 @@ bool PhysicsWorld::Impl::Sync(int32_t index) {
         sameLayer.layer = b.params.layer;
         if (sameLayer == b.params) {
             b.params.layer = p.layer;
-            if (b.leaf) File(b);
+            if (b.bucket >= 0) File(b);
         } else {
             // Reshaped (fields set after it was added): as good as new, not a mover.
             Build(index);
@@ -500,7 +514,7 @@ bool PhysicsWorld::Impl::Sync(int32_t index) {
 
 bool PhysicsWorld::Impl::SyncPose(int32_t index) {
     Body& b = bodies[size_t(index)];
-    if (!b.collider || PoseKey(b.collider->transform()) == b.poseKey) return false;
+    if (!b.collider || PoseKey(b.object->transform()) == b.poseKey) return false;
     return Sync(index);
 }
 
@@ -562,48 +576,45 @@ void PhysicsWorld::Impl::DropPairsOf(uint64_t order) {
 // ---- Impl: narrow phase -----------------------------------------------------------------
 
 void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out) {
+    out.clear();
+    // Boxes only: the callers leave out what is being destroyed.
+    auto found = [&](int32_t i, uint64_t order) { out.push_back({order, i}); };
     struct Collector : btDbvt::ICollide {
         const Impl* I;
-        std::vector<Candidate>* out;
-        Vec3 lo, hi;
+        decltype(found)* fn;
         void Process(const btDbvtNode* leaf) override {
             auto i = int32_t(intptr_t(leaf->data));
-            const Body& b = I->bodies[size_t(i)];
-            // Leaves of moving things are padded: their own boxes decide.
-            if (b.hi.x < lo.x || b.hi.y < lo.y || b.hi.z < lo.z || b.lo.x > hi.x || b.lo.y > hi.y || b.lo.z > hi.z ||
-                b.object->destroying())
-                return;
-            out->push_back({b.order, i});
+            (*fn)(i, I->bodies[size_t(i)].order);
         }
     } collector;
-    out.clear();
     collector.I = this;
-    collector.out = &out;
-    collector.lo = lo;
-    collector.hi = hi;
+    collector.fn = &found;
     const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
     for (int16_t k : liveBuckets) {
         if (!Accepts(filter, k)) continue;
-        btDbvt& tree = buckets[size_t(k)].tree;
-        tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack, collector);
+        Bucket& bucket = buckets[size_t(k)];
+        if (bucket.grid)
+            bucket.grid->Query(lo, hi, found);
+        else
+            bucket.tree.collideTVNoStackAlloc(bucket.tree.m_root, volume, nodeStack, collector);
     }
     SortSmall(out, [](const Candidate& x, const Candidate& y) { return x.order < y.order; });
 }
 
 void PhysicsWorld::Impl::RayCandidates(Vec3 origin, Vec3 dir, float reach, const BucketFilter& filter,
                                        std::vector<Candidate>& out) {
+    out.clear();
+    auto found = [&](int32_t i, uint64_t order) { out.push_back({order, i}); };
     struct Collector : btDbvt::ICollide {
         const Impl* I;
-        std::vector<Candidate>* out;
+        decltype(found)* fn;
         void Process(const btDbvtNode* leaf) override {
             auto i = int32_t(intptr_t(leaf->data));
-            const Body& b = I->bodies[size_t(i)];
-            if (!b.object->destroying()) out->push_back({b.order, i});
+            (*fn)(i, I->bodies[size_t(i)].order);
         }
     } collector;
-    out.clear();
     collector.I = this;
-    collector.out = &out;
+    collector.fn = &found;
     btVector3 inverse;
     unsigned signs[3];
     for (int i = 0; i < 3; ++i) {
@@ -613,8 +624,12 @@ void PhysicsWorld::Impl::RayCandidates(Vec3 origin, Vec3 dir, float reach, const
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach), zero(0, 0, 0);
     for (int16_t k : liveBuckets) {
         if (!Accepts(filter, k)) continue;
-        btDbvt& tree = buckets[size_t(k)].tree;
-        tree.rayTestInternal(tree.m_root, from, to, inverse, signs, reach, zero, zero, nodeStack, collector);
+        Bucket& bucket = buckets[size_t(k)];
+        if (bucket.grid)
+            bucket.grid->Ray(origin, dir, reach, found);
+        else
+            bucket.tree.rayTestInternal(bucket.tree.m_root, from, to, inverse, signs, reach, zero, zero, nodeStack,
+                                        collector);
     }
 }
 
@@ -630,7 +645,7 @@ bool PhysicsWorld::Impl::BodyOverlaps(const Body& b, const geo::Core& shape) con
 }
 
 bool PhysicsWorld::Impl::Usable(const Body& b, LayerMask mask, QueryTriggers q) const {
-    return b.collider && !b.collider->gameObject().destroying() && mask.Contains(b.params.layer & 31) &&
+    return b.collider && !b.object->destroying() && mask.Contains(b.params.layer & 31) &&
            !(b.trigger && q == QueryTriggers::Ignore);
 }
 
@@ -682,6 +697,7 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
             const Body& c = bodies[size_t(ci)];
             if (c.trigger && (c.receives & kReceivesTrigger) && c.order < t.order) continue;  // tested from there
             if (!MayInteract(t, c)) continue;
+            ++profile.triggerTests;
             geo::Core other = c.core;
             if (c.trigger && !c.mesh) other.sweep = c.core.Centre() - c.prevCentre;
             bool hit;
@@ -948,12 +964,29 @@ void PhysicsWorld::AddRigidForce(Rigidbody& rb, Vec3 force, ForceMode mode) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     Impl& I = *impl_;
+    Profile& p = I.profile;
+    auto t = I.Now();
     I.SyncAll(true);
-    I.OptimiseTrees();
+    I.Refile();
+    t = I.Lap(t, p.syncSeconds);
     I.StepRigidBodies(dt);
+    t = I.Lap(t, p.rigidSeconds);
     I.FindTriggerPairs();
     I.FindContactPairs();
+    p.events += I.events.size();
+    t = I.Lap(t, p.pairSeconds);
     I.Dispatch();
+    I.Lap(t, p.dispatchSeconds);
+    ++p.steps;
+}
+
+void PhysicsWorld::SetProfiling(bool on) {
+    impl_->profiling = on;
+    if (on) impl_->profile = {};
+}
+
+const PhysicsWorld::Profile& PhysicsWorld::profile() const {
+    return impl_->profile;
 }
 
 void PhysicsWorld::SceneLoaded() {

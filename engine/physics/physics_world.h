@@ -106,6 +106,19 @@ public:
     };
     Stats stats() const;
 
+    // Where the physics time goes, summed since profiling was switched on (benchmarks).
+    struct Profile {
+        double syncSeconds = 0;      // transforms into the broadphase, tree upkeep
+        double rigidSeconds = 0;     // Bullet's simulation of rigid bodies
+        double pairSeconds = 0;      // trigger and contact pairs
+        double dispatchSeconds = 0;  // trigger and contact callbacks
+        double moveQuerySeconds = 0; // each Move's broadphase query and obstacle gathering
+        double moveSeconds = 0;      // each Move in all: query, sweeps, its callbacks
+        uint64_t steps = 0, moves = 0, obstacles = 0, sweeps = 0, triggerTests = 0, events = 0;
+    };
+    void SetProfiling(bool on);  // switching on starts from zero
+    const Profile& profile() const;
+
     // ---- Used by the physics components -------------------------------------------------
     void Add(Collider& c);
     void Remove(Collider& c);
