@@ -232,7 +232,7 @@ struct PhysicsWorld::Impl {
     void RigidsChanged();         // Bullet's boxes are current exactly while rigid bodies exist
     void File(Body& b);           // into its bucket with its current box
     void Unfile(Body& b);
-    void SetReceivers(int32_t index);
+    void SetReceivers(int32_t index, uint8_t receives);  // refiles it when they changed
     void Refile();  // each step: the grids anew, the trees rebalanced
     MeshData* MeshFor(const Mesh* mesh);
 

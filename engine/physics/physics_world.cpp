@@ -446,9 +446,8 @@ void PhysicsWorld::Impl::Unfile(Body& b) {
     b.bucket = -1;
 }
 
-void PhysicsWorld::Impl::SetReceivers(int32_t index) {
+void PhysicsWorld::Impl::SetReceivers(int32_t index, uint8_t r) {
     Body& b = bodies[size_t(index)];
-    uint8_t r = ReceiversOf(*b.object);
     if (r == b.receives) return;
     b.receives = r;
     if (b.bucket >= 0) File(b);
@@ -525,10 +524,14 @@ void PhysicsWorld::Impl::SyncHot(bool solidOnly) {
 }
 
 void PhysicsWorld::Impl::SyncAll(bool step) {
+    // An object's colliders usually follow each other: its callbacks are looked up once.
+    const GameObject* last = nullptr;
+    uint8_t receives = 0;
     for (size_t i = 0; i < bodies.size(); ++i) {
         Body& b = bodies[i];
         if (!b.collider || b.object->destroying()) continue;
-        SetReceivers(int32_t(i));
+        if (b.object != last) receives = ReceiversOf(*b.object), last = b.object;
+        SetReceivers(int32_t(i), receives);
         if (!Sync(int32_t(i)) && b.hotList && step) ++b.quietSteps;
     }
     if (!step) return;

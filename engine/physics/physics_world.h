@@ -14,7 +14,12 @@
 //
 // Pairs are filtered by the layer collision matrix (content/physics.json, see
 // IgnoreLayerCollision) and by IgnoreCollision; colliders on the same object never pair.
-// Touching counts as overlapping.
+// Touching counts as overlapping. Filters cost nothing when they say no: the broadphase
+// keeps each layer's colliders apart (and solids that stay put, solids that move and
+// triggers apart), so a query or a trigger looks only where its layer meets. A trigger
+// pair is looked for only while a component on either object has a trigger callback
+// (one added at run time hears an overlap from the next step, as an entry), and an
+// event only made when one of them has that callback. Triggers never block a Move.
 //
 // Transforms are synced to the physics world before every step, and before every query
 // and Move for the colliders that moved by code in the last second (and those just
