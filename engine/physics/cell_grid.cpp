@@ -60,6 +60,7 @@ void CellGrid::Move(int32_t id, Vec3 lo, Vec3 hi) {
 void CellGrid::Loosen(int32_t id) {
     state_[size_t(id)] = kLoose;
     loose_.push_back(id);
+    stale_ = true;
 }
 
 void CellGrid::Remove(int32_t id) {
@@ -74,6 +75,7 @@ void CellGrid::Remove(int32_t id) {
 }
 
 void CellGrid::Rebuild() {
+    if (!stale_) return;
     // Count each slot's entries, then place them: a counting sort by slot.
     const size_t slots = size_t(1) << kSlotBits;
     std::fill(slotStart_.begin(), slotStart_.end(), 0);
@@ -108,6 +110,7 @@ void CellGrid::Rebuild() {
     }
     for (size_t s = slots; s > 0; --s) slotStart_[s] = slotStart_[s - 1];
     slotStart_[0] = 0;
+    stale_ = false;  // wide boxes stay loose for good
 }
 
 }  // namespace eng

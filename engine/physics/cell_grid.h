@@ -24,7 +24,7 @@ public:
     void Insert(int32_t id, uint64_t key, Vec3 lo, Vec3 hi);
     void Move(int32_t id, Vec3 lo, Vec3 hi);
     void Remove(int32_t id);
-    void Rebuild();  // files every box anew
+    void Rebuild();  // files every box anew, when one has come or moved out of its cells
     int size() const { return int(filed_.size()); }
 
     // Calls fn(id, key) once for each box touching [lo, hi].
@@ -79,6 +79,7 @@ private:
 
     std::vector<int32_t> filed_;  // every id present
     std::vector<int32_t> loose_;
+    bool stale_ = false;  // a box is loose that filing would place
 };
 
 template <class Fn>

@@ -259,6 +259,10 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
         for (const Obstacle& o : obstacles) {
+            // Only a box overlapping ours can hold us.
+            const Vec3 extent(m.radius, m.half + m.radius, m.radius);
+            if (glm::any(glm::lessThan(o.hi, m.pos - extent)) || glm::any(glm::greaterThan(o.lo, m.pos + extent)))
+                continue;
             float depth;
             Vec3 n;
             if (geo::Penetration(m.CoreAt(m.pos), o.core, depth, n) && depth > 1e-5f) {

@@ -675,10 +675,13 @@ void PhysicsWorld::Impl::StepRigidBodies(float dt) {
 
 void PhysicsWorld::Impl::FindTriggerPairs() {
     pairScratch.clear();
+    // The layers that have solids with trigger callbacks: all a trigger without them can meet.
+    uint32_t listeningSolidLayers = 0;
+    for (int16_t k : liveBuckets)
+        if ((k & 1) && (k >> 1) % 3 != int(Kind::Trigger)) listeningSolidLayers |= 1u << ((k >> 1) / 3);
     for (size_t k = 0; k < triggers.size(); ++k) {
         int32_t ti = triggers[k];
         const Body& t = bodies[size_t(ti)];
-        if (!t.collider || t.object->destroying()) continue;
         // A pair matters when either side has trigger callbacks. A trigger without them
         // looks only for solids with them; trigger pairs are tested from a side with them.
         const bool receives = t.receives & kReceivesTrigger;
@@ -687,7 +690,9 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
         if (!receives) {
             filter.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
             filter.receivers = 2;
+            if (!(filter.layers & listeningSolidLayers)) continue;
         }
+        if (!t.collider || t.object->destroying()) continue;
         geo::Core swept = t.core;
         Vec3 lo = t.lo, hi = t.hi;
         if (!t.mesh) {
