@@ -144,6 +144,26 @@ void QuestStatC::CancelSlot(int row) {
     SortQuest();
 }
 
+void QuestStatC::RestoreProgress(std::vector<int> saved) {
+    if (saved.size() > size_t(kMaxTable)) saved.resize(size_t(kMaxTable));
+    if (QuestDataC* db = Database(); db && saved.size() < db->questData.size()) saved.resize(db->questData.size(), 0);
+    questProgress = std::move(saved);
+}
+
+void QuestStatC::RestoreSlots(const std::vector<int>& saved) {
+    QuestDataC* db = Database();
+    for (size_t k = 0; k < questSlot.size(); ++k) {
+        int id = k < saved.size() ? saved[k] : 0;
+        if (id != 0 && (!db || !db->Has(id))) {
+            world().log.Warning("Quest " + std::to_string(id) + " is not in the quest database: slot " +
+                                std::to_string(k) + " left free");
+            id = 0;
+        }
+        questSlot[k] = id;
+    }
+    SortQuest();
+}
+
 void QuestStatC::OnOffMenu() {
     if (ToggleMenu(world(), menu)) ResetPosition();
 }

@@ -81,6 +81,14 @@ public:
     void OnOffMenu();
     void ResetPosition();
 
+    // Loading: the progress table becomes the saved one (`saved`, at most kMaxTable
+    // entries), grown to one entry per database record.
+    void RestoreProgress(std::vector<int> saved);
+    // Loading: the slots take the saved identifiers (at most the configured number of
+    // slots); one the database does not hold becomes free, with one log line.
+    void RestoreSlots(const std::vector<int>& saved);
+    static constexpr int kMaxTable = 4096;  // longest progress or event table a save may give
+
     QuestDataC* Database() const;
     // A new run: both tables back to 50 zeros; `log` takes SetEventValue's complaints.
     static void ResetClassValues(eng::Log* log);
