@@ -70,6 +70,12 @@ void SaveLoad::Start() {
 }
 
 void SaveLoad::Update() {
+    if (placeAfterLoad_ && world().time.frameCount > loadFrame_) {
+        // The saved scene is in place and its spawner has run: the save's position wins.
+        placeAfterLoad_ = false;
+        if (eng::GameObject* hero = player.get()) hero->transform().SetPosition(lastPosition);
+        world().log.Info("Loaded");
+    }
     playTime += world().time.deltaTime;
     if (world().Get<eng::Input>().GetKeyDown("escape")) OnOffMenu();
 }
@@ -120,9 +126,7 @@ void SaveLoad::SaveData() {
 
 // ---- Loading ----
 
-void SaveLoad::LoadGame() {
-    if (Load(Arrival::Title)) world().log.Info("Loaded");
-}
+void SaveLoad::LoadGame() { Load(Arrival::Title); }
 
 void SaveLoad::LoadData() { Load(Arrival::Menu); }
 
@@ -187,13 +191,11 @@ bool SaveLoad::Load(Arrival how) {
     // The hero comes along into the saved scene, and its spawner leaves it where the save put it.
     SpawnPlayerC::onLoadGame = true;
     world().DontDestroyOnLoad(*hero);
-    if (scene >= 0 && world().LoadScene(scene) && how == Arrival::Title) StartRoutine(FinishTitleLoad(scene));
+    if (scene >= 0 && world().LoadScene(scene) && how == Arrival::Title) {
+        placeAfterLoad_ = true;
+        loadFrame_ = world().time.frameCount;
+    }
     return true;
-}
-
-eng::Routine SaveLoad::FinishTitleLoad(int) {
-    co_await eng::NextFrame();
-    if (eng::GameObject* hero = player.get()) hero->transform().SetPosition(lastPosition);
 }
 
 // ---- Quitting ----

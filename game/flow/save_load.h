@@ -24,7 +24,6 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
-#include "engine/core/routine.h"
 
 namespace eng {
 class GuiSkin;
@@ -95,11 +94,12 @@ private:
     int PlayableScene(int index) const;
     void PlaceHero(eng::GameObject& hero, eng::Vec3 position);
     void Notify(std::string text);
-    eng::Routine FinishTitleLoad(int sceneIndex);
     void DrawMenu();
     void DrawAdvert();
 
     const Variant& variant_;
+    bool placeAfterLoad_ = false;  // the title's load places the hero again once the scene is loaded
+    int loadFrame_ = 0;
     std::string notice_;
     double noticeUntil_ = 0;  // unscaled seconds
 };

@@ -27,12 +27,15 @@ protected:
     eng::GameObject& Hero(const std::string& store = "SaveLoadC", const std::string& storeFields = "") {
         std::string quests = R"({"questName": ""})";
         for (int q = 1; q <= 9; ++q) quests += R"(, {"questName": "Quest )" + std::to_string(q) + R"("})";
-        return Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [4, 0, 6]}, "components": [
+        // The hero outlives scene loads, as its keep-alive makes it do in the game.
+        eng::GameObject& h = Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [4, 0, 6]}, "components": [
             {"type": "StatusC", "fields": {"characterName": "Aki", "playerID": 2, "maxHealth": 300, "health": 250, "maxMana": 80, "mana": 30}},
             {"type": "QuestStatC", "fields": {"questDataBase": "obj:Hero/QuestDatabase"}},
             {"type": ")" + store + R"(", "fields": {"firstScene": "Camp")" + (storeFields.empty() ? "" : ", " + storeFields) + R"(}}],
             "children": [{"name": "QuestDatabase", "components": [{"type": "QuestDataC", "fields": {"questData": [)" +
                      quests + "]}}]}]}");
+        world().DontDestroyOnLoad(h);
+        return h;
     }
     // A hero whose save store reads slot `slot` on its first frame (as the title leaves it).
     eng::GameObject& HeroInSlot(int slot, const std::string& storeFields = "") {

@@ -133,8 +133,6 @@ TEST_F(SaveLoadTest, ALoadRequestLoadsOnTheFirstFrameAndIsThenCleared) {
     Frames(1);
     EXPECT_EQ(Status(hero).characterName, "Saved");
     EXPECT_EQ(prefs().GetInt("Loadgame"), 0);
-    Frames(2);
-    EXPECT_TRUE(LogHas("Loaded"));
 }
 
 TEST_F(SaveLoadTest, AutoLoadLoadsOnEveryFirstFrameAndKeepsTheRequest) {
@@ -186,18 +184,25 @@ TEST_F(SaveLoadTest, TheMenusLoadRestoresTheSavedHitPointsFullManaAndTheSavedSce
 }
 
 TEST_F(SaveLoadTest, TheTitlesLoadPlacesTheHeroAgainOnceTheSceneIsThere) {
+    {
+        auto& hero = HeroInSlot(2);
+        Frames(1);
+        hero.transform().SetPosition({7, 2, -3});
+        Store(hero).SaveData();
+        world().Destroy(hero);
+        world().LoadScene("Arena");
+        Frames(1);
+    }
+    prefs().SetInt("Loadgame", 10);
     auto& hero = HeroInSlot(2);
-    Frames(1);
-    hero.transform().SetPosition({7, 2, -3});
-    Store(hero).SaveData();
-    hero.transform().SetPosition({0, 0, 0});
-    Store(hero).LoadGame();
+    Frames(1);  // the load, and the saved scene at the end of the frame
     EXPECT_EQ(hero.transform().position(), eng::Vec3(7, 2.5f, -3));
-    Frames(1);
-    hero.transform().SetPosition({1, 1, 1});  // as a spawner in the new scene might
+    EXPECT_EQ(world().activeScene(), "Camp");
+    hero.transform().SetPosition({1, 1, 1});  // as the new scene's spawner might
     Frames(1);
     EXPECT_EQ(hero.transform().position(), eng::Vec3(7, 2.5f, -3));
     EXPECT_EQ(Store(hero).lastPosition, eng::Vec3(7, 2.5f, -3));
+    EXPECT_TRUE(LogHas("Loaded"));
 }
 
 TEST_F(SaveLoadTest, AnEmptySlotShowsNoSaveAndChangesNothing) {
@@ -214,7 +219,7 @@ TEST_F(SaveLoadTest, AnEmptySlotShowsNoSaveAndChangesNothing) {
 }
 
 TEST_F(SaveLoadTest, ASavedSceneThatIsNotPlayableLoadsTheFirstSceneWithALogLine) {
-    for (int scene : {99, -4, 0 /* the title */}) {
+    for (int scene : {99, -4, world().SceneIndex("Title")}) {
         auto& hero = HeroInSlot(1);
         Frames(1);
         Store(hero).SaveData();
