@@ -31,7 +31,8 @@ protected:
         eng::GameObject& h = Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [4, 0, 6]}, "components": [
             {"type": "StatusC", "fields": {"characterName": "Aki", "playerID": 2, "maxHealth": 300, "health": 250, "maxMana": 80, "mana": 30}},
             {"type": "QuestStatC", "fields": {"questDataBase": "obj:Hero/QuestDatabase"}},
-            {"type": ")" + store + R"(", "fields": {"firstScene": "Camp")" + (storeFields.empty() ? "" : ", " + storeFields) + R"(}}],
+            {"type": ")" + store + R"(", "fields": {"firstScene": "Camp", "pause": "texture:menu/pause",
+                "save": "texture:menu/save", "load": "texture:menu/load", "exit": "texture:menu/quit", "x": "texture:menu/close")" + (storeFields.empty() ? "" : ", " + storeFields) + R"(}}],
             "children": [{"name": "QuestDatabase", "components": [{"type": "QuestDataC", "fields": {"questData": [)" +
                      quests + "]}}]}]}");
         world().DontDestroyOnLoad(h);
@@ -50,6 +51,12 @@ protected:
     const eng::DrawRecord* Drawn(std::string_view caption) {
         for (const eng::DrawRecord* r : world().Get<eng::Interface>().drawList().records())
             if (r->caption == caption) return r;
+        return nullptr;
+    }
+    // The image button drawn with the style `style` (the pause menu's buttons).
+    const eng::DrawRecord* Button(std::string_view style) {
+        for (const eng::DrawRecord* r : world().Get<eng::Interface>().drawList().records())
+            if (r->styleName == style && !r->texture.empty()) return r;
         return nullptr;
     }
     void Click(const eng::DrawRecord* r) {
