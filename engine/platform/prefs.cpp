@@ -89,6 +89,10 @@ bool PrefStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+void PrefStore::Record(std::string_view key) {
+    for (KeyRecorder* r = recorder_; r; r = r->outer_) r->keys_.emplace_back(key);
+}
+
 PrefType PrefStore::TypeOf(std::string_view key) const {
     const Entry* e = Find(key);
     if (!e) return PrefType::Missing;
@@ -113,7 +117,7 @@ void PrefStore::CopyKey(std::string_view from, std::string_view to) {
 
 // Writing the value a key already holds changes nothing and costs no commit.
 void PrefStore::SetInt(std::string_view key, int32_t value) {
-    if (recorded_) recorded_->emplace_back(key);
+    Record(key);
     auto& kv = Slot(key);
     if (kv.second.present && kv.second.value == Value(value)) return;
     kv.second.value = value;
@@ -121,7 +125,7 @@ void PrefStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
-    if (recorded_) recorded_->emplace_back(key);
+    Record(key);
     auto& kv = Slot(key);
     if (kv.second.present && kv.second.value == Value(value)) return;
     kv.second.value = value;
@@ -129,7 +133,7 @@ void PrefStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    if (recorded_) recorded_->emplace_back(key);
+    Record(key);
     auto& kv = Slot(key);
     if (auto* s = std::get_if<std::string>(&kv.second.value)) {
         if (kv.second.present && *s == value) return;

@@ -100,17 +100,23 @@ public:
 
     // Collects the key of every value set while it is open (a write of the value a key
     // already holds included, deletions not), in write order; a key set twice appears
-    // twice. Lets a caller copy or check exactly what a multi-key write wrote. One at a
-    // time.
+    // twice. Lets a caller copy or check exactly what a multi-key write wrote. Recorders
+    // nest: each sees every value set while it is open.
     class KeyRecorder {
     public:
-        KeyRecorder(PrefStore& store, std::vector<std::string>& keys) : store_(store) { store_.recorded_ = &keys; }
-        ~KeyRecorder() { store_.recorded_ = nullptr; }
+        KeyRecorder(PrefStore& store, std::vector<std::string>& keys)
+            : store_(store), keys_(keys), outer_(store.recorder_) {
+            store_.recorder_ = this;
+        }
+        ~KeyRecorder() { store_.recorder_ = outer_; }
         KeyRecorder(const KeyRecorder&) = delete;
         KeyRecorder& operator=(const KeyRecorder&) = delete;
 
     private:
+        friend class PrefStore;
         PrefStore& store_;
+        std::vector<std::string>& keys_;
+        KeyRecorder* outer_;
     };
 
     // The file in use; empty when the store is in memory only.
@@ -148,7 +154,8 @@ private:
     size_t keyCount_ = 0;                  // present entries
     bool clearPending_ = false;            // DeleteAll since the last commit
     int transactionDepth_ = 0;
-    std::vector<std::string>* recorded_ = nullptr;  // an open KeyRecorder's list
+    KeyRecorder* recorder_ = nullptr;  // the innermost open recorder
+    void Record(std::string_view key);
     bool failing_ = false;  // the last commit failed
 
     sqlite3* db_ = nullptr;

@@ -144,10 +144,10 @@ void SaveLoad::PlaceHero(eng::GameObject& hero, eng::Vec3 position) {
     hero.transform().SetPosition(position);
 }
 
-bool SaveLoad::Load(Arrival how) {
+bool SaveLoad::ReadSlot(bool titleLoad) {
     const int n = slot();
     auto& store = world().Get<eng::PrefStore>();
-    eng::GameObject* hero = how == Arrival::Title ? player.get() : world().FindWithTag(tags::kPlayer);
+    eng::GameObject* hero = titleLoad ? player.get() : world().FindWithTag(tags::kPlayer);
     if (!ValidSlot(n)) {
         world().log.Error("Cannot load: slot " + std::to_string(n) + " is outside 0 to 9");
         return false;
@@ -171,23 +171,27 @@ bool SaveLoad::Load(Arrival how) {
         status->characterName = store.GetString(SlotKey("Name", n));
         status->playerID = store.GetInt(SlotKey("ID", n));
     }
-    const eng::Vec3 slotPosition{store.GetFloat(SlotKey("PlayerX", n)), store.GetFloat(SlotKey("PlayerY", n)) + kLift,
-                                 store.GetFloat(SlotKey("PlayerZ", n))};
-    if (how == Arrival::Menu)
-        PlaceHero(*hero, {store.GetFloat("PlayerX"), store.GetFloat("PlayerY"), store.GetFloat("PlayerZ")});
+    if (!titleLoad) PlaceHero(*hero, {store.GetFloat("PlayerX"), store.GetFloat("PlayerY"), store.GetFloat("PlayerZ")});
     if (status) {
-        if (how == Arrival::Menu) status->health = std::clamp(store.GetInt(SlotKey("PlayerHP", n)), 1, status->maxHealth);
+        if (!titleLoad) status->health = std::clamp(store.GetInt(SlotKey("PlayerHP", n)), 1, status->maxHealth);
         status->mana = status->maxMana;
     }
     if (auto* quests = hero->GetComponent<QuestStatC>()) ReadQuestRows(store, *quests, n);
-    if (how == Arrival::Menu) {
+    if (!titleLoad) {
         if (eng::GameObject* minimap = world().FindWithTag(tags::kMinimap))
             if (auto* onOff = minimap->GetComponent<MinimapOnOffC>(); onOff && onOff->minimapCam)
                 if (auto* cam = onOff->minimapCam->GetComponent<MinimapCameraC>()) cam->target = hero;
     }
     playTime = store.GetFloat(SlotKey("SavePlayTime", n));
-    PlaceHero(*hero, slotPosition);
-    const int scene = PlayableScene(store.GetInt(SlotKey("Scene", n)));
+    PlaceHero(*hero, {store.GetFloat(SlotKey("PlayerX", n)), store.GetFloat(SlotKey("PlayerY", n)) + kLift,
+                      store.GetFloat(SlotKey("PlayerZ", n))});
+    return true;
+}
+
+bool SaveLoad::Load(Arrival how) {
+    if (!ReadSlot(how == Arrival::Title)) return false;
+    const int scene = PlayableScene(world().Get<eng::PrefStore>().GetInt(SlotKey("Scene", slot())));
+    eng::GameObject* hero = how == Arrival::Title ? player.get() : world().FindWithTag(tags::kPlayer);
     // The hero comes along into the saved scene, and its spawner leaves it where the save put it.
     SpawnPlayerC::onLoadGame = true;
     world().DontDestroyOnLoad(*hero);

@@ -71,6 +71,11 @@ public:
     // Opens the pause menu (pausing the game and showing an advert card) unless the game
     // is already paused; closes an open one.
     void OnOffMenu();
+    // What both loads do before changing scene: checks the slot, then reads it into the
+    // hero (the title's: `player`, full hit points; the menu's: the object tagged
+    // "Player", the saved hit points) and places it. False, changing nothing, when the
+    // slot is empty ("No Save"), outside 0 to 9, damaged beyond its backups or newer.
+    bool ReadSlot(bool titleLoad);
     // Quit Game: removes the hero, what travels with it and the main camera, and loads
     // the title scene.
     void QuitGame();

@@ -178,16 +178,20 @@ TEST_F(PrefStoreTest, CopyKeyCarriesValueAndTypeAndARecorderListsWhatWasSet) {
     s.SetFloat("F", 2.5f);
     s.SetString("S", "text");
     s.SetString("Stale", "x");
-    std::vector<std::string> keys;
+    std::vector<std::string> keys, inner;
     {
         eng::PrefStore::KeyRecorder recorder(s, keys);
         s.SetInt("I", 7);  // unchanged, still recorded
-        s.SetFloat("F2", 1);
+        {
+            eng::PrefStore::KeyRecorder nested(s, inner);
+            s.SetFloat("F2", 1);
+        }
         s.DeleteKey("S");
         s.SetString("S", "again");
     }
     s.SetInt("After", 1);
     EXPECT_EQ(keys, (std::vector<std::string>{"I", "F2", "S"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"F2"}));
     for (const char* k : {"I", "F", "S"}) s.CopyKey(k, std::string(k) + "copy");
     s.CopyKey("Missing", "Stale");
     EXPECT_EQ(s.TypeOf("Icopy"), eng::PrefType::Int);
