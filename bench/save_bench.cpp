@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/engine.h"
 #include "engine/platform/prefs.h"
 #include "game/flow/save_load.h"
-#include "game/register.h"
 #include "tests/support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -38,18 +36,14 @@ struct TempDir {
 
 // A world on `file` (memory when empty) with the shipped stick hero, one frame run.
 struct HeroWorld {
-    explicit HeroWorld(const std::string& file) : world(eng::WorldOptions{test::ContentFiles(), 1}) {
-        world.log.echoLevel = eng::LogLevel::Error;
-        eng::EngineOptions options;
-        options.prefsPath = file;
-        eng::InstallEngine(world, options);
-        game::Register(world);
+    explicit HeroWorld(const std::string& file) : owned(test::MakeWorld(1, nullptr, file)), world(*owned) {
         world.Get<eng::PrefStore>().SetInt("SaveSlot", 3);
         hero = world.Instantiate(world.templates().TryGet("heroes/HeroStick"), {}, {});
         world.Step(1.0f / 60);
         store = hero->GetComponent<game::SaveLoad>();
     }
-    eng::World world;
+    std::unique_ptr<eng::World> owned;
+    eng::World& world;
     eng::GameObject* hero = nullptr;
     game::SaveLoad* store = nullptr;
 };

@@ -11,10 +11,8 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/engine.h"
 #include "engine/platform/prefs.h"
 #include "game/flow/save_slot.h"
-#include "game/register.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace fs = std::filesystem;
@@ -26,12 +24,8 @@ constexpr int kRounds = 200;
 
 // The hero whose every saved value is the generation g, saved in a loop.
 [[noreturn]] void SaveForever(const std::string& file, int readyFd) {
-    eng::World world(eng::WorldOptions{test::ContentFiles(), 1});
-    world.log.echoLevel = eng::LogLevel::Error;
-    eng::EngineOptions options;
-    options.prefsPath = file;
-    eng::InstallEngine(world, options);
-    game::Register(world);
+    auto owned = test::MakeWorld(1, nullptr, file);
+    eng::World& world = *owned;
     auto& store = world.Get<eng::PrefStore>();
     store.SetInt("SaveSlot", kSlot);
     eng::GameObject* hero = world.Instantiate(world.templates().AddFromJson("test/kill_hero", R"({
