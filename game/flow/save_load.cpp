@@ -11,15 +11,12 @@
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
-#include "game/combat/status.h"
 #include "game/control/minimap_camera.h"
+#include "game/core/hero.h"
+#include "game/core/hero_record.h"
 #include "game/core/types.h"
 #include "game/flow/save_slot.h"
 #include "game/flow/spawn_player.h"
-#include "game/items/menu_window.h"
-#include "game/items/skill_window.h"
-#include "game/quests/quest_rows.h"
-#include "game/quests/quest_stat.h"
 
 namespace game {
 
@@ -81,7 +78,7 @@ void SaveLoad::Update() {
 }
 
 void SaveLoad::OnOffMenu() {
-    if (ToggleMenu(world(), menu)) world().Get<eng::AdvertService>().ShowInterstitial();
+    if (pause_.Toggle(world(), menu)) world().Get<eng::AdvertService>().ShowInterstitial();
 }
 
 // ---- Saving ----
@@ -99,19 +96,13 @@ void SaveLoad::SaveData() {
     }
     auto& store = world().Get<eng::PrefStore>();
     const eng::Vec3 position = hero->transform().position();
-    auto* status = hero->GetComponent<StatusC>();
     eng::PrefStore::Transaction group(store);
     std::vector<std::string> written;
     {
         eng::PrefStore::KeyRecorder recorder(store, written);
         store.SetInt(SlotKey(variant_.occupiedKey, n), kOccupied);
         store.SetInt(SlotKey("SaveFormat", n), kSaveFormat);
-        if (status) {
-            store.SetString(SlotKey("Name", n), status->characterName);
-            store.SetInt(SlotKey("ID", n), status->playerID);
-            store.SetInt(SlotKey("PlayerHP", n), status->health);
-        }
-        if (auto* quests = hero->GetComponent<QuestStatC>()) WriteQuestRows(store, *quests, n);
+        HeroRecord::Of(world()).Write(world(), *hero, RecordForm::Slot(n));
         store.SetInt(SlotKey("Scene", n), world().SceneIndex(world().activeScene()));
         WriteVec(store, SlotKey("PlayerX", n), SlotKey("PlayerY", n), SlotKey("PlayerZ", n), position);
         store.SetFloat(SlotKey("SavePlayTime", n), playTime);
@@ -147,7 +138,7 @@ void SaveLoad::PlaceHero(eng::GameObject& hero, eng::Vec3 position) {
 bool SaveLoad::ReadSlot(bool titleLoad) {
     const int n = slot();
     auto& store = world().Get<eng::PrefStore>();
-    eng::GameObject* hero = titleLoad ? player.get() : world().FindWithTag(tags::kPlayer);
+    eng::GameObject* hero = titleLoad ? player.get() : FindHero(world());
     if (!ValidSlot(n)) {
         world().log.Error("Cannot load: slot " + std::to_string(n) + " is outside 0 to 9");
         return false;
@@ -166,17 +157,9 @@ bool SaveLoad::ReadSlot(bool titleLoad) {
         case SlotCheck::Damaged: Notify("This save is damaged and cannot be loaded"); return false;
         case SlotCheck::Newer: Notify("This save was made by a newer version of the game"); return false;
     }
-    auto* status = hero->GetComponent<StatusC>();
-    if (status) {
-        status->characterName = store.GetString(SlotKey("Name", n));
-        status->playerID = store.GetInt(SlotKey("ID", n));
-    }
     if (!titleLoad) PlaceHero(*hero, {store.GetFloat("PlayerX"), store.GetFloat("PlayerY"), store.GetFloat("PlayerZ")});
-    if (status) {
-        if (!titleLoad) status->health = std::clamp(store.GetInt(SlotKey("PlayerHP", n)), 1, status->maxHealth);
-        status->mana = status->maxMana;
-    }
-    if (auto* quests = hero->GetComponent<QuestStatC>()) ReadQuestRows(store, *quests, n);
+    HeroRecord::Of(world()).Read(world(), *hero, RecordForm::Slot(n),
+                                 titleLoad ? RecordPurpose::TitleLoad : RecordPurpose::MenuLoad);
     if (!titleLoad) {
         if (eng::GameObject* minimap = world().FindWithTag(tags::kMinimap))
             if (auto* onOff = minimap->GetComponent<MinimapOnOffC>(); onOff && onOff->minimapCam)
@@ -191,7 +174,7 @@ bool SaveLoad::ReadSlot(bool titleLoad) {
 bool SaveLoad::Load(Arrival how) {
     if (!ReadSlot(how == Arrival::Title)) return false;
     const int scene = PlayableScene(world().Get<eng::PrefStore>().GetInt(SlotKey("Scene", slot())));
-    eng::GameObject* hero = how == Arrival::Title ? player.get() : world().FindWithTag(tags::kPlayer);
+    eng::GameObject* hero = how == Arrival::Title ? player.get() : FindHero(world());
     // The hero comes along into the saved scene, and its spawner leaves it where the save put it.
     SpawnPlayerC::onLoadGame = true;
     world().DontDestroyOnLoad(*hero);
@@ -206,10 +189,8 @@ bool SaveLoad::Load(Arrival how) {
 
 void SaveLoad::QuitGame() {
     if (eng::GameObject* cam = world().FindWithTag(tags::kMainCamera)) world().Destroy(*cam);
-    if (eng::GameObject* hero = player.get()) {
-        hero->SendMessage("DestroyAllUi");
-        world().Destroy(*hero);
-    }
+    // What the hero owns (its interface, its party) goes with it.
+    if (eng::GameObject* hero = player.get()) world().Destroy(*hero);
     world().time.timeScale = 1;
     world().LoadScene(title);
 }

@@ -24,6 +24,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "game/core/menu_window.h"
 
 namespace eng {
 class GuiSkin;
@@ -103,6 +104,7 @@ private:
     void DrawAdvert();
 
     const Variant& variant_;
+    MenuPause pause_;
     bool placeAfterLoad_ = false;  // the title's load places the hero again once the scene is loaded
     int loadFrame_ = 0;
     std::string notice_;

@@ -1,10 +1,14 @@
 #include "game/quests/quest_stat.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
-#include "game/items/menu_window.h"
+#include "game/core/checked_id.h"
+#include "game/core/hero_record.h"
 #include "game/quests/quest_data.h"
 
 namespace game {
@@ -144,28 +148,54 @@ void QuestStatC::CancelSlot(int row) {
     SortQuest();
 }
 
-void QuestStatC::RestoreProgress(std::vector<int> saved) {
-    if (saved.size() > size_t(kMaxTable)) saved.resize(size_t(kMaxTable));
-    if (QuestDataC* db = Database(); db && saved.size() < db->questData.size()) saved.resize(db->questData.size(), 0);
-    questProgress = std::move(saved);
-}
-
-void QuestStatC::RestoreSlots(const std::vector<int>& saved) {
+void QuestStatC::CheckLoadedLog() {
     QuestDataC* db = Database();
-    for (size_t k = 0; k < questSlot.size(); ++k) {
-        int id = k < saved.size() ? saved[k] : 0;
-        if (id != 0 && (!db || !db->Has(id))) {
-            world().log.Warning("Quest " + std::to_string(id) + " is not in the quest database: slot " +
-                                std::to_string(k) + " left free");
-            id = 0;
-        }
-        questSlot[k] = id;
-    }
+    if (db && questProgress.size() < db->questData.size()) questProgress.resize(db->questData.size(), 0);
+    for (int& id : questSlot)
+        id = CheckedId(world(), "quest", "save data", id, [db](int q) { return db && db->Has(q); });
     SortQuest();
 }
 
+void QuestStatC::AddRecordRows(HeroRecord& record) {
+    auto log = [](eng::GameObject& hero) { return hero.GetComponent<QuestStatC>(); };
+    ArrayAccess progress{
+        [log](eng::GameObject& hero) -> std::optional<size_t> {
+            if (!log(hero)) return std::nullopt;
+            return questProgress.size();
+        },
+        [](eng::GameObject&, size_t i) { return questProgress[i]; },
+        [](eng::GameObject&, size_t i, int v) { questProgress[i] = v; },
+        [](eng::GameObject&, size_t n) { questProgress.assign(std::min(n, size_t(kMaxTable)), 0); }};
+    record.IntArray("Questp", RecordForms::Both, std::move(progress), "QuestSize");
+    ArrayAccess slots{
+        [log](eng::GameObject& hero) -> std::optional<size_t> {
+            if (QuestStatC* q = log(hero)) return q->questSlot.size();
+            return std::nullopt;
+        },
+        [log](eng::GameObject& hero, size_t i) { return log(hero)->questSlot[i]; },
+        [log](eng::GameObject& hero, size_t i, int v) {
+            QuestStatC* q = log(hero);
+            q->questSlot[i] = i < q->savedSlots_ ? v : 0;
+        },
+        // The configured slots stay; a save holding fewer leaves the rest free.
+        [log](eng::GameObject& hero, size_t n) { log(hero)->savedSlots_ = n; }};
+    record.IntArray("Questslot", RecordForms::Both, std::move(slots), "QuestSlotSize");
+    ArrayAccess events{
+        [log](eng::GameObject& hero) -> std::optional<size_t> {
+            if (!log(hero)) return std::nullopt;
+            return eventId.size();
+        },
+        [](eng::GameObject&, size_t i) { return eventId[i]; },
+        [](eng::GameObject&, size_t i, int v) { eventId[i] = v; },
+        {}};
+    record.IntArray("EventID", RecordForms::Slot, std::move(events));
+    record.AfterRead([log](eng::GameObject& hero, RecordPurpose) {
+        if (QuestStatC* q = log(hero)) q->CheckLoadedLog();
+    });
+}
+
 void QuestStatC::OnOffMenu() {
-    if (ToggleMenu(world(), menu)) ResetPosition();
+    if (pause_.Toggle(world(), menu)) ResetPosition();
 }
 
 void QuestStatC::ResetPosition() { ResetLostWindow(windowRect, originalRect); }

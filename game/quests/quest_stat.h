@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "game/core/menu_window.h"
 
 namespace eng {
 class GuiSkin;
@@ -28,6 +29,7 @@ namespace game {
 
 struct Quest;
 class QuestDataC;
+class HeroRecord;
 
 // How SetEventValue changes an event value.
 enum class MathCon { Equal = 0, Plus = 1, Subtract = 2 };
@@ -81,13 +83,13 @@ public:
     void OnOffMenu();
     void ResetPosition();
 
-    // Loading: the progress table becomes the saved one (`saved`, at most kMaxTable
-    // entries), grown to one entry per database record.
-    void RestoreProgress(std::vector<int> saved);
-    // Loading: the slots take the saved identifiers (at most the configured number of
-    // slots); one the database does not hold becomes free, with one log line.
-    void RestoreSlots(const std::vector<int>& saved);
-    static constexpr int kMaxTable = 4096;  // longest progress or event table a save may give
+    static constexpr int kMaxTable = 4096;  // longest progress table a save may give
+
+    // The quest log's rows of the hero record: "QuestSize" then "Questp" + i, and
+    // "QuestSlotSize" then "Questslot" + i, in both forms; "EventID" + i in slot saves
+    // only (no length: the running table's length decides). What loading reads is
+    // checked: lengths clamped to what the game holds, unknown quests leave their slot free.
+    static void AddRecordRows(HeroRecord& record);
 
     QuestDataC* Database() const;
     // A new run: both tables back to 50 zeros; `log` takes SetEventValue's complaints.
@@ -100,7 +102,12 @@ private:
     const Quest* Record(int id) const;
     void QuestWindow(int windowID);
 
+    // After a load: the progress table grown to the database, the slots checked and packed.
+    void CheckLoadedLog();
+
     static inline eng::Log* eventLog = nullptr;  // the running world's log
+    size_t savedSlots_ = 0;  // slots the save being read holds (the rest read as free)
+    MenuPause pause_;
     std::string text_;  // scratch for the task lines drawn each pass
 };
 

@@ -1,5 +1,6 @@
 #include "game/quests/register.h"
 
+#include "game/core/hero_record.h"
 #include "game/quests/quest_data.h"
 #include "game/quests/quest_panel.h"
 #include "game/quests/quest_stat.h"
@@ -12,6 +13,7 @@ void Register(eng::World& world) {
     r.Add<QuestStatC>("QuestStatC");
     r.Add<QuestUiCanvasC>("QuestUiCanvasC");
     r.AddClassReset([log = &world.log] { QuestStatC::ResetClassValues(log); });
+    QuestStatC::AddRecordRows(HeroRecord::Of(world));
 }
 
 }  // namespace game::quests

@@ -269,7 +269,7 @@ TEST_F(SaveLoadTest, AQuestTheDatabaseDoesNotHoldLeavesItsSlotFreeWithALogLine) 
     Store(hero).SaveData();
     Store(hero).LoadData();
     EXPECT_EQ(Quests(hero).questSlot, (std::vector<int>{3, 5, 0, 0, 0}));
-    EXPECT_TRUE(LogHas("Quest 44 is not in the quest database"));
+    EXPECT_TRUE(LogHas("Unknown quest id 44 in save data; using none"));
 }
 
 // ---- Quitting ----
