@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
 #include "game/flow/save_slot.h"
+#include "game/items/skill_window.h"
+#include "tests/support/builders.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace fs = std::filesystem;
@@ -22,18 +24,17 @@ namespace {
 constexpr int kSlot = 3;
 constexpr int kRounds = 200;
 
-// The hero whose every saved value is the generation g, saved in a loop.
+// The shipped hero, with the values the check reads set to the generation g, saved in a loop.
 [[noreturn]] void SaveForever(const std::string& file, int readyFd) {
     auto owned = test::MakeWorld(1, nullptr, file);
     eng::World& world = *owned;
     auto& store = world.Get<eng::PrefStore>();
     store.SetInt("SaveSlot", kSlot);
-    eng::GameObject* hero = world.Instantiate(world.templates().AddFromJson("test/kill_hero", R"({
-        "name": "Hero", "tag": "Player", "components": [
-        {"type": "StatusC"}, {"type": "QuestStatC"}, {"type": "SaveLoadC"}]})"), {}, {});
+    eng::GameObject* hero = &test::SpawnHero(world);
     world.Step(1.0f / 60);
     auto& status = *hero->GetComponent<game::StatusC>();
     auto& quests = *hero->GetComponent<game::QuestStatC>();
+    auto& skills = *hero->GetComponent<game::SkillWindowC>();
     auto& saver = *hero->GetComponent<game::SaveLoad>();
     int saves = 0;
     for (int g = store.GetInt("PlayerHP" + std::to_string(kSlot)) + 1;; ++g) {
@@ -42,11 +43,12 @@ constexpr int kRounds = 200;
         for (int& p : game::QuestStatC::questProgress) p = g;
         for (int& e : game::QuestStatC::eventId) e = g;
         quests.questSlot.assign(5, 0);
+        skills.skillListSlot.assign(15, g);
         hero->transform().SetPosition({float(g), 0, 0});
         saver.SaveData();
         store.SetInt("Frame", g);  // a plain frame write between the saves
         world.Step(1.0f / 60);
-        if (++saves == 5) {
+        if (++saves == 2) {
             char c = 1;
             if (write(readyFd, &c, 1) != 1) _exit(1);
         }
@@ -62,11 +64,14 @@ int WholeGeneration(const eng::PrefStore& s, const std::string& tail) {
                  s.GetInt(key("PreviousSave")) == 10 && s.GetInt(key("QuestSize")) == 50;
     for (int i = 0; i < 50; ++i)
         whole = whole && s.GetInt(element("Questp", i)) == g && s.GetInt(element("EventID", i)) == g;
+    for (int i = 0; i < 15; ++i) whole = whole && s.GetInt(element("SkillList", i)) == g;
     return whole ? g : -1;
 }
 
 TEST(SaveKillTest, ASaveKilledAtAnyMomentLeavesTheSlotWhollyOldOrWhollyNew) {
-    std::string tmpl = (fs::temp_directory_path() / "save-kill-XXXXXX").string();
+    // A process kill, not a power cut: memory-backed files keep the 200 rounds quick.
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string tmpl = (base / "save-kill-XXXXXX").string();
     const fs::path dir = mkdtemp(tmpl.data());
     const std::string file = (dir / "prefs.db").string();
     std::mt19937 rng(99);
@@ -95,7 +100,7 @@ TEST(SaveKillTest, ASaveKilledAtAnyMomentLeavesTheSlotWhollyOldOrWhollyNew) {
         eng::PrefStore s(log, file);
         ASSERT_TRUE(s.persistent());
         const int g = WholeGeneration(s, "");
-        ASSERT_GE(g, last + 5) << "round " << round << ": the slot is a mix of saves";
+        ASSERT_GE(g, last + 2) << "round " << round << ": the slot is a mix of saves";
         const int b0 = WholeGeneration(s, "b0"), b1 = WholeGeneration(s, "b1");
         EXPECT_TRUE((b0 == g && b1 == g - 1) || (b1 == g && b0 == g - 1))
             << "round " << round << ": backups " << b0 << ", " << b1 << " for save " << g;

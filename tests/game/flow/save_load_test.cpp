@@ -2,6 +2,7 @@
 // the checks loading makes, and the three variants.
 #include <gtest/gtest.h>
 
+#include "game/core/hero.h"
 #include "game/flow/save_slot.h"
 #include "game/flow/spawn_player.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -183,6 +184,23 @@ TEST_F(SaveLoadTest, TheMenusLoadRestoresTheSavedHitPointsFullManaAndTheSavedSce
     EXPECT_EQ(world().FindWithTag("Player"), &hero) << "the hero comes along";
 }
 
+TEST_F(SaveLoadTest, TheTitlesLoadRestoresFullHitPointsAndMana) {
+    {
+        auto& hero = HeroInSlot(2);
+        Frames(1);
+        Store(hero).SaveData();  // 250 of 300 hit points, 30 of 80 mana
+        world().Destroy(hero);
+        Frames(1);
+    }
+    prefs().SetInt("Loadgame", 10);
+    auto& hero = HeroInSlot(2);
+    Status(hero).health = 10;
+    Frames(1);
+    EXPECT_EQ(Status(hero).maxHealth, 300);
+    EXPECT_EQ(Status(hero).health, 300);
+    EXPECT_EQ(Status(hero).mana, 80);
+}
+
 TEST_F(SaveLoadTest, TheTitlesLoadPlacesTheHeroAgainOnceTheSceneIsThere) {
     {
         auto& hero = HeroInSlot(2);
@@ -274,9 +292,12 @@ TEST_F(SaveLoadTest, AQuestTheDatabaseDoesNotHoldLeavesItsSlotFreeWithALogLine) 
 
 // ---- Quitting ----
 
-TEST_F(SaveLoadTest, QuitGameRemovesTheHeroAndTheCameraResumesAndLoadsTheTitle) {
+TEST_F(SaveLoadTest, QuitGameRemovesTheHeroWhatItOwnsAndTheCameraResumesAndLoadsTheTitle) {
     auto& hero = Hero();
     auto& cam = Spawn(R"({"name": "Cam", "tag": "MainCamera"})");
+    auto& panel = Spawn(R"({"name": "HeroInterface"})");
+    game::OwnByHero(hero, panel);
+    eng::Ref<eng::GameObject> panelRef = &panel;
     Frames(1);
     world().time.timeScale = 0;
     Store(hero).QuitGame();
@@ -285,6 +306,7 @@ TEST_F(SaveLoadTest, QuitGameRemovesTheHeroAndTheCameraResumesAndLoadsTheTitle) 
     Frames(1);
     EXPECT_FALSE(heroRef);
     EXPECT_FALSE(camRef);
+    EXPECT_FALSE(panelRef) << "nothing of this game appears twice in the next";
     EXPECT_EQ(world().activeScene(), "Title");
 }
 

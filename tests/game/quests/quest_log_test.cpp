@@ -2,6 +2,7 @@
 // the rewards, and the legacy window on the real interface.
 #include <gtest/gtest.h>
 
+#include "engine/platform/prefs.h"
 #include "tests/game/quests/quests_fixture.h"
 
 namespace {
@@ -124,6 +125,21 @@ TEST_F(QuestLogTest, ClearingPaysTheExperienceOnceAndOnlyTheCaller) {
     Db().QuestClear(99, &hero);
     Db().QuestClear(2, nullptr);
     EXPECT_EQ(s.exp, 40) << "unknown quests and a missing player pay nothing";
+}
+
+TEST_F(QuestLogTest, TheDeathSnapshotCarriesTheQuestTablesButNotTheEventValues) {
+    auto& hero = Hero(R"("questSlot": [4, 2, 0, 0, 0])");
+    Frames(1);
+    ProgressOf(4) = 3;
+    game::QuestStatC::eventId[1] = 6;
+    hero.GetComponent<game::StatusC>()->SaveData();
+    auto& p = world().Get<eng::PrefStore>();
+    EXPECT_EQ(p.GetInt("TempQuestSize"), 50);
+    EXPECT_EQ(p.GetInt("TempQuestp4"), 3);
+    EXPECT_EQ(p.GetInt("TempQuestSlotSize"), 5);
+    EXPECT_EQ(p.GetInt("TempQuestslot0"), 4);
+    EXPECT_EQ(p.GetInt("TempQuestslot1"), 2);
+    EXPECT_FALSE(p.HasKey("TempEventID1"));
 }
 
 // ---- The legacy window ----
