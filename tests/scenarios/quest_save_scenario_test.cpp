@@ -15,6 +15,7 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/flow/save_load.h"
+#include "game/items/skill_window.h"
 #include "game/quests/quest_data.h"
 #include "game/quests/quest_stat.h"
 #include "tests/scenarios/basecamp_player.h"
@@ -41,6 +42,8 @@ void Click(eng::World& world, const eng::DrawRecord* r) {
 struct Saved {
     std::string name;
     int id = 0;
+    std::vector<int> stats;  // level, attack, defences, experience, maxima, points
+    std::vector<int> skills, learned;
     std::vector<int> progress, slots, events;
     eng::Vec3 position;
     bool operator==(const Saved&) const = default;
@@ -50,6 +53,11 @@ Saved Snapshot(eng::GameObject& hero) {
     auto& status = *hero.GetComponent<game::StatusC>();
     s.name = status.characterName;
     s.id = status.playerID;
+    s.stats = {status.level, status.atk, status.def, status.matk, status.mdef, status.exp, status.maxExp,
+               status.maxHealth, status.maxMana, status.statusPoint, status.skillPoint};
+    auto& skills = *hero.GetComponent<game::SkillWindowC>();
+    s.skills.assign(skills.skill.begin(), skills.skill.end());
+    s.learned = skills.skillListSlot;
     s.progress = game::QuestStatC::questProgress;
     s.slots = hero.GetComponent<game::QuestStatC>()->questSlot;
     s.events = game::QuestStatC::eventId;
@@ -130,6 +138,11 @@ TEST(QuestSaveScenario, AKillQuestIsCountedClearedPaidOnceSavedInSlotTwoAndLoade
         Saved after = Snapshot(*hero);
         after.position.y -= 0.5f;  // the load sets the hero down a little above where it stood
         EXPECT_EQ(after.name, before.name);
+        EXPECT_EQ(after.id, before.id);
+        EXPECT_EQ(after.stats, before.stats);
+        EXPECT_GT(after.stats[0], 1) << "the quest and the kills levelled the hero";
+        EXPECT_EQ(after.skills, before.skills);
+        EXPECT_EQ(after.learned, before.learned);
         EXPECT_EQ(after.progress, before.progress);
         EXPECT_EQ(after.slots, before.slots);
         EXPECT_EQ(after.events, before.events);
