@@ -53,7 +53,7 @@ def plate(w, h, top, bottom, border, radius, icon=None):
         c = mix(top, bottom, y / (h - 1))
         if icon and icon(x, y):
             c = GOLD
-        return c + (245,)
+        return c + (255,)
     return pixel
 
 

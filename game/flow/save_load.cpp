@@ -260,6 +260,7 @@ void SaveLoad::DrawAdvert() {
     const float w = float(world().screen.width), h = float(world().screen.height);
     const eng::Rect card{w / 2 - 240, h / 2 - 150, 480, 300};
     gui::Box(card, "", "advertCard");
+    gui::DrawTexture(card, pause.get());  // the menu's framed panel, so the card stands out from the menu
     gui::Label({card.x + 20, card.y + 20, card.width - 40, 40}, ads.card().title, "advertTitle");
     gui::Label({card.x + 20, card.y + 70, card.width - 40, 150}, ads.card().text, "advertText");
     if (gui::Button({card.x + card.width - 150, card.y + card.height - 60, 130, 44}, "Close")) ads.Close();

@@ -215,10 +215,12 @@ void QuestStatC::QuestWindow(int) {
         OnOffMenu();
         return;
     }
+    bool any = false;
     for (size_t k = 0; k < questSlot.size(); ++k) {
         int id = questSlot[k];
         const Quest* q = id > 0 ? Record(id) : nullptr;
         if (!q) continue;
+        any = true;
         float y = 80 * float(k);
         int progress = size_t(id) < questProgress.size() ? questProgress[size_t(id)] : 0;
         gui::Label({15, 45 + y, 280, 40}, q->questName, questNameText);
@@ -226,6 +228,7 @@ void QuestStatC::QuestWindow(int) {
         gui::Label({15, 75 + y, 280, 40}, text_, questDescriptionText);
         if (gui::Button({290, 45 + y, 84, 50}, "Cancel")) CancelSlot(int(k));
     }
+    if (!any) gui::Label({15, 45, 360, 60}, "No quests yet. People with work to offer will ask you.", questDescriptionText);
     gui::DragWindow();
 }
 
