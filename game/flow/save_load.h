@@ -12,6 +12,17 @@
 //   SaveLoadR  saveSlot (3)           "SaveSlot"   "PreviousSave" + n   265 355 445; 220x80  (w/2+110, 195) 80x80
 //   SaveLoadM  SaveSlotm (4)          "SaveSlotm"  "PreviousSavem" + n  265 355 445; 220x61  (w/2+110, 195) 100x100
 //
+// A save writes the hero record's rows in slot form (game/core/hero_record.h) and the
+// store's own keys, n being the slot:
+//   occupied flag ("PreviousSave" + n, or "PreviousSavem" + n)   int 10
+//   "SaveFormat" + n      int, kSaveFormat (game/flow/save_slot.h)
+//   "Scene" + n           int, build index of the scene
+//   "PlayerX/Y/Z" + n     floats, the hero's position; also "PlayerX/Y/Z" without a slot
+//   "SavePlayTime" + n    float, seconds of game time played (for the title screen)
+//   "SaveSceneName" + n   text, the scene's name (for the title screen)
+//   "SaveTime" + n        text, local time of the save, "YYYY-MM-DD HH:MM"
+// and the slot's backups (save_slot.h).
+//
 // A save is one commit: every key of the slot, the occupied flag, the format number,
 // the metadata and the slot's next backup (game/flow/save_slot.h) reach the file
 // together or not at all. Loading checks the slot first and restores a damaged one
