@@ -86,4 +86,32 @@ TEST_F(QuestPanelTest, CloseResumesTheGameAndHidesThePanel) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(QuestPanelTest, TheShippedPanelShowsTheLogAndCancelsAndClosesThroughItsButtons) {
+    auto& hero = Hero(R"("questSlot": [3, 5, 0, 0, 0])");
+    eng::GameObject* shipped = world().Instantiate(world().templates().TryGet("quests/QuestPanel"), {}, eng::kIdentity);
+    ASSERT_NE(shipped, nullptr);
+    auto& p = *shipped->GetComponent<game::QuestUiCanvasC>();
+    p.player = &hero;
+    p.database = database;
+    Frames(2);
+    p.UpdateQuestDetails();
+    auto row = [&](int k, const char* part) -> eng::GameObject& {
+        return shipped->transform().Find("Frame/Row" + std::to_string(k) + "/" + part)->gameObject();
+    };
+    EXPECT_EQ(row(0, "Title").GetComponent<eng::Text>()->text, "Quest 3");
+    EXPECT_EQ(row(1, "Task").GetComponent<eng::Text>()->text, "Task 5 (0 / 5)");
+    EXPECT_FALSE(row(2, "Cancel").activeSelf());
+    auto click = [&](eng::GameObject& o) {
+        eng::Rect r = o.GetComponent<eng::RectTransform>()->screenRect();
+        eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(world());
+    };
+    click(row(0, "Cancel"));
+    EXPECT_EQ(Log(hero).questSlot, (std::vector<int>{5, 0, 0, 0, 0}));
+    EXPECT_EQ(row(0, "Title").GetComponent<eng::Text>()->text, "Quest 5");
+    world().time.timeScale = 0;
+    click(shipped->transform().Find("Frame/Close")->gameObject());
+    EXPECT_EQ(world().time.timeScale, 1);
+    EXPECT_FALSE(shipped->activeSelf());
+}
+
 }  // namespace
