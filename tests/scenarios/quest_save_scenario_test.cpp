@@ -149,6 +149,11 @@ TEST(QuestSaveScenario, AKillQuestIsCountedClearedPaidOnceSavedInSlotTwoAndLoade
         EXPECT_NEAR(after.position.x, before.position.x, 1e-3);
         EXPECT_NEAR(after.position.z, before.position.z, 1e-3);
         EXPECT_EQ(prefs.GetInt("Loadgame"), 0);
+        std::string complaints;
+        for (const eng::Log::Line& line : world.log.lines())
+            if (line.level != eng::LogLevel::Info) complaints += line.text + "\n";
+        EXPECT_EQ(complaints, "") << "the load is clean";
+        EXPECT_EQ(world.FindGameObjectsWithTag("MainCamera").size(), 1u) << "one camera after the reload";
     }
     fs::remove_all(dir);
 }
