@@ -1,5 +1,6 @@
 #include "game/flow/register.h"
 
+#include "game/flow/save_load.h"
 #include "game/flow/spawn_player.h"
 
 namespace game::flow {
@@ -7,6 +8,9 @@ namespace game::flow {
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
     ENG_COMPONENT(r, SpawnPlayerC);
+    ENG_COMPONENT(r, SaveLoadC);
+    ENG_COMPONENT(r, SaveLoadR);
+    ENG_COMPONENT(r, SaveLoadM);
     r.AddClassReset(&SpawnPlayerC::ResetClassValues);
 }
 
