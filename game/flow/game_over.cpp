@@ -115,11 +115,12 @@ void GameOver::QuitGame() {
 // ---- Menu ----
 
 void GameOver::OnGUI() {
-    if (variant_.canvasAndAdvert) DrawAdvertCard(world(), nullptr);
-    if (!menu) return;
+    const bool advert = variant_.canvasAndAdvert && world().Get<eng::AdvertService>().showing();
+    if (!menu && !advert) return;
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
-    DrawMenu();
+    if (menu) DrawMenu();
+    if (advert) DrawAdvertCard(world(), nullptr);
     gui::SetSkin(&previous);
 }
 
