@@ -7,10 +7,10 @@ namespace game::flow {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<SpawnPlayerC>("SpawnPlayerC");
-    r.Add<SaveLoadC>("SaveLoadC");
-    r.Add<SaveLoadR>("SaveLoadR");
-    r.Add<SaveLoadM>("SaveLoadM");
+    ENG_COMPONENT(r, SpawnPlayerC);
+    ENG_COMPONENT(r, SaveLoadC);
+    ENG_COMPONENT(r, SaveLoadR);
+    ENG_COMPONENT(r, SaveLoadM);
     r.AddClassReset(&SpawnPlayerC::ResetClassValues);
 }
 
