@@ -262,28 +262,24 @@ void SaveLoad::DrawMenu() {
 
 template <class T>
 void SaveLoad::ReflectStore(eng::Reflector<T>& r) {
-    r.Field("autoLoad", &T::autoLoad).Field("player", &T::player).Field("menu", &T::menu);
-    r.Field("lastPosition", &T::lastPosition).Field("oldPlayer", &T::oldPlayer).Field("title", &T::title);
-    r.Field("firstScene", &T::firstScene).Field("pause", &T::pause).Field("save", &T::save);
-    r.Field("load", &T::load).Field("exit", &T::exit).Field("x", &T::x).Field("skin", &T::skin);
-    r.Field("playTime", &T::playTime);
-    r.Method("SaveData", &T::SaveData).Method("LoadGame", &T::LoadGame).Method("LoadData", &T::LoadData);
-    r.Method("OnOffMenu", &T::OnOffMenu).Method("QuitGame", &T::QuitGame);
+    ENG_FIELDS(r, autoLoad, player, menu, lastPosition, oldPlayer, title, firstScene, pause, save, load, exit, x, skin,
+               playTime);
+    ENG_METHODS(r, SaveData, LoadGame, LoadData, OnOffMenu, QuitGame);
 }
 
 void SaveLoadC::Reflect(eng::Reflector<SaveLoadC>& r) {
     ReflectStore(r);
-    r.Field("saveSlot", &SaveLoadC::saveSlot);
+    ENG_FIELDS(r, saveSlot);
 }
 
 void SaveLoadR::Reflect(eng::Reflector<SaveLoadR>& r) {
     ReflectStore(r);
-    r.Field("saveSlot", &SaveLoadR::saveSlot);
+    ENG_FIELDS(r, saveSlot);
 }
 
 void SaveLoadM::Reflect(eng::Reflector<SaveLoadM>& r) {
     ReflectStore(r);
-    r.Field("SaveSlotm", &SaveLoadM::SaveSlotm);
+    ENG_FIELDS(r, SaveSlotm);
 }
 
 }  // namespace game

@@ -7,10 +7,7 @@
 namespace game {
 
 void Quest::Reflect(eng::Reflector<Quest>& r) {
-    r.Field("questName", &Quest::questName).Field("icon", &Quest::icon);
-    r.Field("description", &Quest::description).Field("finishProgress", &Quest::finishProgress);
-    r.Field("rewardCash", &Quest::rewardCash).Field("rewardExp", &Quest::rewardExp);
-    r.Field("rewardItemID", &Quest::rewardItemID).Field("rewardEquipmentID", &Quest::rewardEquipmentID);
+    ENG_FIELDS(r, questName, icon, description, finishProgress, rewardCash, rewardExp, rewardItemID, rewardEquipmentID);
 }
 
 const Quest* QuestDataC::Find(int id) const {
@@ -27,7 +24,7 @@ void QuestDataC::QuestClear(int id, eng::GameObject* player) {
 }
 
 void QuestDataC::Reflect(eng::Reflector<QuestDataC>& r) {
-    r.Field("itemData", &QuestDataC::itemData).Field("questData", &QuestDataC::questData);
+    ENG_FIELDS(r, itemData, questData);
 }
 
 }  // namespace game

@@ -51,12 +51,8 @@ void QuestUiCanvasC::CloseMenu() {
 }
 
 void QuestUiCanvasC::Reflect(eng::Reflector<QuestUiCanvasC>& r) {
-    using T = QuestUiCanvasC;
-    r.Field("questName", &T::questName).Field("questDescription", &T::questDescription);
-    r.Field("cancelButton", &T::cancelButton).Field("player", &T::player).Field("database", &T::database);
-    r.Field("db", &T::db);
-    r.Method("UpdateQuestDetails", &T::UpdateQuestDetails).Method("CancelQuest", &T::CancelQuest);
-    r.Method("CloseMenu", &T::CloseMenu);
+    ENG_FIELDS(r, questName, questDescription, cancelButton, player, database, db);
+    ENG_METHODS(r, UpdateQuestDetails, CancelQuest, CloseMenu);
 }
 
 }  // namespace game

@@ -233,14 +233,9 @@ void QuestStatC::QuestWindow(int) {
 }
 
 void QuestStatC::Reflect(eng::Reflector<QuestStatC>& r) {
-    r.Field("questDataBase", &QuestStatC::questDataBase).Field("questSlot", &QuestStatC::questSlot);
-    r.Field("questNameText", &QuestStatC::questNameText);
-    r.Field("questDescriptionText", &QuestStatC::questDescriptionText);
-    r.Field("skin1", &QuestStatC::skin1).Field("windowRect", &QuestStatC::windowRect);
-    r.Field("originalRect", &QuestStatC::originalRect).Field("menu", &QuestStatC::menu);
-    r.Field("useLegacyUi", &QuestStatC::useLegacyUi);
-    r.Method("Progress", &QuestStatC::Progress).Method("Clear", &QuestStatC::Clear);
-    r.Method("SortQuest", &QuestStatC::SortQuest).Method("OnOffMenu", &QuestStatC::OnOffMenu);
+    ENG_FIELDS(r, questDataBase, questSlot, questNameText, questDescriptionText, skin1, windowRect, originalRect, menu,
+               useLegacyUi);
+    ENG_METHODS(r, Progress, Clear, SortQuest, OnOffMenu, ResetPosition);
 }
 
 }  // namespace game

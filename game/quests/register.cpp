@@ -9,9 +9,9 @@ namespace game::quests {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<QuestDataC>("QuestDataC");
-    r.Add<QuestStatC>("QuestStatC");
-    r.Add<QuestUiCanvasC>("QuestUiCanvasC");
+    ENG_COMPONENT(r, QuestDataC);
+    ENG_COMPONENT(r, QuestStatC);
+    ENG_COMPONENT(r, QuestUiCanvasC);
     r.AddClassReset([log = &world.log] { QuestStatC::ResetClassValues(log); });
     QuestStatC::AddRecordRows(HeroRecord::Of(world));
 }

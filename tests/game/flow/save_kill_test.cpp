@@ -57,8 +57,8 @@ constexpr int kRounds = 200;
 
 // The generation every key of one save of the slot (suffix "" or "b0"/"b1") holds, or -1 for a mix.
 int WholeGeneration(const eng::PrefStore& s, const std::string& tail) {
-    auto key = [&](std::string name) { return name + std::to_string(kSlot) + tail; };
-    auto element = [&](std::string name, int i) { return name + std::to_string(i) + std::to_string(kSlot) + tail; };
+    auto key = [&](const std::string& name) { return name + std::to_string(kSlot) + tail; };
+    auto element = [&](const std::string& name, int i) { return name + std::to_string(i) + std::to_string(kSlot) + tail; };
     const int g = s.GetInt(key("PlayerHP"));
     bool whole = s.GetString(key("Name")) == "Gen " + std::to_string(g) && s.GetFloat(key("PlayerX")) == float(g) &&
                  s.GetInt(key("PreviousSave")) == 10 && s.GetInt(key("QuestSize")) == 50;
