@@ -19,7 +19,9 @@ protected:
             {"name": "Fader", "components": [{"type": "ScreenFader", "fields": {"FadeImage": "obj:UI/Fade#Image"}}]},
             {"name": "Splash", "components": [{"type": "SplashScreen", "fields": {"screenFader": "obj:Fader", "levelToLoad": "Camp"}}]}]})");
     }
-    eng::Image& Fade() { return *world().Find("UI")->transform().Find("Fade")->gameObject().GetComponent<eng::Image>(); }
+    eng::Image& Fade() {
+        return *world().Find("UI")->transform().Find("Fade")->gameObject().GetComponent<eng::Image>();
+    }
 };
 
 TEST_F(SplashTest, FadesInOverOneAndAHalfSecondsOutFromTwoAndLoadsAtThreeAndAHalf) {
@@ -77,8 +79,9 @@ TEST_F(SceneChangeTest, ACheckPointRecordsOnlyTheHerosTouch) {
         {"name": "Stone", "transform": {"position": [4, 0, 0]}, "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 2]}}, {"type": "CheckPointC"}]}]})");
     auto body = [&](const char* tag) -> eng::GameObject& {
-        return Spawn(std::string(R"({"name": "Body", "tag": ")") + tag +
-                     R"(", "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
+        return Spawn(
+            std::string(R"({"name": "Body", "tag": ")") + tag +
+            R"(", "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
     };
     eng::GameObject& slime = body("Enemy");
     Frames(1);

@@ -15,8 +15,12 @@ class TitleTest : public FlowWorld {
 protected:
     TitleTest() {
         // Two heroes that differ in their tuning, and a display model for each.
-        AddFile("templates/t/hero_a.json", R"({"name": "HeroA", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 11}}, {"type": "DontDestroyOnloadC"}]})");
-        AddFile("templates/t/hero_b.json", R"({"name": "HeroB", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 22}}, {"type": "DontDestroyOnloadC"}]})");
+        AddFile(
+            "templates/t/hero_a.json",
+            R"({"name": "HeroA", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 11}}, {"type": "DontDestroyOnloadC"}]})");
+        AddFile(
+            "templates/t/hero_b.json",
+            R"({"name": "HeroB", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 22}}, {"type": "DontDestroyOnloadC"}]})");
         AddFile("templates/t/model_a.json", R"({"name": "ModelA"})");
         AddFile("templates/t/model_b.json", R"({"name": "ModelB"})");
         LoadSceneJson("School", R"({"objects": [{"name": "SchoolFloor"}]})");
@@ -28,11 +32,15 @@ protected:
         if (characters > 1)
             records += R"(, {"playerPrefab": "template:t/hero_b", "characterSelectModel": "template:t/model_b",
                 "description": {"textLine1": "Second hero"}})";
-        LoadSceneJson("Title", R"({"objects": [
-            {"name": "Database", "components": [{"type": "CharacterDataC", "fields": {"player": [)" + records + R"(]}}]},
+        LoadSceneJson(
+            "Title",
+            R"({"objects": [
+            {"name": "Database", "components": [{"type": "CharacterDataC", "fields": {"player": [)" +
+                records + R"(]}}]},
             {"name": "ModelPoint", "transform": {"position": [2, 0, 3]}},
-            {"name": "Title", "transform": {"position": [0, 5, 0]}, "components": [{"type": ")" + type +
-                      R"(", "fields": {"characterDatabase": "obj:Database", "modelPosition": "obj:ModelPoint", "goToScene": "School"}}]}]})");
+            {"name": "Title", "transform": {"position": [0, 5, 0]}, "components": [{"type": ")" +
+                type +
+                R"(", "fields": {"characterDatabase": "obj:Database", "modelPosition": "obj:ModelPoint", "goToScene": "School"}}]}]})");
         Frames(1);
         return *world().FindObjectOfType<game::Title>();
     }
@@ -169,8 +177,12 @@ TEST_F(TitleTest, ASlotNamingAnUnknownCharacterOrSceneIsRefusedOnTheTitle) {
 }
 
 TEST_F(TitleTest, TitleRLeavesTheHeroToTheSpawnerWhichGivesItTheTypedName) {
-    AddFile("templates/t/spawned.json", R"({"name": "SpawnedHero", "tag": "Player", "components": [{"type": "StatusC", "fields": {"characterName": "Template"}}]})");
-    LoadSceneJson("School", R"({"objects": [{"name": "Spawner", "components": [{"type": "SpawnPlayerC", "fields": {"player": "template:t/spawned"}}]}]})");
+    AddFile(
+        "templates/t/spawned.json",
+        R"({"name": "SpawnedHero", "tag": "Player", "components": [{"type": "StatusC", "fields": {"characterName": "Template"}}]})");
+    LoadSceneJson(
+        "School",
+        R"({"objects": [{"name": "Spawner", "components": [{"type": "SpawnPlayerC", "fields": {"player": "template:t/spawned"}}]}]})");
     game::Title& title = TitleScene("TitleR");
     ClickStyle("Start Game");
     ClickCaption("SLOT 1");
