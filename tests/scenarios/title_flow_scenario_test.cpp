@@ -116,6 +116,8 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     // New game: the first slot ("SLOT 1", keys ending in 0), the name typed over the
     // default, the second character.
     p.Frames(2);
+    ASSERT_TRUE(p.Click("OK")) << "the first run's card about adverts";
+    EXPECT_TRUE(world.Get<eng::AdvertService>().initialized());
     ASSERT_TRUE(p.Click("Start Game", true));
     ASSERT_TRUE(p.Click("SLOT 1"));
     p.Frames(1);
@@ -171,7 +173,8 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     const int level = p.status().level;
     p.WalkTo({-7, 0, 42}, 40);
     ASSERT_TRUE(p.Until([&] { return p.hero() == nullptr; }, 120)) << "the monsters bring the hero down";
-    ASSERT_TRUE(p.Until([&] { return world.Get<eng::AdvertService>().showing(); }, 4)) << "the game-over screen's advert";
+    ASSERT_TRUE(p.Until([&] { return world.Get<eng::AdvertService>().showing(); }, 4))
+        << "the game-over screen's advert";
     p.CloseAdvert();
     ASSERT_TRUE(p.Click("Retry", true));
     p.Frames(2);

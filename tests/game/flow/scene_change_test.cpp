@@ -1,6 +1,7 @@
 // The splash and its fades, the timed scene changer, the keep-alive, and the check point.
 #include <gtest/gtest.h>
 
+#include "engine/platform/advert.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/scene_change.h"
 #include "game/flow/screen_fader.h"
@@ -96,6 +97,21 @@ TEST_F(SceneChangeTest, ACheckPointRecordsOnlyTheHerosTouch) {
     EXPECT_FLOAT_EQ(prefs().GetFloat("PlayerX"), 4);
     EXPECT_FLOAT_EQ(prefs().GetFloat("PlayerZ"), -0.5f);
     EXPECT_TRUE(LogHas("Saved"));
+}
+
+TEST_F(SceneChangeTest, TheAdvertCardAboutConsentShowsOnTheFirstRunOnly) {
+    LoadSceneJson("Start", R"({"objects": [{"name": "Ads", "components": [{"type": "GDPRS"}]}]})");
+    Frames(2);
+    EXPECT_TRUE(world().Get<eng::AdvertService>().initialized());
+    ASSERT_NE(Drawn("About adverts"), nullptr);
+    Click(Drawn("OK"));
+    Frames(1);
+    EXPECT_EQ(Drawn("About adverts"), nullptr);
+    EXPECT_EQ(prefs().GetInt("AdsConsentShown"), 1);
+    // A later start with the same store does not ask again.
+    Spawn(R"({"name": "Ads2", "components": [{"type": "GDPRS"}]})");
+    Frames(2);
+    EXPECT_EQ(Drawn("About adverts"), nullptr);
 }
 
 }  // namespace
