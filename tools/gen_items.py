@@ -891,7 +891,7 @@ def button(name, pos, size, label, calls, colour="#2d3a5c", font=18):
 
 def panel(name, size, children, colour="#141a2bf4"):
     """A hidden panel the buttons show and hide through its PanelSwitchC."""
-    o = widget(name, (0, -20), size, [{"type": "Image", "fields": {"color": colour}}, {"type": "PanelSwitchC"}], children)
+    o = widget(name, (0, 30), size, [{"type": "Image", "fields": {"color": colour}}, {"type": "PanelSwitchC"}], children)
     o["active"] = False
     return o
 
@@ -935,20 +935,20 @@ def shop_panel(owner, title):
         button("Close", (0, -136), (160, 44), "Leave", [bind(owner, c, "CloseMenu"), hide(root + "/Menu")], "#8a2a2a")])
     rows = []
     for k in range(SHOP_ROWS):
-        y = 170 - 84 * k
+        y = 170 - 80 * k
         rows += [widget("Icon%d" % k, (-290, y), (70, 70), [{"type": "Image", "fields": {"color": "#ffffff"}},
                                                            {"type": "Button", "fields": {"onClick": [bind(owner, c, "ButtonClick", k)]}}]),
                  text("Name%d" % k, (-90, y + 16), (300, 28), "", 19, "#ffe6a8", "MiddleLeft"),
                  text("Desc%d" % k, (-90, y - 16), (300, 32), "", 13, "#c9c2b4", "MiddleLeft"),
-                 text("Price%d" % k, (250, y), (140, 30), "", 19, "#ffc857", "MiddleLeft")]
-    goods = panel("Goods", (760, 560), [
-        text("Title", (0, 240), (400, 40), title, 26, "#ffc857"),
-        button("Close", (340, 240), (48, 48), "X", [bind(owner, c, "CloseMenu"), hide(root + "/Goods")], "#8a2a2a", 24)] + rows + [
-        button("Previous", (-80, -240), (48, 44), "<", [bind(owner, c, "PreviousPage")]),
-        text("Page", (0, -240), (80, 40), "1", 22),
-        button("Next", (80, -240), (48, 44), ">", [bind(owner, c, "NextPage")]),
-        text("Cash", (-270, -240), (200, 40), "", 22, "#ffc857", "MiddleLeft"),
-        button("Back", (290, -240), (120, 44), "Back", [hide(root + "/Goods"), show(root + "/Menu")])])
+                 text("Price%d" % k, (230, y), (140, 30), "", 19, "#ffc857", "MiddleLeft")]
+    goods = panel("Goods", (760, 540), [
+        text("Title", (0, 232), (400, 40), title, 26, "#ffc857"),
+        button("Close", (340, 232), (48, 48), "X", [bind(owner, c, "CloseMenu"), hide(root + "/Goods")], "#8a2a2a", 24)] + rows + [
+        button("Previous", (-80, -228), (48, 44), "<", [bind(owner, c, "PreviousPage")]),
+        text("Page", (0, -228), (80, 40), "1", 22),
+        button("Next", (80, -228), (48, 44), ">", [bind(owner, c, "NextPage")]),
+        text("Cash", (-270, -228), (200, 40), "", 22, "#ffc857", "MiddleLeft"),
+        button("Back", (290, -228), (120, 44), "Back", [hide(root + "/Goods"), show(root + "/Menu")])])
 
     def confirmation(name, verb, operation):
         path = root + "/" + name
@@ -1001,20 +1001,15 @@ def crafting_panel(owner, title):
     lines = []
     for k in range(INGREDIENT_ROWS):
         y = 130 - 48 * k
-        lines += [widget("Icon%d" % k, (-190, y), (40, 40), [{"type": "Image", "fields": {"color": "#ffffff", "raycastTarget": False}}]),
-                  text("Line%d" % k, (30, y), (380, 40), "", 20, "#f4efe2", "MiddleLeft")]
+        lines.append(text("Line%d" % k, (0, y), (440, 40), "", 20, "#000000", "MiddleLeft"))
     ingredients = panel("Ingredients", (520, 500), [
-        text("Title", (0, 210), (400, 40), "Ingredients", 26, "#ffc857")] + lines + [
-        text("Status", (0, -120), (460, 36), "", 20, "#9fd0ee"),
+        text("Title", (0, 210), (400, 40), "Ingredients", 26, "#6b4a2b")] + lines + [
+        text("Status", (0, -120), (460, 36), "", 20, "#1d4f8a"),
         button("Craft", (-90, -195), (150, 52), "Craft", [bind(owner, c, "CraftItem")], "#3f7a3c", 22),
         button("Back", (90, -195), (150, 52), "Back", [bind(owner, c, "CloseIngredientPanel")])], "#f0e6d2f6")
-    for w in ingredients["children"]:
-        if w["name"].startswith("Line") or w["name"] == "Title":
-            w["components"][1]["fields"]["color"] = "#000000" if w["name"].startswith("Line") else "#6b4a2b"
-    ingredients["children"][-3]["components"][1]["fields"]["color"] = "#1d4f8a"
     fields = {"craftMenuUi": [{"itemIcons": "%s/Recipes/Recipe%d/Icon" % (root, k), "itemNameText": "%s/Recipes/Recipe%d/Name" % (root, k)}
                               for k in range(CRAFT_ROWS)],
-              "ingredientUi": [{"itemIcons": "%s/Ingredients/Icon%d" % (root, k), "itemNameText": "%s/Ingredients/Line%d" % (root, k)}
+              "ingredientUi": [{"itemNameText": "%s/Ingredients/Line%d" % (root, k)}
                                for k in range(INGREDIENT_ROWS)],
               "pageText": root + "/Recipes/Page", "menuPanel": root + "/Recipes", "ingredientPanel": root + "/Ingredients",
               "gotItemText": root + "/Ingredients/Status",
