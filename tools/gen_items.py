@@ -1049,7 +1049,7 @@ def alchemy_table():
     """A table of flasks whose recipes are shown on the panel: "[E] Craft" at the table."""
     owner = "obj:AlchemyTable"
     ui, fields = crafting_panel(owner, "Alchemy Table")
-    fields["craftingListId"] = list(range(1, len(RECIPES)))
+    fields["craftingListId"] = [1, 2, 3, 4, 5, 8]  # brews, seeds and the charm; metal goes to the workbench
     parts = [mesh("Top", "Cube", "#5a4a6a", [0, 0.8, 0], [1.6, 0.1, 0.8], None, "material:wood"),
              mesh("LegL", "Cube", "#3e3348", [-0.7, 0.38, 0], [0.1, 0.76, 0.7], None, "material:wood"),
              mesh("LegR", "Cube", "#3e3348", [0.7, 0.38, 0], [0.1, 0.76, 0.7], None, "material:wood"),
