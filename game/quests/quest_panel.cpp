@@ -45,6 +45,11 @@ void QuestUiCanvasC::CancelQuest(int qid) {
     UpdateQuestDetails();
 }
 
+void QuestUiCanvasC::SetPlayer(eng::Ref<eng::GameObject> hero) {
+    player = hero;
+    if (auto* log = hero ? hero->GetComponent<QuestStatC>() : nullptr; log && !database) database = log->questDataBase;
+}
+
 void QuestUiCanvasC::CloseMenu() {
     world().time.timeScale = 1;
     gameObject().SetActive(false);
@@ -52,7 +57,7 @@ void QuestUiCanvasC::CloseMenu() {
 
 void QuestUiCanvasC::Reflect(eng::Reflector<QuestUiCanvasC>& r) {
     ENG_FIELDS(r, questName, questDescription, cancelButton, player, database, db);
-    ENG_METHODS(r, UpdateQuestDetails, CancelQuest, CloseMenu);
+    ENG_METHODS(r, UpdateQuestDetails, CancelQuest, CloseMenu, SetPlayer, RefreshWindow);
 }
 
 }  // namespace game

@@ -33,6 +33,10 @@ public:
     void CancelQuest(int qid);
     // Resumes the game and hides the panel.
     void CloseMenu();
+    // From the interface set as it opens the panel: the hero (and, when none is set, the
+    // quest database the hero's log uses), then a refresh.
+    void SetPlayer(eng::Ref<eng::GameObject> hero);
+    void RefreshWindow() { UpdateQuestDetails(); }
 
     static void Reflect(eng::Reflector<QuestUiCanvasC>& r);
 };
