@@ -25,6 +25,7 @@ public:
     eng::Ref<eng::GameObject> player;    // the hero
     eng::Ref<eng::GameObject> database;  // the quest database object
     eng::Ref<QuestDataC> db;             // fetched from `database` on each refresh
+    eng::Ref<eng::GameObject> emptyNote;  // shown while no quest is taken; unset: none
 
     // Shows each slot's quest; rows of free slots hide their task line and button.
     // Nothing happens without a hero.
