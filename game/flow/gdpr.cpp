@@ -33,14 +33,14 @@ void GDPRS::OnGUI() {
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
     const float w = float(world().screen.width), h = float(world().screen.height);
-    const eng::Rect card{w / 2 - 260, h - 200, 520, 180};
+    const eng::Rect card{w / 2 - 260, h - 140, 520, 130};
     gui::Box(card, "", "advertCard");
-    gui::Label({card.x + 20, card.y + 12, card.width - 40, 34}, "About adverts", "advertTitle");
-    gui::Label({card.x + 20, card.y + 50, card.width - 40, 80},
+    gui::Label({card.x + 20, card.y + 6, card.width - 40, 30}, "About adverts", "advertTitle");
+    gui::Label({card.x + 20, card.y + 38, card.width - 40, 44},
                "Now and then the game shows a card with a tip of its own. Nothing about you or how you "
                "play leaves this device.",
                "advertText");
-    if (gui::Button({card.x + card.width - 130, card.y + card.height - 52, 110, 40}, "OK")) Accept();
+    if (gui::Button({card.x + card.width - 130, card.y + card.height - 46, 110, 38}, "OK")) Accept();
     gui::SetSkin(&previous);
 }
 

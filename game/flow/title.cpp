@@ -103,8 +103,10 @@ std::string Title::Unloadable(int slot) const {
     const auto& store = world().Get<eng::PrefStore>();
     const int id = store.GetInt(SlotKey("ID", slot));
     if (!charData || !charData->HeroTemplate(id)) return "This save names a character the game does not know";
+    // The start-up scene (the first of the build) and the title are no places to play.
     const int scene = store.GetInt(SlotKey("Scene", slot));
-    if (scene < 0 || size_t(scene) >= world().buildScenes().size())
+    const auto& scenes = world().buildScenes();
+    if (scene <= 0 || size_t(scene) >= scenes.size() || scenes[size_t(scene)] == world().activeScene())
         return "This save names a scene the game does not have";
     return {};
 }

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "game/combat/status.h"
+#include "game/items/inventory.h"
 
 namespace game {
 
@@ -20,7 +21,12 @@ void QuestDataC::QuestClear(int id, eng::GameObject* player) {
         world().log.Warning("QuestClear: no quest " + std::to_string(id) + " or no player to reward");
         return;
     }
+    auto* bag = player->GetComponent<InventoryC>();
+    if (bag) bag->AddCash(q->rewardCash);
     if (auto* status = player->GetComponent<StatusC>()) status->gainEXP(q->rewardExp);
+    if (!bag) return;
+    for (int id : q->rewardItemID) bag->AddItem(id, 1);
+    for (int id : q->rewardEquipmentID) bag->AddEquipment(id);
 }
 
 void QuestDataC::Reflect(eng::Reflector<QuestDataC>& r) {

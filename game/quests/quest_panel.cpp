@@ -20,6 +20,7 @@ void QuestUiCanvasC::UpdateQuestDetails() {
         return;
     }
     std::string line;
+    bool any = false;
     for (size_t k = 0; k < size_t(kRows); ++k) {
         int id = k < log->questSlot.size() ? log->questSlot[k] : 0;
         const Quest* q = db->Find(id);
@@ -32,9 +33,11 @@ void QuestUiCanvasC::UpdateQuestDetails() {
             task->text = line;
         }
         bool taken = id >= 1;
+        any = any || taken;
         if (task) task->gameObject().SetActive(taken);
         if (eng::GameObject* button = cancelButton[k].get()) button->SetActive(taken);
     }
+    if (eng::GameObject* note = emptyNote.get()) note->SetActive(!any);
 }
 
 void QuestUiCanvasC::CancelQuest(int qid) {
@@ -45,14 +48,19 @@ void QuestUiCanvasC::CancelQuest(int qid) {
     UpdateQuestDetails();
 }
 
+void QuestUiCanvasC::SetPlayer(eng::Ref<eng::GameObject> hero) {
+    player = hero;
+    if (auto* log = hero ? hero->GetComponent<QuestStatC>() : nullptr; log && !database) database = log->questDataBase;
+}
+
 void QuestUiCanvasC::CloseMenu() {
     world().time.timeScale = 1;
     gameObject().SetActive(false);
 }
 
 void QuestUiCanvasC::Reflect(eng::Reflector<QuestUiCanvasC>& r) {
-    ENG_FIELDS(r, questName, questDescription, cancelButton, player, database, db);
-    ENG_METHODS(r, UpdateQuestDetails, CancelQuest, CloseMenu);
+    ENG_FIELDS(r, questName, questDescription, cancelButton, player, database, db, emptyNote);
+    ENG_METHODS(r, UpdateQuestDetails, CancelQuest, CloseMenu, SetPlayer, RefreshWindow);
 }
 
 }  // namespace game

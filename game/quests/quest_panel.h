@@ -25,6 +25,7 @@ public:
     eng::Ref<eng::GameObject> player;    // the hero
     eng::Ref<eng::GameObject> database;  // the quest database object
     eng::Ref<QuestDataC> db;             // fetched from `database` on each refresh
+    eng::Ref<eng::GameObject> emptyNote;  // shown while no quest is taken; unset: none
 
     // Shows each slot's quest; rows of free slots hide their task line and button.
     // Nothing happens without a hero.
@@ -33,6 +34,10 @@ public:
     void CancelQuest(int qid);
     // Resumes the game and hides the panel.
     void CloseMenu();
+    // From the interface set as it opens the panel: the hero (and, when none is set, the
+    // quest database the hero's log uses), then a refresh.
+    void SetPlayer(eng::Ref<eng::GameObject> hero);
+    void RefreshWindow() { UpdateQuestDetails(); }
 
     static void Reflect(eng::Reflector<QuestUiCanvasC>& r);
 };

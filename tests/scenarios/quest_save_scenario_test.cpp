@@ -1,6 +1,6 @@
 // A kill quest in the base camp, then a save and a load: the hero is given "Slime Cull"
 // (the test calls AddQuest, as a giver will), kills five slimes (each corpse counts one,
-// as the counter a corpse carries will), sees the count in the quest log ("q"), hands
+// as the counter a corpse carries will), sees the count in the quest panel ("q"), hands
 // the quest in (the test calls what a giver's hand-in calls: the reward, then Clear),
 // and saves in slot 2 through the pause menu. A fresh world then loads slot 2 as the
 // title screen asks it to, and every saved field is back.
@@ -14,10 +14,13 @@
 #include "engine/platform/prefs.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
+#include "engine/ui/widgets.h"
 #include "game/flow/save_load.h"
+#include "game/items/inventory.h"
 #include "game/items/skill_window.h"
 #include "game/quests/quest_data.h"
 #include "game/quests/quest_stat.h"
+#include "game/world/interface_set.h"
 #include "tests/scenarios/basecamp_player.h"
 #include "tests/support/fixture.h"
 
@@ -25,7 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSlimeCull = 1;  // content/templates/quests: kill 5 slimes
+constexpr int kSlimeCull = 1;  // content/templates/quests: kill 5 slimes; 60 cash, 80 experience, a red potion
+constexpr int kRedPotion = 1;  // content/templates/items
 
 const eng::DrawRecord* Drawn(eng::World& world, std::string_view caption, bool byStyle = false) {
     for (const eng::DrawRecord* r : world.Get<eng::Interface>().drawList().records())
@@ -44,6 +48,7 @@ struct Saved {
     int id = 0;
     std::vector<int> stats;  // level, attack, defences, experience, maxima, points
     std::vector<int> skills, learned;
+    std::vector<int> bag;  // cash, items and quantities, equipment, worn weapon and armour
     std::vector<int> progress, slots, events;
     eng::Vec3 position;
     bool operator==(const Saved&) const = default;
@@ -58,6 +63,11 @@ Saved Snapshot(eng::GameObject& hero) {
     auto& skills = *hero.GetComponent<game::SkillWindowC>();
     s.skills.assign(skills.skill.begin(), skills.skill.end());
     s.learned = skills.skillListSlot;
+    auto& inv = *hero.GetComponent<game::InventoryC>();
+    s.bag = {inv.cash, inv.weaponEquip, inv.armorEquip};
+    s.bag.insert(s.bag.end(), inv.itemSlot.begin(), inv.itemSlot.end());
+    s.bag.insert(s.bag.end(), inv.itemQuantity.begin(), inv.itemQuantity.end());
+    s.bag.insert(s.bag.end(), inv.equipment.begin(), inv.equipment.end());
     s.progress = game::QuestStatC::questProgress;
     s.slots = hero.GetComponent<game::QuestStatC>()->questSlot;
     s.events = game::QuestStatC::eventId;
@@ -95,23 +105,31 @@ TEST(QuestSaveScenario, AKillQuestIsCountedClearedPaidOnceSavedInSlotTwoAndLoade
 
         for (int i = 0; i < 30; ++i) player.Step();  // let go of the keys; the camp quietens
         eng::InputPlayer(eng::InputSession().Frame()).Run(world);
+        Press(world, "q");  // the interface set opens its quest panel
+        eng::GameObject* panel = hero.GetComponent<game::UiMasterC>()->qu.get();
+        ASSERT_TRUE(panel && panel->activeSelf());
+        EXPECT_EQ(world.time.timeScale, 0);
+        auto text = [&](const char* path) { return panel->transform().Find(path)->gameObject().GetComponent<eng::Text>()->text; };
+        EXPECT_EQ(text("Frame/Row0/Title"), "Slime Cull");
+        EXPECT_EQ(text("Frame/Row0/Task"), db.Find(kSlimeCull)->description + " (5 / 5)");
         Press(world, "q");
-        ASSERT_TRUE(quests.menu);
-        EXPECT_NE(Drawn(world, "Slime Cull"), nullptr);
-        EXPECT_NE(Drawn(world, db.Find(kSlimeCull)->description + " (5 / 5)"), nullptr);
-        Press(world, "q");
-        ASSERT_FALSE(quests.menu);
+        ASSERT_FALSE(panel->activeSelf());
+        EXPECT_EQ(world.time.timeScale, 1);
 
         auto& status = *hero.GetComponent<game::StatusC>();
-        const int level = status.level, exp = status.exp;
+        auto& bag = *hero.GetComponent<game::InventoryC>();
+        const int level = status.level, exp = status.exp, cash = bag.cash;
+        const int potions = bag.itemQuantity[size_t(bag.FindItemSlot(kRedPotion))];
         db.QuestClear(kSlimeCull, &hero);
         quests.Clear(kSlimeCull);
-        const int gained = status.level == level ? status.exp - exp : -1;
-        EXPECT_TRUE(gained == 80 || status.level > level) << "the quest pays 80 experience";
+        EXPECT_TRUE(status.level > level || status.exp - exp == 80) << "the quest pays 80 experience";
+        EXPECT_EQ(bag.cash, cash + 60);
+        EXPECT_EQ(bag.itemQuantity[size_t(bag.FindItemSlot(kRedPotion))], potions + 1) << "and a red potion";
         EXPECT_EQ(game::QuestStatC::questProgress[kSlimeCull], 15);
         EXPECT_FALSE(quests.CheckQuestSlot(kSlimeCull));
         EXPECT_FALSE(quests.AddQuest(kSlimeCull)) << "a cleared quest is not taken again, so not paid again";
         EXPECT_FALSE(quests.CheckQuestSlot(kSlimeCull));
+        EXPECT_EQ(bag.cash, cash + 60);
         ASSERT_FALSE(quests.AddQuest(3));
 
         Press(world, "escape");
@@ -143,6 +161,7 @@ TEST(QuestSaveScenario, AKillQuestIsCountedClearedPaidOnceSavedInSlotTwoAndLoade
         EXPECT_GT(after.stats[0], 1) << "the quest and the kills levelled the hero";
         EXPECT_EQ(after.skills, before.skills);
         EXPECT_EQ(after.learned, before.learned);
+        EXPECT_EQ(after.bag, before.bag);
         EXPECT_EQ(after.progress, before.progress);
         EXPECT_EQ(after.slots, before.slots);
         EXPECT_EQ(after.events, before.events);

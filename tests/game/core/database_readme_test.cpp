@@ -22,34 +22,30 @@ struct Database {
 
 // The names of the records `records` of component C on the database template `path`.
 template <class C, class R>
-std::vector<std::string> RecordNames(eng::World& world, const char* path, std::vector<R> C::*records,
-                                     std::string R::*name) {
-    std::vector<std::string> out;
-    eng::GameObject* db = world.templates().TryGet(path).get();
-    if (!db) return out;
-    for (const R& r : db->GetComponent<C>()->*records) out.push_back(r.*name);
-    return out;
+std::function<std::vector<std::string>(eng::World&)> RecordNames(const char* path, std::vector<R> C::*records,
+                                                                  std::string R::*name) {
+    return [=](eng::World& world) {
+        std::vector<std::string> out;
+        eng::GameObject* db = world.templates().TryGet(path).get();
+        if (!db) return out;
+        for (const R& r : db->GetComponent<C>()->*records) out.push_back(r.*name);
+        return out;
+    };
 }
 
 const Database kDatabases[] = {
     {"templates/skills/README.md", "## Record numbers",
-     [](eng::World& w) { return RecordNames(w, "skills/SkillDatabase", &game::SkillDataC::skill, &game::Skil::skillName); }},
+     RecordNames("skills/SkillDatabase", &game::SkillDataC::skill, &game::Skil::skillName)},
     {"templates/items/README.md", "## Record numbers: usable items",
-     [](eng::World& w) {
-         return RecordNames(w, "items/ItemDatabase", &game::ItemDataC::usableItem, &game::Usable::itemName);
-     }},
+     RecordNames("items/ItemDatabase", &game::ItemDataC::usableItem, &game::Usable::itemName)},
     {"templates/items/README.md", "## Record numbers: equipment",
-     [](eng::World& w) { return RecordNames(w, "items/ItemDatabase", &game::ItemDataC::equipment, &game::Equip::itemName); }},
+     RecordNames("items/ItemDatabase", &game::ItemDataC::equipment, &game::Equip::itemName)},
     {"templates/items/README.md", "## Record numbers: recipes",
-     [](eng::World& w) {
-         return RecordNames(w, "items/RecipeDatabase", &game::CraftingDataC::craftingData, &game::CraftData::itemName);
-     }},
+     RecordNames("items/RecipeDatabase", &game::CraftingDataC::craftingData, &game::CraftData::itemName)},
     {"templates/quests/README.md", "## Record numbers",
-     [](eng::World& w) { return RecordNames(w, "quests/QuestDatabase", &game::QuestDataC::questData, &game::Quest::questName); }},
+     RecordNames("quests/QuestDatabase", &game::QuestDataC::questData, &game::Quest::questName)},
     {"templates/flow/README.md", "## Record numbers",
-     [](eng::World& w) {
-         return RecordNames(w, "flow/CharacterDatabase", &game::CharacterDataC::player, &game::PlayerData::playerName);
-     }},
+     RecordNames("flow/CharacterDatabase", &game::CharacterDataC::player, &game::PlayerData::playerName)},
 };
 
 // The rows "| n | name | ..." under `heading`.

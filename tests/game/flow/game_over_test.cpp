@@ -3,10 +3,13 @@
 // and each variant restores its own share of the hero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/advert.h"
 #include "game/combat/status.h"
 #include "game/flow/game_over.h"
 #include "game/flow/scene_change.h"
+#include "game/items/inventory.h"
 #include "game/items/skill_window.h"
 #include "game/quests/quest_stat.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -146,6 +149,42 @@ TEST_F(GameOverTest, QuitGameGoesToTheTitleWithNothingLeftFromTheRun) {
     for (eng::GameObject* o : world().objects())
         EXPECT_FALSE(o->dontDestroyOnLoad()) << o->name << " travelled to the title";
     EXPECT_EQ(world().FindWithTag("MainCamera"), nullptr);
+}
+
+TEST_F(GameOverTest, DyingWithThreePotionsEachVariantRetriesWithItsOwnBag) {
+    struct Row {
+        const char* type;
+        bool bagBack;  // else the template's bag
+    };
+    for (const Row& row : {Row{"GameOverC", true}, Row{"GaneOverNoLoadDatabase", false}}) {
+        SCOPED_TRACE(row.type);
+        const auto& carried = *world().templates().TryGet("heroes/HeroStick").get()->GetComponent<game::InventoryC>();
+        auto& bag = *Hero().GetComponent<game::InventoryC>();
+        std::fill(bag.itemSlot.begin(), bag.itemSlot.end(), 0);
+        std::fill(bag.itemQuantity.begin(), bag.itemQuantity.end(), 0);
+        bag.itemSlot[4] = 2;  // three blue potions, where the template carries none
+        bag.itemQuantity[4] = 3;
+        bag.cash = 77;
+        Status(Hero()).OnDamage(100000, 0);
+        Frames(1);
+        world().Destroy(Screen()->gameObject());  // the body's own screen: this row's instead
+        eng::GameObject& screen = Spawn(std::string(R"({"name": "Over", "components": [{"type": ")") + row.type +
+                                        R"(", "fields": {"player": "template:heroes/HeroStick"}}]})");
+        Frames(1);
+        screen.GetComponent<game::GameOver>()->LoadData();
+        Frames(1);
+        auto& back = *Hero().GetComponent<game::InventoryC>();
+        if (row.bagBack) {
+            EXPECT_EQ(back.itemSlot[4], 2);
+            EXPECT_EQ(back.itemQuantity[4], 3);
+            EXPECT_EQ(back.itemSlot[0], 0);
+            EXPECT_EQ(back.cash, 77);
+        } else {
+            EXPECT_EQ(back.itemSlot, carried.itemSlot);
+            EXPECT_EQ(back.itemQuantity, carried.itemQuantity);
+            EXPECT_EQ(back.cash, carried.cash);
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
 #include "game/flow/save_slot.h"
+#include "game/items/inventory.h"
 #include "game/items/skill_window.h"
 #include "tests/support/builders.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -35,6 +36,7 @@ constexpr int kRounds = 200;
     auto& status = *hero->GetComponent<game::StatusC>();
     auto& quests = *hero->GetComponent<game::QuestStatC>();
     auto& skills = *hero->GetComponent<game::SkillWindowC>();
+    auto& bag = *hero->GetComponent<game::InventoryC>();
     auto& saver = *hero->GetComponent<game::SaveLoad>();
     int saves = 0;
     for (int g = store.GetInt("PlayerHP" + std::to_string(kSlot)) + 1;; ++g) {
@@ -44,6 +46,8 @@ constexpr int kRounds = 200;
         for (int& e : game::QuestStatC::eventId) e = g;
         quests.questSlot.assign(5, 0);
         skills.skillListSlot.assign(15, g);
+        bag.cash = g;
+        bag.itemQuantity.assign(bag.itemSlot.size(), g);
         hero->transform().SetPosition({float(g), 0, 0});
         saver.SaveData();
         store.SetInt("Frame", g);  // a plain frame write between the saves
@@ -64,7 +68,9 @@ int WholeGeneration(const eng::PrefStore& s, const std::string& tail) {
                  s.GetInt(key("PreviousSave")) == 10 && s.GetInt(key("QuestSize")) == 50;
     for (int i = 0; i < 50; ++i)
         whole = whole && s.GetInt(element("Questp", i)) == g && s.GetInt(element("EventID", i)) == g;
-    for (int i = 0; i < 15; ++i) whole = whole && s.GetInt(element("SkillList", i)) == g;
+    for (int i = 0; i < 15; ++i)
+        whole = whole && s.GetInt(element("SkillList", i)) == g && s.GetInt(element("ItemQty", i)) == g;
+    whole = whole && s.GetInt(key("Cash")) == g;
     return whole ? g : -1;
 }
 

@@ -58,7 +58,8 @@ protected:
         Click(found);
         Frames(1);
     }
-    void SavedSlot(int n, const std::string& name, int level, int id = 0, int scene = 0) {
+    void SavedSlot(int n, const std::string& name, int level, int id = 0, int scene = -1) {
+        if (scene < 0) scene = world().SceneIndex("Camp");
         prefs().SetInt("PreviousSave" + std::to_string(n), 10);
         prefs().SetString("Name" + std::to_string(n), name);
         prefs().SetInt("PlayerLevel" + std::to_string(n), level);
@@ -162,9 +163,11 @@ TEST_F(TitleTest, ASlotNamingAnUnknownCharacterOrSceneIsRefusedOnTheTitle) {
         int id, scene;
         const char* says;
     };
-    for (const Case& c : {Case{7, 0, "character"}, Case{-1, 0, "character"}, Case{0, 99, "scene"}}) {
+    // Scene 0 is the start-up splash; the title's own scene is no place to play either.
+    for (const Case& c : {Case{7, -1, "character"}, Case{-1, -1, "character"}, Case{0, 99, "scene"},
+                          Case{0, 0, "scene"}, Case{0, -2, "scene"}}) {
         game::Title& title = TitleScene();
-        SavedSlot(0, "Aki", 3, c.id, c.scene);
+        SavedSlot(0, "Aki", 3, c.id, c.scene == -2 ? world().SceneIndex("Title") : c.scene);
         title.page = game::Title::kLoad;
         ClickCaption("Aki\nLevel 3");
         EXPECT_EQ(world().activeScene(), "Title") << c.says;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/prefs.h"
+#include "game/items/inventory.h"
 #include "tests/game/quests/quests_fixture.h"
 
 namespace {
@@ -125,6 +126,24 @@ TEST_F(QuestLogTest, ClearingPaysTheExperienceOnceAndOnlyTheCaller) {
     Db().QuestClear(99, &hero);
     Db().QuestClear(2, nullptr);
     EXPECT_EQ(s.exp, 40) << "unknown quests and a missing player pay nothing";
+}
+
+TEST_F(QuestLogTest, TheRewardPaysCashExperienceItemsAndEquipmentAndWhatDoesNotFitIsLost) {
+    auto& hero = Spawn(R"({"name": "Hero", "tag": "Player", "components": [{"type": "StatusC", "fields": {"maxExp": 1000}},
+        {"type": "InventoryC", "fields": {"cash": 5, "itemSlot": [4, 0], "itemQuantity": [1, 0], "equipment": [0]}}]})");
+    Frames(1);
+    game::Quest& q = Db().questData[6];
+    q.rewardCash = 70;
+    q.rewardExp = 30;
+    q.rewardItemID = {4, 9, 8};  // 4 stacks, 9 takes the free slot, 8 finds the bag full
+    q.rewardEquipmentID = {2, 3};
+    Db().QuestClear(6, &hero);
+    auto& bag = *hero.GetComponent<game::InventoryC>();
+    EXPECT_EQ(bag.cash, 75);
+    EXPECT_EQ(hero.GetComponent<game::StatusC>()->exp, 30);
+    EXPECT_EQ(bag.itemSlot, (std::vector<int>{4, 9}));
+    EXPECT_EQ(bag.itemQuantity, (std::vector<int>{2, 1}));
+    EXPECT_EQ(bag.equipment, (std::vector<int>{2}));
 }
 
 TEST_F(QuestLogTest, TheDeathSnapshotCarriesTheQuestTablesButNotTheEventValues) {

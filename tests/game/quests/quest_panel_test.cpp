@@ -46,6 +46,10 @@ TEST_F(QuestPanelTest, RowsShowTheTakenQuestsAndHideTheTaskAndButtonOfFreeRows) 
     EXPECT_FALSE(Row(2, "Task").activeSelf());
     EXPECT_FALSE(Row(2, "Cancel").activeSelf());
     EXPECT_TRUE(p.db);
+    EXPECT_FALSE(panel->transform().Find("Frame/Empty")->gameObject().activeSelf());
+    Log(hero).questSlot = {0, 0, 0, 0, 0};
+    p.UpdateQuestDetails();
+    EXPECT_TRUE(panel->transform().Find("Frame/Empty")->gameObject().activeSelf()) << "an empty log says so";
 }
 
 TEST_F(QuestPanelTest, CancelOnARowDropsItsQuestAndRefreshes) {
