@@ -685,7 +685,8 @@ def crafting_station():
              mesh("Flask", "Sphere", "#2f6fe0", [0.4, 0.98, 0.1], [0.2, 0.2, 0.2]),
              mesh("Bowl", "Cylinder", "#c8b08a", [0.55, 0.9, -0.2], [0.26, 0.04, 0.26])]
     return {"name": "CraftingStation", "components": [
-        {"type": "CraftingC", "fields": {"craftingListId": list(range(1, len(RECIPES))),
+        # Nine: the window shows nine rows and has no pages. The charm is brewed at the alchemy table.
+        {"type": "CraftingC", "fields": {"craftingListId": [1, 2, 3, 4, 5, 6, 7, 9, 10],
                                          "itemDatabase": "obj:CraftingStation/ItemDatabase",
                                          "craftingDatabase": "obj:CraftingStation/RecipeDatabase",
                                          "uiSkin": "skin:skills"}},
