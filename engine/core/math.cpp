@@ -66,7 +66,7 @@ float Tan(float x) {
     constexpr double kHalfPiHigh = 1.57079632673412561417, kHalfPiLow = 6.07710050650619224932e-11;
     double k = std::nearbyint(double(x) * (2 / kPiD));
     double r = (double(x) - k * kHalfPiHigh) - k * kHalfPiLow, r2 = r * r;
-    double s = 1, c = 1;  // the sine and cosine series, to r^17 and r^18
+    double s = 1, c = 1;  // the sine and cosine series, to r^19 and r^18
     for (int n = 9; n >= 1; --n) {
         s = 1 - r2 / ((2 * n) * (2 * n + 1)) * s;
         c = 1 - r2 / ((2 * n - 1) * (2 * n)) * c;
