@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 #include "engine/core/hash.h"
 #include "tests/scenarios/basecamp_player.h"
@@ -32,7 +34,8 @@ Outcome Read(eng::World& world) {
 
 TEST(BaseCampReplay, ARecordedSessionPlayedIntoAFreshWorldEndsInTheSameState) {
     constexpr uint64_t kSeed = 1;
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "basecamp.arpg-input";
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("basecamp." + std::to_string(getpid()) + ".arpg-input");
 
     Outcome recorded;
     int kills = 0;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 #include "engine/core/hash.h"
 #include "engine/input/session.h"
@@ -19,7 +21,9 @@ bool NoWindow(const eng::World& world) {
 }
 
 TEST(WindowTest, ARecordedWindowedRunReplaysToTheSameWorld) {
-    std::string path = (std::filesystem::temp_directory_path() / "arpg_window_test.input").string();
+    // One file per process: test runs of other builds on the machine share the temporary folder.
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("arpg_window_test." + std::to_string(getpid()) + ".input")).string();
     std::filesystem::remove(path);
     eng::WindowOptions o;
     o.width = 480;
