@@ -8,14 +8,14 @@ namespace game::enemies {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<AIenemyC>("AIenemyC");
-    r.Add<AInpcC>("AInpcC");
-    r.Add<PatrollingAiC>("PatrollingAiC");
-    r.Add<PatrollingAiB>("PatrollingAiB");
-    r.Add<GainEXPC>("GainEXPC");
-    r.Add<DropItemC>("DropItemC");
-    r.Add<RespawnMonsterC>("RespawnMonsterC");
-    r.Add<DestroyObjectC>("DestroyObjectC");
+    ENG_COMPONENT(r, AIenemyC);
+    ENG_COMPONENT(r, AInpcC);
+    ENG_COMPONENT(r, PatrollingAiC);
+    ENG_COMPONENT(r, PatrollingAiB);
+    ENG_COMPONENT(r, GainEXPC);
+    ENG_COMPONENT(r, DropItemC);
+    ENG_COMPONENT(r, RespawnMonsterC);
+    ENG_COMPONENT(r, DestroyObjectC);
 }
 
 }  // namespace game::enemies

@@ -4,6 +4,6 @@
 
 namespace game::world {
 
-void Register(eng::World& world) { world.registry().Add<HelpOverlayC>("HelpOverlayC"); }
+void Register(eng::World& world) { ENG_COMPONENT(world.registry(), HelpOverlayC); }
 
 }  // namespace game::world
