@@ -4,12 +4,11 @@
 // world made with the same seed. Level, experience, position and the world's hash
 // come out the same.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <string>
-#include <unistd.h>
 
 #include "engine/core/hash.h"
 #include "tests/scenarios/basecamp_player.h"
@@ -34,8 +33,9 @@ Outcome Read(eng::World& world) {
 
 TEST(BaseCampReplay, ARecordedSessionPlayedIntoAFreshWorldEndsInTheSameState) {
     constexpr uint64_t kSeed = 1;
+    // One file per process: other test runs on this machine use the same folder.
     const std::filesystem::path file =
-        std::filesystem::path(testing::TempDir()) / ("basecamp." + std::to_string(getpid()) + ".arpg-input");
+        std::filesystem::path(testing::TempDir()) / ("basecamp_" + std::to_string(getpid()) + ".arpg-input");
 
     Outcome recorded;
     int kills = 0;

@@ -282,8 +282,9 @@ TEST(GlesScreenshotTest, TheSceneRendersTheSameWayOnAGles30Context) {
 TEST(WindowScreenshotTest, ScreenshotOptionWritesThePngOfTheRequestedFrame) {
     auto world = test::MakeWorld();
     ASSERT_TRUE(world->LoadScene(std::string_view("RenderTest")));
+    // One file per process: other test runs on this machine use the same folder.
     std::string path =
-        (std::filesystem::temp_directory_path() / ("arpg_render_test_shot." + std::to_string(getpid()) + ".png"))
+        (std::filesystem::temp_directory_path() / ("arpg_render_test_shot_" + std::to_string(getpid()) + ".png"))
             .string();
     std::filesystem::remove(path);
     eng::WindowOptions o;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <string>
+
 #include <unistd.h>
 
 #include "engine/core/hash.h"
@@ -21,9 +21,9 @@ bool NoWindow(const eng::World& world) {
 }
 
 TEST(WindowTest, ARecordedWindowedRunReplaysToTheSameWorld) {
-    // One file per process: test runs of other builds on the machine share the temporary folder.
+    // One file per process: other test runs on this machine use the same folder.
     std::string path =
-        (std::filesystem::temp_directory_path() / ("arpg_window_test." + std::to_string(getpid()) + ".input")).string();
+        (std::filesystem::temp_directory_path() / ("arpg_window_test_" + std::to_string(getpid()) + ".input")).string();
     std::filesystem::remove(path);
     eng::WindowOptions o;
     o.width = 480;
