@@ -6,6 +6,7 @@
 #include "game/flow/register.h"
 #include "game/enemies/register.h"
 #include "game/items/register.h"
+#include "game/quests/register.h"
 #include "game/world/register.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void Register(eng::World& world) {
     control::Register(world);
     enemies::Register(world);
     items::Register(world);
+    quests::Register(world);
     world::Register(world);
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/items/skill_data.h"
+#include "game/quests/quest_data.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -15,16 +16,22 @@ struct Database {
     std::function<std::vector<std::string>(eng::World&)> names;
 };
 
-std::vector<std::string> SkillNames(eng::World& world) {
+// The names of the records `records` of component C on the database template `path`.
+template <class C, class R>
+std::vector<std::string> RecordNames(eng::World& world, const char* path, std::vector<R> C::*records,
+                                     std::string R::*name) {
     std::vector<std::string> out;
-    eng::GameObject* db = world.templates().TryGet("skills/SkillDatabase").get();
+    eng::GameObject* db = world.templates().TryGet(path).get();
     if (!db) return out;
-    for (const auto& s : db->GetComponent<game::SkillDataC>()->skill) out.push_back(s.skillName);
+    for (const R& r : db->GetComponent<C>()->*records) out.push_back(r.*name);
     return out;
 }
 
 const Database kDatabases[] = {
-    {"templates/skills/README.md", SkillNames},
+    {"templates/skills/README.md",
+     [](eng::World& w) { return RecordNames(w, "skills/SkillDatabase", &game::SkillDataC::skill, &game::Skil::skillName); }},
+    {"templates/quests/README.md",
+     [](eng::World& w) { return RecordNames(w, "quests/QuestDatabase", &game::QuestDataC::questData, &game::Quest::questName); }},
 };
 
 // The rows "| n | name | ..." under the heading "## Record numbers".
