@@ -3,6 +3,7 @@
 #include <regex>
 #include <sstream>
 
+#include "game/flow/character_data.h"
 #include "game/items/skill_data.h"
 #include "game/quests/quest_data.h"
 #include "tests/support/fixture.h"
@@ -32,6 +33,10 @@ const Database kDatabases[] = {
      [](eng::World& w) { return RecordNames(w, "skills/SkillDatabase", &game::SkillDataC::skill, &game::Skil::skillName); }},
     {"templates/quests/README.md",
      [](eng::World& w) { return RecordNames(w, "quests/QuestDatabase", &game::QuestDataC::questData, &game::Quest::questName); }},
+    {"templates/flow/README.md",
+     [](eng::World& w) {
+         return RecordNames(w, "flow/CharacterDatabase", &game::CharacterDataC::player, &game::PlayerData::playerName);
+     }},
 };
 
 // The rows "| n | name | ..." under the heading "## Record numbers".
