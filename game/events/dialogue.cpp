@@ -239,6 +239,8 @@ void Dialogue::OnGUI() {
         if (gui::Button(box_.Centred(-100, 200, 300, 148), button.get(), "talk")) NextPage();
     }
     if (!PageOpen()) return;
+    // The page button lies under the box's picture and text, so its face does not hide them.
+    const bool turn = gui::Button(box_.Centred(-308, row_.pageButtonY, 615, 220), next.get(), "talk");
     const eng::Rect frame = box_.Centred(-308, row_.boxY, 615, 220);
     if (portrait) gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, row_.boxY - 35, kPortrait, kPortrait), portrait.get());
     if (textWindow) gui::DrawTexture(frame, textWindow.get());
@@ -249,7 +251,7 @@ void Dialogue::OnGUI() {
     const eng::GuiStyle* lineStyle = lineStyle_.Get(textStyle.get(), box_, skinSize);
     for (int k = 0; k < 4; ++k)
         gui::Label(box_.Centred(-263, row_.lineY - kLineStep * float(k), 500, 200), str[size_t(k)], lineStyle);
-    if (gui::Button(box_.Centred(-308, row_.pageButtonY, 615, 220), next.get(), "talk")) NextPage();
+    if (turn) NextPage();
 }
 
 }  // namespace game

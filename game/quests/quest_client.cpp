@@ -301,13 +301,15 @@ void QuestClientC::OnGUI() {
     }
     if (!showGui || s > textLength) return;
     const eng::Rect frame = box_.Centred(-308, 355, 615, 220);
+    // The page button lies under the box's picture and text, so its face does not hide them.
+    const bool turn = gui::Button(frame, next.get(), "Next");
     if (textWindow) gui::DrawTexture(frame, textWindow.get());
     else gui::Box(frame, "");
     const eng::GuiStyle* style = lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize);
     if (!speakerName.empty()) gui::Label(box_.Centred(-300, 389, 400, 34), speakerName, style);
     const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
     for (int k = 0; k < 4; ++k) gui::Label(box_.Centred(-263, 320 - 30 * float(k), 500, 200), *lines[k], style);
-    if (gui::Button(frame, next.get(), "Next")) NextPage();
+    if (turn) NextPage();
 }
 
 // ---- QuestClientS -----------------------------------------------------------------------

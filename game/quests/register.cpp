@@ -4,6 +4,7 @@
 #include "game/quests/quest_client.h"
 #include "game/quests/quest_data.h"
 #include "game/quests/quest_panel.h"
+#include "game/quests/quest_progressive.h"
 #include "game/quests/quest_stat.h"
 #include "game/quests/quest_trigger.h"
 
@@ -18,6 +19,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, QuestClientS);
     ENG_COMPONENT(r, QuestTriggerC);
     ENG_COMPONENT(r, QuestTriggerS);
+    ENG_COMPONENT(r, QuestProgressiveC);
     r.AddClassReset([log = &world.log] { QuestStatC::ResetClassValues(log); });
     QuestStatC::AddRecordRows(HeroRecord::Of(world));
 }
