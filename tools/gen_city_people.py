@@ -32,7 +32,8 @@ def model(look):
         part("Arm R", [0.33, 1.02 * k, 0], [0.12, 0.3 * k, 0.12], coat),
         part("Head", [0, 1.6 * k, 0], [0.34, 0.36, 0.34], skin, "mesh:Sphere"),
         part("Hair", [0, 1.7 * k, -0.03], [0.36, 0.22, 0.36], hair, "mesh:Sphere"),
-        part("Eyes", [0, 1.63 * k, 0.16], [0.2, 0.04, 0.02], "#1a1a22", "mesh:Cube"),
+        part("Eye L", [-0.07, 1.63 * k, 0.155], [0.05, 0.06, 0.03], "#1a1a22", "mesh:Sphere"),
+        part("Eye R", [0.07, 1.63 * k, 0.155], [0.05, 0.06, 0.03], "#1a1a22", "mesh:Sphere"),
     ]
     if beard:
         parts.append(part("Beard", [0, 1.5 * k, 0.11], [0.24, 0.16, 0.14], beard, "mesh:Sphere"))
@@ -90,8 +91,9 @@ def talker(name, variant, pos, yaw, msg, extra=None, children=()):
 
 
 def giver_fields(name, quest, texts, extra=None):
-    f = {"questId": quest, "speakerName": name, "textWindow": "texture:talk/box"}
-    f["textStyle"] = STYLE["textStyle"]
+    f = {"questId": quest, "speakerName": name, "textWindow": "texture:talk/box",
+         "portrait": "texture:talk/portrait_" + name.lower()}
+    f.update(STYLE)
     f.update(texts)
     f.update(extra or {})
     return f

@@ -64,9 +64,10 @@ def ellipse(cx, cy, rx, ry):
 def box():
     w, h = 410, 147  # 615 x 220 at two thirds: it is drawn stretched
     c = Canvas(w, h)
-    c.shape(rounded(2, 2, w - 2, h - 2, 16), hexrgb("#c9a45c"))
-    c.shape(rounded(5, 5, w - 5, h - 5, 13), hexrgb("#141b2e"), 0.94)
-    c.shape(rounded(9, 9, w - 9, h - 9, 10), hexrgb("#1d2741"), 0.9)
+    # Square to the edge: the page button under the box must not show at its corners.
+    c.shape(rounded(0, 0, w, h, 3), hexrgb("#141b2e"))
+    c.shape(rounded(3, 3, w - 3, h - 3, 12), hexrgb("#c9a45c"))
+    c.shape(rounded(6, 6, w - 6, h - 6, 9), hexrgb("#1d2741"))
     # A small arrow in the lower right: "more".
     c.shape(lambda x, y: max(abs(y - (h - 22)) - (x - (w - 34)) * 0.6, x - (w - 20)), hexrgb("#ffc857"))
     write_png(os.path.join(OUT, "box.png"), w, h, c.px)

@@ -30,7 +30,7 @@ template <class T>
 void QuestClient::ReflectClient(eng::Reflector<T>& r) {
     ENG_FIELDS(r, questId, questData, button, next, textWindow, hilang, muncul, hilangabis, munculabis, enter, showGui,
                showError, s, player, talkText, ongoingQuestText, finishQuestText, alreadyFinishText, errorLog,
-               textStyle, acceptQuest, trigger, thisActive, questFinish, speakerName);
+               textStyle, acceptQuest, trigger, thisActive, questFinish, speakerName, portrait, nameStyle);
     ENG_METHODS(r, CheckQuestCondition, CloseTalk, AcceptQuest);
 }
 
@@ -170,6 +170,16 @@ void QuestClient::Update() {
     if (keys.GetKeyDown("e") || (BoxOpen() && keys.GetKeyDown("return"))) Step();
 }
 
+void QuestClient::DrawSpeaker(float boxY, const std::string& title) {
+    namespace gui = eng::gui;
+    constexpr float kPortrait = 150;
+    const int skinSize = gui::skin().fontSize;
+    const eng::GuiStyle* style = nameStyle_.Get(nameStyle.get(), box_, skinSize);
+    if (portrait) gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, boxY - 35, kPortrait, kPortrait), portrait.get());
+    if (!speakerName.empty()) gui::Label(box_.Centred(-300, boxY + 34, 280, 34), speakerName, style);
+    if (!title.empty()) gui::Label(box_.Centred(-10, boxY + 34, 310, 34), title, style);
+}
+
 void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok) {
     namespace gui = eng::gui;
     if (textWindow) gui::DrawTexture(frame, textWindow.get());
@@ -196,7 +206,8 @@ void QuestClientC::CheckStartCondition() {
     }
 }
 
-void QuestClientC::ShowPage(const std::vector<TextDialogue>& pages) {
+void QuestClientC::ShowPage(Pages set, const std::vector<TextDialogue>& pages) {
+    pages_ = set;
     textLength = int(pages.size());
     if (s < textLength) {
         const TextDialogue& page = pages[size_t(s)];
@@ -218,20 +229,20 @@ void QuestClientC::NextPage() {
     CheckStartCondition();
     const int a = log->CheckQuestProgress(questId);
     if (Cleared()) {
-        ShowPage(alreadyFinishText);
+        ShowPage(Pages::Cleared, alreadyFinishText);
         world().log.Info("Already Clear");
         TalkOnly();
     } else if (!acceptQuest && !cannotTakeQuest) {
-        ShowPage(talkText);
+        ShowPage(Pages::Offer, talkText);
         TakeQuest();
     } else if (!acceptQuest) {
-        ShowPage(beforeStartText);
+        ShowPage(Pages::BeforeStart, beforeStartText);
         TalkOnly();
     } else if (a >= q->finishProgress) {
-        ShowPage(finishQuestText);
+        ShowPage(Pages::Finish, finishQuestText);
         FinishQuest();
     } else {
-        ShowPage(ongoingQuestText);
+        ShowPage(Pages::Ongoing, ongoingQuestText);
         TalkOnly();
     }
 }
@@ -306,7 +317,9 @@ void QuestClientC::OnGUI() {
     if (textWindow) gui::DrawTexture(frame, textWindow.get());
     else gui::Box(frame, "");
     const eng::GuiStyle* style = lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize);
-    if (!speakerName.empty()) gui::Label(box_.Centred(-300, 389, 400, 34), speakerName, style);
+    const Quest* q = pages_ == Pages::Offer ? Record() : nullptr;
+    if (q && (title_.size() < 7 || title_.compare(7, std::string::npos, q->questName) != 0)) title_ = "Quest: " + q->questName;
+    DrawSpeaker(355, q ? title_ : std::string());
     const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
     for (int k = 0; k < 4; ++k) gui::Label(box_.Centred(-263, 320 - 30 * float(k), 500, 200), *lines[k], style);
     if (turn) NextPage();

@@ -81,6 +81,8 @@ public:
     bool thisActive = false;   // the hero is inside this giver's own volume
     bool questFinish = false;  // this giver has handed in its quest
     std::string speakerName;   // shown over the box and in the prompt
+    eng::AssetRef<eng::Texture> portrait;    // shown left of the box
+    eng::AssetRef<eng::GuiStyle> nameStyle;  // the speaker's name and the offered quest's title
 
     // Driven by a quest trigger: `p` is the hero. One step; true once handed in.
     bool ActivateQuest(eng::GameObject* p);
@@ -122,9 +124,12 @@ protected:
     // Rewards and clearing, once: only a quest the log holds complete. True when done.
     bool HandIn();
     void DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok);
+    // The speaker's portrait left of a box at `boxY` and the name over it, with `title` at
+    // the right when it is not empty.
+    void DrawSpeaker(float boxY, const std::string& title);
 
     TalkBox box_;
-    ScaledStyle lineStyle_;
+    ScaledStyle lineStyle_, nameStyle_;
 
 private:
     MenuPause pause_;
@@ -157,6 +162,10 @@ public:
     float wait = 0;
     float delay = 0.05f;
 
+    // The page set on show (what the last step chose).
+    enum class Pages { Offer, BeforeStart, Ongoing, Finish, Cleared };
+    Pages pages() const { return pages_; }
+
     void NextPage();
     void CheckStartCondition();
     void TalkOnly();
@@ -175,7 +184,9 @@ protected:
     const char* StepMessage() const override { return "Activate"; }
 
 private:
-    void ShowPage(const std::vector<TextDialogue>& pages);
+    void ShowPage(Pages set, const std::vector<TextDialogue>& pages);
+    Pages pages_ = Pages::Offer;
+    std::string title_;  // "Quest: <name>" over an offer
 };
 
 class QuestClientS : public QuestClient {
