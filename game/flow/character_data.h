@@ -16,10 +16,10 @@ class Texture;
 namespace game {
 
 struct PlayerData {
-    std::string playerName;                   // the character's name (the title does not show it)
-    eng::TemplateRef playerPrefab;            // the playable hero made for this character
-    eng::TemplateRef characterSelectModel;    // display model shown on the name page
-    TextDialogue description;                 // four lines beside the name field
+    std::string playerName;                      // the character's name (the title does not show it)
+    eng::TemplateRef playerPrefab;               // the playable hero made for this character
+    eng::TemplateRef characterSelectModel;       // display model shown on the name page
+    TextDialogue description;                    // four lines beside the name field
     eng::AssetRef<eng::Texture> guiDescription;  // picture beside the name page
 
     static void Reflect(eng::Reflector<PlayerData>& r);
@@ -32,7 +32,9 @@ public:
     // True for a character number the database has (from save data or the title).
     bool Has(int id) const { return id >= 0 && size_t(id) < player.size(); }
     // The hero template of character `id`; unset for an unknown number.
-    eng::TemplateRef HeroTemplate(int id) const { return Has(id) ? player[size_t(id)].playerPrefab : eng::TemplateRef{}; }
+    eng::TemplateRef HeroTemplate(int id) const {
+        return Has(id) ? player[size_t(id)].playerPrefab : eng::TemplateRef{};
+    }
 
     static void Reflect(eng::Reflector<CharacterDataC>& r);
 };

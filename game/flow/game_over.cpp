@@ -67,8 +67,7 @@ eng::Routine GameOver::ShowAfterDelay() {
 
 eng::TemplateRef GameOver::HeroTemplate() const {
     const int id = world().Get<eng::PrefStore>().GetInt("TempID");
-    eng::GameObject* source =
-        characterDatabase.empty() ? nullptr : world().templates().TryGet(characterDatabase).get();
+    eng::GameObject* source = characterDatabase.empty() ? nullptr : world().templates().TryGet(characterDatabase).get();
     const auto* database = source ? source->GetComponent<CharacterDataC>() : nullptr;
     if (database && database->HeroTemplate(id)) return database->HeroTemplate(id);
     if (database) world().log.Warning("No hero for character " + std::to_string(id) + "; retrying with Player");
@@ -115,11 +114,16 @@ void GameOver::QuitGame() {
 // ---- Menu ----
 
 void GameOver::OnGUI() {
-    if (variant_.canvasAndAdvert) DrawAdvertCard(world(), nullptr);
-    if (!menu) return;
+    const bool advert = variant_.canvasAndAdvert && world().Get<eng::AdvertService>().showing();
+    if (!menu && !advert) return;
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
-    DrawMenu();
+    // The card sits over the menu and takes the clicks until it is closed or runs out.
+    if (advert) {
+        DrawAdvertCard(world(), nullptr);
+    } else {
+        DrawMenu();
+    }
     gui::SetSkin(&previous);
 }
 

@@ -5,12 +5,14 @@
 //
 // Two variants share this implementation and differ in their row:
 //
-//                           after the delay                    menu                                  retry restores
-//   GameOverC               the menu, or `canVasUI` when set   image boxes with styles; box at       statistics, cash, bags, equipment,
-//                           (unless useLegacyUi); an advert    h/2 - 300, buttons 300x83 at          quests, skills: the whole snapshot
-//                                                              (w/2 - 120, h/2 - 60 / h/2 + 40)
-//   GaneOverNoLoadDatabase  the menu only, no advert           text box at h/2 - 120; text buttons   statistics and quests; the rest is
-//                                                              300x80 at (w/2 - 150, h/2 - 80 / +20) the template's
+//                     GameOverC                              GaneOverNoLoadDatabase
+//   after the delay   the menu, or canVasUI when set         the menu only, no advert
+//                     (unless useLegacyUi); an advert
+//   menu              image boxes with styles; box at        text box at h/2 - 120; text buttons
+//                     h/2 - 300; buttons 300x83 at           300x80 at (w/2 - 150, h/2 - 80)
+//                     (w/2 - 120, h/2 - 60) and h/2 + 40     and h/2 + 20
+//   retry restores    the whole snapshot: statistics, cash,  statistics and quests; the rest is
+//                     bags, equipment, quests, skills        the template's
 //
 // Both keep the dead hero's name and character ("TempName", "TempID"): the template is
 // character "TempID" of `characterDatabase`, or `player` when that has none. The new
@@ -33,25 +35,25 @@ namespace game {
 class GameOver : public eng::Component {
 public:
     struct Variant {
-        bool canvasAndAdvert;   // GameOverC: a canvas panel may replace the menu; an advert is shown
-        bool imageMenu;         // image boxes and buttons with styles, else plain text ones
-        bool restoresAll;       // the whole snapshot, else statistics and quests
+        bool canvasAndAdvert;  // GameOverC: a canvas panel may replace the menu; an advert is shown
+        bool imageMenu;        // image boxes and buttons with styles, else plain text ones
+        bool restoresAll;      // the whole snapshot, else statistics and quests
     };
 
-    float delay = 3;                   // seconds of game time before the menu
-    eng::TemplateRef player;           // hero made on retry when the database has none for "TempID"
+    float delay = 3;          // seconds of game time before the menu
+    eng::TemplateRef player;  // hero made on retry when the database has none for "TempID"
     // Path of the template carrying CharacterDataC, where the hero of "TempID" is found.
     // Looked up at the retry: the heroes' templates lead to this component through their
     // death body, so a reference here would make a hero's template contain itself.
     std::string characterDatabase;
-    bool menu = false;                 // the menu is shown
-    eng::Vec3 lastPosition{0, 0, 0};   // where the last retry put the hero
-    eng::Ref<eng::GameObject> mainCam;   // the camera found on retry
+    bool menu = false;                    // the menu is shown
+    eng::Vec3 lastPosition{0, 0, 0};      // where the last retry put the hero
+    eng::Ref<eng::GameObject> mainCam;    // the camera found on retry
     eng::Ref<eng::GameObject> oldPlayer;  // the hero found on retry, if one was still there
-    eng::AssetRef<eng::GuiSkin> skin;  // holds "Game Over", "Retry", "Quit Game"; unset: the pass's
+    eng::AssetRef<eng::GuiSkin> skin;     // holds "Game Over", "Retry", "Quit Game"; unset: the pass's
     // GameOverC's own (its scene data sets them):
-    bool useLegacyUi = false;              // the menu even when a canvas is set
-    eng::Ref<eng::GameObject> canVasUI;    // retained-widget panel shown instead of the menu
+    bool useLegacyUi = false;                          // the menu even when a canvas is set
+    eng::Ref<eng::GameObject> canVasUI;                // retained-widget panel shown instead of the menu
     eng::AssetRef<eng::Texture> gameover, load, exit;  // the menu's box and buttons
 
     void Start() override;

@@ -3,7 +3,6 @@
 #include "game/flow/character_data.h"
 #include "game/flow/game_over.h"
 #include "game/flow/gdpr.h"
-#include "game/flow/interim_respawn.h"
 #include "game/flow/retry_point.h"
 #include "game/flow/save_load.h"
 #include "game/flow/scene_change.h"
@@ -17,7 +16,6 @@ namespace game::flow {
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
     ENG_COMPONENT(r, SpawnPlayerC);
-    ENG_COMPONENT(r, InterimRespawnC);
     ENG_COMPONENT(r, SaveLoadC);
     ENG_COMPONENT(r, SaveLoadR);
     ENG_COMPONENT(r, SaveLoadM);

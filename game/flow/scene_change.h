@@ -11,9 +11,9 @@ namespace game {
 
 class ChangeScene : public eng::Component {
 public:
-    std::string teleportToMap = "Castle";             // scene loaded by name
+    std::string teleportToMap = "Castle";              // scene loaded by name
     std::string spawnPointName = "PlayerSpawnPointC";  // kept for scene data; the hero keeps its own
-    float delay = 10;                                 // seconds of game time before the load
+    float delay = 10;                                  // seconds of game time before the load
 
     void Start() override;
     // Loads `teleportToMap` at once (for a button).

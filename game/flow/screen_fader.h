@@ -35,8 +35,8 @@ private:
 class SplashScreen : public eng::Component {
 public:
     eng::Ref<ScreenFader> screenFader;
-    std::string levelToLoad;       // scene after the splash
-    float splashScreenTime = 2;    // seconds from the first frame to the fade-out
+    std::string levelToLoad;     // scene after the splash
+    float splashScreenTime = 2;  // seconds from the first frame to the fade-out
 
     void Start() override;
     void SplashScreenDone();

@@ -16,13 +16,19 @@ void Teleporter::ReflectTeleporter(eng::Reflector<T>& r) {
     ENG_FIELDS(r, teleportToMap, spawnPointName);
     ENG_METHODS(r, ChangeMap);
 }
-void TeleporterC::Reflect(eng::Reflector<TeleporterC>& r) { ReflectTeleporter(r); }
-void TeleporterAds::Reflect(eng::Reflector<TeleporterAds>& r) { ReflectTeleporter(r); }
+void TeleporterC::Reflect(eng::Reflector<TeleporterC>& r) {
+    ReflectTeleporter(r);
+}
+void TeleporterAds::Reflect(eng::Reflector<TeleporterAds>& r) {
+    ReflectTeleporter(r);
+}
 void TeleporterG::Reflect(eng::Reflector<TeleporterG>& r) {
     ReflectTeleporter(r);
     ENG_FIELDS(r, allowMountEnter);
 }
-void TeleporterO::Reflect(eng::Reflector<TeleporterO>& r) { ReflectTeleporter(r); }
+void TeleporterO::Reflect(eng::Reflector<TeleporterO>& r) {
+    ReflectTeleporter(r);
+}
 
 void Teleporter::OnTriggerEnter(eng::Collider& other) {
     eng::GameObject& hero = other.gameObject();
@@ -50,7 +56,8 @@ eng::Routine Teleporter::ChangeMap(eng::Ref<eng::GameObject> player) {
 
 void Teleporter::DoBeforeLoad(eng::GameObject& hero) {
     switch (step_) {
-        case BeforeLoad::Nothing: break;
+        case BeforeLoad::Nothing:
+            break;
         case BeforeLoad::SendMountsAway: {
             std::vector<eng::GameObject*> mounts;
             world().FindGameObjectsWithTag(tags::kMount, mounts);

@@ -37,8 +37,8 @@ void ImageBox(const eng::Rect& r, const eng::AssetRef<eng::Texture>& image, cons
 template <class T>
 void Title::ReflectTitle(eng::Reflector<T>& r) {
     ENG_FIELDS(r, tip, goToScene, goToScene2, spawnPointName, characterDatabase, modelPosition, characterUiSize, title,
-               pause, start, load, exit, next, over, rose, rose2, x, kr, kn, fontStyle, skin, gameName, page, saveSlot, charName,
-               charSelect, maxChar, charData, showingModel);
+               pause, start, load, exit, next, over, rose, rose2, x, kr, kn, fontStyle, skin, gameName, page, saveSlot,
+               charName, charSelect, maxChar, charData, showingModel);
     ENG_METHODS(r, SwitchModel, NewGame, LoadData);
 }
 
@@ -46,13 +46,17 @@ TitleC::TitleC() : Title({0, 50, {80, 100, 300, 360}, true, true}) {
     goToScene = "Classroom";
     goToScene2 = "Mall";
 }
-void TitleC::Reflect(eng::Reflector<TitleC>& r) { ReflectTitle(r); }
+void TitleC::Reflect(eng::Reflector<TitleC>& r) {
+    ReflectTitle(r);
+}
 
 TitleR::TitleR() : Title({3, 100, {80, 80, 300, 300}, false, false}) {
     goToScene = "Rose";
     goToScene2 = "Title";
 }
-void TitleR::Reflect(eng::Reflector<TitleR>& r) { ReflectTitle(r); }
+void TitleR::Reflect(eng::Reflector<TitleR>& r) {
+    ReflectTitle(r);
+}
 
 void Title::Start() {
     if (characterDatabase) charData = characterDatabase->GetComponent<CharacterDataC>();
@@ -99,8 +103,10 @@ std::string Title::Unloadable(int slot) const {
     const auto& store = world().Get<eng::PrefStore>();
     const int id = store.GetInt(SlotKey("ID", slot));
     if (!charData || !charData->HeroTemplate(id)) return "This save names a character the game does not know";
+    // The start-up scene (the first of the build) and the title are no places to play.
     const int scene = store.GetInt(SlotKey("Scene", slot));
-    if (scene < 0 || size_t(scene) >= world().buildScenes().size())
+    const auto& scenes = world().buildScenes();
+    if (scene <= 0 || size_t(scene) >= scenes.size() || scenes[size_t(scene)] == world().activeScene())
         return "This save names a scene the game does not have";
     return {};
 }
@@ -140,13 +146,26 @@ void Title::OnGUI() {
     if (skin) gui::SetSkin(skin.get());
     const float w = float(world().screen.width), h = float(world().screen.height);
     switch (page) {
-        case kMain: DrawMain(w); break;
-        case kTip: DrawTip(w, h); break;
-        case kNewGame: DrawSlots(w, false); break;
-        case kLoad: DrawSlots(w, true); break;
-        case kOverwrite: DrawOverwrite(w); break;
-        case kName: DrawName(w); break;
-        default: break;
+        case kMain:
+            DrawMain(w);
+            break;
+        case kTip:
+            DrawTip(w, h);
+            break;
+        case kNewGame:
+            DrawSlots(w, false);
+            break;
+        case kLoad:
+            DrawSlots(w, true);
+            break;
+        case kOverwrite:
+            DrawOverwrite(w);
+            break;
+        case kName:
+            DrawName(w);
+            break;
+        default:
+            break;
     }
     if (!notice_.empty() && world().time.unscaledTimeExact >= noticeUntil_) notice_.clear();
     if (!notice_.empty()) gui::Label({w / 2 - 300, 20, 600, 50}, notice_, "notice");
@@ -191,7 +210,8 @@ void Title::DrawSlots(float w, bool loading) {
     for (int i = 0; i < 3; ++i) {
         const int slot = variant_.firstSlot + i;
         const bool occupied = Occupied(slot);
-        if (!gui::Button({w / 2 - 200, 205 + 110 * float(i), 400, 100}, SlotCaption(slot, loading), fontStyle)) continue;
+        if (!gui::Button({w / 2 - 200, 205 + 110 * float(i), 400, 100}, SlotCaption(slot, loading), fontStyle))
+            continue;
         if (loading) {
             // A free slot on the load page does nothing.
             if (occupied) {

@@ -8,11 +8,16 @@
 //
 // Two variants share this implementation and differ in their row:
 //
-//            slots   goToScene    goToScene2  third main button                         title y  name box          new game
-//   TitleC   0 1 2   "Classroom"  "Mall"      "School" > 0: rose loads goToScene2;      50       (80, 100) 300x360 makes the chosen character's hero
-//                                             otherwise rose2, inert                                               with the typed name and number
-//   TitleR   3 4 5   "Rose"       "Title"     exit loads goToScene2                     100      (80, 80) 300x300  leaves the hero to the first scene's
-//                                                                                                                  spawner, which gives it the typed name
+//                       TitleC                                  TitleR
+//   slots               0 1 2                                   3 4 5
+//   goToScene           "Classroom"                             "Rose"
+//   goToScene2          "Mall"                                  "Title"
+//   third main button   "School" > 0: rose loads goToScene2;    exit loads goToScene2
+//                       otherwise rose2, inert
+//   title image top     50                                      100
+//   name box            (80, 100) 300x360                       (80, 80) 300x300
+//   new game            makes the chosen character's hero with  leaves the hero to the first scene's
+//                       the typed name and character number     spawner, which gives it the typed name
 //
 // A slot is shown as occupied when "PreviousSave" + n is above 0 ("Name" + n, "Level "
 // and "PlayerLevel" + n). A saved character number the database lacks, or a saved scene
@@ -38,21 +43,21 @@ class CharacterDataC;
 class Title : public eng::Component {
 public:
     struct Variant {
-        int firstSlot;            // the three buttons are firstSlot .. firstSlot + 2
-        float titleY;             // the title image's top
-        eng::Rect nameBox;        // the "Enter Your Name" box
+        int firstSlot;                // the three buttons are firstSlot .. firstSlot + 2
+        float titleY;                 // the title image's top
+        eng::Rect nameBox;            // the "Enter Your Name" box
         bool schoolGatesThirdButton;  // TitleC: "School" above 0 enables it
-        bool createsHero;         // TitleC makes the hero; TitleR leaves it to the spawner
+        bool createsHero;             // TitleC makes the hero; TitleR leaves it to the spawner
     };
     enum Page { kMain = 0, kTip = 1, kNewGame = 2, kLoad = 3, kOverwrite = 4, kName = 5 };
 
-    eng::AssetRef<eng::Texture> tip;        // picture of the tip page
-    std::string goToScene;                  // first game scene
-    std::string goToScene2;                 // scene of the third main-page button
+    eng::AssetRef<eng::Texture> tip;                   // picture of the tip page
+    std::string goToScene;                             // first game scene
+    std::string goToScene2;                            // scene of the third main-page button
     std::string spawnPointName = "PlayerSpawnPointC";  // where the new hero is sent
-    eng::Ref<eng::GameObject> characterDatabase;  // the object carrying CharacterDataC
-    eng::Ref<eng::GameObject> modelPosition;      // where the display model stands; this object when unset
-    eng::Vec2 characterUiSize{400, 460};    // kept for scene data; not read
+    eng::Ref<eng::GameObject> characterDatabase;       // the object carrying CharacterDataC
+    eng::Ref<eng::GameObject> modelPosition;           // where the display model stands; this object when unset
+    eng::Vec2 characterUiSize{400, 460};               // kept for scene data; not read
     eng::AssetRef<eng::Texture> title, pause, start, load, exit, next, over, rose, rose2, x, kr, kn;
     eng::AssetRef<eng::GuiStyle> fontStyle;  // slot buttons and labels
     eng::AssetRef<eng::GuiSkin> skin;        // holds the image buttons' styles; unset: the pass's
@@ -61,7 +66,7 @@ public:
     int saveSlot = 0;
     std::string charName = "PLAYER";
     int charSelect = 0;
-    int maxChar = 1;                        // the database's length from the first frame
+    int maxChar = 1;  // the database's length from the first frame
     eng::Ref<CharacterDataC> charData;
     eng::Ref<eng::GameObject> showingModel;
 

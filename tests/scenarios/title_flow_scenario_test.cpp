@@ -7,9 +7,7 @@
 // snapshot's level and name.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/input/session.h"
@@ -19,25 +17,25 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/combat/status.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
-class Player {
+class Player : public scenario::KeyPlayer {
 public:
-    explicit Player(eng::World& world) : world_(world) {}
+    using KeyPlayer::KeyPlayer;
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Run(eng::InputSession().Frame());
+        for (int i = 0; i < n; ++i) Step();
     }
-    void Seconds(float s) { Frames(int(s * 60)); }
-    // Waits (releasing every key) until `done`, at most `seconds` of play.
+    // Plays (walking nowhere) until `done`, at most `seconds`.
     template <class F>
     bool Until(F done, float seconds) {
-        Hold({});
+        walking_ = false;
         for (int i = 0; i < int(seconds * 60); ++i) {
             if (done()) return true;
-            Frames(1);
+            Step();
         }
         return done();
     }
@@ -65,68 +63,44 @@ public:
     eng::GameObject* hero() { return world_.FindWithTag("Player"); }
     game::StatusC& status() { return *hero()->GetComponent<game::StatusC>(); }
 
-    // Walks along the navigation mesh until the scene changes or `goal` is reached.
+    // Walks along the navigation mesh to `goal` (or, with `leaving`, until that scene is
+    // left), at most `seconds`; then stands.
     bool WalkTo(eng::Vec3 goal, float seconds, const std::string& leaving = {}) {
-        std::vector<eng::Vec3> path;
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (!leaving.empty() && world_.activeScene() != leaving) return Hold({}), true;
-            eng::GameObject* h = hero();
-            if (!h) return Hold({}), false;
-            eng::Vec3 at = h->transform().position();
-            eng::Vec3 d = goal - at;
-            d.y = 0;
-            if (leaving.empty() && glm::length(d) < 0.8f) return Hold({}), true;
-            if (i % 20 == 0) {
-                path.clear();
-                world_.Get<eng::NavWorld>().CalculatePath(at, goal, path);
+        goal_ = goal;
+        walking_ = true;
+        repath_ = 0;
+        bool arrived = false;
+        for (int i = 0; i < int(seconds * 60) && !arrived; ++i) {
+            if (!leaving.empty()) {
+                arrived = world_.activeScene() != leaving;
+            } else if (eng::GameObject* h = hero()) {
+                eng::Vec3 d = goal - h->transform().position();
+                d.y = 0;
+                arrived = glm::length(d) < 0.8f;
             }
-            eng::Vec3 next = goal;
-            for (const eng::Vec3& c : path) {
-                eng::Vec3 e = c - at;
-                e.y = 0;
-                if (glm::length(e) > 0.6f) {
-                    next = c;
-                    break;
-                }
-            }
-            Hold(Steer(next - at));
+            if (!arrived) Step();
         }
-        Hold({});
-        return false;
+        walking_ = false;
+        Step();
+        return arrived;
     }
 
 private:
-    eng::World& world_;
-    std::set<std::string> held_;
+    eng::Vec3 goal_{0};
+    bool walking_ = false;
+    int repath_ = 0;
 
     void Run(eng::InputSession in) { eng::InputPlayer(std::move(in)).Run(world_); }
-    // Presses and releases what differs from the keys held, and runs a frame.
-    void Hold(const std::set<std::string>& keys) {
-        eng::InputSession in;
-        for (const std::string& k : held_)
-            if (!keys.count(k)) in.KeyUp(k);
-        for (const std::string& k : keys)
-            if (!held_.count(k)) in.KeyDown(k);
-        held_ = keys;
-        Run(std::move(in.Frame()));
-    }
-    // The keys that walk along `dir`, relative to the main camera's heading.
-    std::set<std::string> Steer(eng::Vec3 dir) {
-        eng::GameObject* cam = world_.FindWithTag("MainCamera");
-        eng::Vec3 f = cam ? cam->transform().forward() : eng::Vec3(0, 0, 1);
-        f.y = 0;
-        f = glm::length(f) < 1e-3f ? eng::Vec3(0, 0, 1) : glm::normalize(f);
-        const eng::Vec3 r{f.z, 0, -f.x};
-        dir.y = 0;
-        if (glm::length(dir) < 1e-3f) return {};
-        dir = glm::normalize(dir);
-        const float v = glm::dot(dir, f), x = glm::dot(dir, r);
-        std::set<std::string> keys;
-        if (v > 0.38f) keys.insert("w");
-        if (v < -0.38f) keys.insert("s");
-        if (x > 0.38f) keys.insert("d");
-        if (x < -0.38f) keys.insert("a");
-        return keys;
+    void Decide(eng::InputSession& in) override {
+        eng::GameObject* h = hero();
+        if (!walking_ || !h) return Hold(in, {});
+        const eng::Vec3 at = h->transform().position();
+        if (--repath_ <= 0) {
+            repath_ = 20;
+            path_.clear();
+            world_.Get<eng::NavWorld>().CalculatePath(at, goal_, path_);
+        }
+        Hold(in, Steer(NextCorner(at, goal_) - at));
     }
 };
 
@@ -142,6 +116,8 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     // New game: the first slot ("SLOT 1", keys ending in 0), the name typed over the
     // default, the second character.
     p.Frames(2);
+    ASSERT_TRUE(p.Click("OK")) << "the first run's card about adverts";
+    EXPECT_TRUE(world.Get<eng::AdvertService>().initialized());
     ASSERT_TRUE(p.Click("Start Game", true));
     ASSERT_TRUE(p.Click("SLOT 1"));
     p.Frames(1);
@@ -163,7 +139,8 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
         << "stuck at " << p.hero()->transform().position().x << ", " << p.hero()->transform().position().z;
     p.Frames(2);
     ASSERT_EQ(world.activeScene(), "City");
-    EXPECT_LT(glm::length(p.hero()->transform().position() - world.Find("FromClassroom")->transform().position()), 0.5f);
+    EXPECT_LT(glm::length(p.hero()->transform().position() - world.Find("FromClassroom")->transform().position()),
+              0.5f);
     ASSERT_TRUE(p.WalkTo(world.Find("Gate To Camp")->transform().position(), 40, "City"));
     p.Frames(2);
     ASSERT_EQ(world.activeScene(), "BaseCamp");
@@ -196,7 +173,8 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     const int level = p.status().level;
     p.WalkTo({-7, 0, 42}, 40);
     ASSERT_TRUE(p.Until([&] { return p.hero() == nullptr; }, 120)) << "the monsters bring the hero down";
-    ASSERT_TRUE(p.Until([&] { return p.Drawn("Retry", true) != nullptr; }, 4));
+    ASSERT_TRUE(p.Until([&] { return world.Get<eng::AdvertService>().showing(); }, 4))
+        << "the game-over screen's advert";
     p.CloseAdvert();
     ASSERT_TRUE(p.Click("Retry", true));
     p.Frames(2);

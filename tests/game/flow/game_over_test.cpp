@@ -42,9 +42,13 @@ TEST_F(GameOverTest, TheMenuComesThreeSecondsAfterTheDeathWithAnAdvert) {
     Seconds(2.8f);
     EXPECT_EQ(Drawn("Retry"), nullptr);
     Seconds(0.3f);
+    EXPECT_TRUE(Screen()->menu);
+    EXPECT_TRUE(world().Get<eng::AdvertService>().showing());
+    EXPECT_EQ(Drawn("Retry"), nullptr) << "the card over the menu takes the clicks";
+    Click(Drawn("Close"));
+    Frames(1);
     EXPECT_NE(Drawn("Retry"), nullptr);
     EXPECT_NE(Drawn("Quit Game"), nullptr);
-    EXPECT_TRUE(world().Get<eng::AdvertService>().showing());
 }
 
 TEST_F(GameOverTest, RetryBringsBackTheSameCharacterWithItsNameLevelAndFullHitPoints) {
@@ -95,7 +99,8 @@ TEST_F(GameOverTest, APositionRecordedOutsideThisSceneAndRunIsNotUsed) {
 }
 
 TEST_F(GameOverTest, RetryWhileAHeroExistsOnlyRemovesTheScreen) {
-    eng::GameObject& screen = Spawn(R"({"name": "Over", "components": [{"type": "GameOverC", "fields": {"player": "template:heroes/HeroStick"}}]})");
+    eng::GameObject& screen = Spawn(
+        R"({"name": "Over", "components": [{"type": "GameOverC", "fields": {"player": "template:heroes/HeroStick"}}]})");
     eng::Ref<eng::GameObject> hero = &Hero();
     screen.GetComponent<game::GameOver>()->LoadData();
     Frames(1);

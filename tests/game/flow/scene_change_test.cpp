@@ -1,6 +1,7 @@
 // The splash and its fades, the timed scene changer, the keep-alive, and the check point.
 #include <gtest/gtest.h>
 
+#include "engine/platform/advert.h"
 #include "engine/ui/widgets.h"
 #include "game/flow/scene_change.h"
 #include "game/flow/screen_fader.h"
@@ -19,7 +20,9 @@ protected:
             {"name": "Fader", "components": [{"type": "ScreenFader", "fields": {"FadeImage": "obj:UI/Fade#Image"}}]},
             {"name": "Splash", "components": [{"type": "SplashScreen", "fields": {"screenFader": "obj:Fader", "levelToLoad": "Camp"}}]}]})");
     }
-    eng::Image& Fade() { return *world().Find("UI")->transform().Find("Fade")->gameObject().GetComponent<eng::Image>(); }
+    eng::Image& Fade() {
+        return *world().Find("UI")->transform().Find("Fade")->gameObject().GetComponent<eng::Image>();
+    }
 };
 
 TEST_F(SplashTest, FadesInOverOneAndAHalfSecondsOutFromTwoAndLoadsAtThreeAndAHalf) {
@@ -77,8 +80,9 @@ TEST_F(SceneChangeTest, ACheckPointRecordsOnlyTheHerosTouch) {
         {"name": "Stone", "transform": {"position": [4, 0, 0]}, "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 2]}}, {"type": "CheckPointC"}]}]})");
     auto body = [&](const char* tag) -> eng::GameObject& {
-        return Spawn(std::string(R"({"name": "Body", "tag": ")") + tag +
-                     R"(", "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
+        return Spawn(
+            std::string(R"({"name": "Body", "tag": ")") + tag +
+            R"(", "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
     };
     eng::GameObject& slime = body("Enemy");
     Frames(1);
@@ -93,6 +97,21 @@ TEST_F(SceneChangeTest, ACheckPointRecordsOnlyTheHerosTouch) {
     EXPECT_FLOAT_EQ(prefs().GetFloat("PlayerX"), 4);
     EXPECT_FLOAT_EQ(prefs().GetFloat("PlayerZ"), -0.5f);
     EXPECT_TRUE(LogHas("Saved"));
+}
+
+TEST_F(SceneChangeTest, TheAdvertCardAboutConsentShowsOnTheFirstRunOnly) {
+    LoadSceneJson("Start", R"({"objects": [{"name": "Ads", "components": [{"type": "GDPRS"}]}]})");
+    Frames(2);
+    EXPECT_TRUE(world().Get<eng::AdvertService>().initialized());
+    ASSERT_NE(Drawn("About adverts"), nullptr);
+    Click(Drawn("OK"));
+    Frames(1);
+    EXPECT_EQ(Drawn("About adverts"), nullptr);
+    EXPECT_EQ(prefs().GetInt("AdsConsentShown"), 1);
+    // A later start with the same store does not ask again.
+    Spawn(R"({"name": "Ads2", "components": [{"type": "GDPRS"}]})");
+    Frames(2);
+    EXPECT_EQ(Drawn("About adverts"), nullptr);
 }
 
 }  // namespace

@@ -24,19 +24,22 @@ protected:
     // "Camp" with a teleporter of `type` at (10, 0, 0) to `to`; "Arena" with a spawner
     // making "t/arena_hero" and the spawn point "Gate".
     void Scenes(const std::string& type, const std::string& to = "Arena") {
-        AddFile("templates/t/arena_hero.json", R"({"name": "ArenaHero", "tag": "Player", "components": [{"type": "StatusC"}]})");
+        AddFile("templates/t/arena_hero.json",
+                R"({"name": "ArenaHero", "tag": "Player", "components": [{"type": "StatusC"}]})");
         LoadSceneJson("Arena", R"({"objects": [{"name": "Gate", "transform": {"position": [-3, 0, 7]}},
             {"name": "Spawner", "components": [{"type": "SpawnPlayerC", "fields": {"player": "template:t/arena_hero"}}]}]})");
         LoadSceneJson("Camp", R"({"objects": [
             {"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [60, 1, 60]}}]},
             {"name": "Ring", "transform": {"position": [10, 0, 0]}, "components": [
                 {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 2]}},
-                {"type": ")" + type + R"(", "fields": {"teleportToMap": ")" + to + R"(", "spawnPointName": "Gate"}}]}]})");
+                {"type": ")" + type +
+                                  R"(", "fields": {"teleportToMap": ")" + to + R"(", "spawnPointName": "Gate"}}]}]})");
     }
     eng::GameObject& Walker(const std::string& extra = "") {
         eng::GameObject& h = Spawn(R"({"name": "Walker", "tag": "Player", "components": [
             {"type": "StatusC"}, {"type": "DontDestroyOnloadC"},
-            {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}})" + extra + "]}");
+            {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}})" +
+                                   extra + "]}");
         Frames(1);
         return h;
     }

@@ -15,8 +15,12 @@ class TitleTest : public FlowWorld {
 protected:
     TitleTest() {
         // Two heroes that differ in their tuning, and a display model for each.
-        AddFile("templates/t/hero_a.json", R"({"name": "HeroA", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 11}}, {"type": "DontDestroyOnloadC"}]})");
-        AddFile("templates/t/hero_b.json", R"({"name": "HeroB", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 22}}, {"type": "DontDestroyOnloadC"}]})");
+        AddFile(
+            "templates/t/hero_a.json",
+            R"({"name": "HeroA", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 11}}, {"type": "DontDestroyOnloadC"}]})");
+        AddFile(
+            "templates/t/hero_b.json",
+            R"({"name": "HeroB", "tag": "Player", "components": [{"type": "StatusC", "fields": {"atk": 22}}, {"type": "DontDestroyOnloadC"}]})");
         AddFile("templates/t/model_a.json", R"({"name": "ModelA"})");
         AddFile("templates/t/model_b.json", R"({"name": "ModelB"})");
         LoadSceneJson("School", R"({"objects": [{"name": "SchoolFloor"}]})");
@@ -28,11 +32,15 @@ protected:
         if (characters > 1)
             records += R"(, {"playerPrefab": "template:t/hero_b", "characterSelectModel": "template:t/model_b",
                 "description": {"textLine1": "Second hero"}})";
-        LoadSceneJson("Title", R"({"objects": [
-            {"name": "Database", "components": [{"type": "CharacterDataC", "fields": {"player": [)" + records + R"(]}}]},
+        LoadSceneJson(
+            "Title",
+            R"({"objects": [
+            {"name": "Database", "components": [{"type": "CharacterDataC", "fields": {"player": [)" +
+                records + R"(]}}]},
             {"name": "ModelPoint", "transform": {"position": [2, 0, 3]}},
-            {"name": "Title", "transform": {"position": [0, 5, 0]}, "components": [{"type": ")" + type +
-                      R"(", "fields": {"characterDatabase": "obj:Database", "modelPosition": "obj:ModelPoint", "goToScene": "School"}}]}]})");
+            {"name": "Title", "transform": {"position": [0, 5, 0]}, "components": [{"type": ")" +
+                type +
+                R"(", "fields": {"characterDatabase": "obj:Database", "modelPosition": "obj:ModelPoint", "goToScene": "School"}}]}]})");
         Frames(1);
         return *world().FindObjectOfType<game::Title>();
     }
@@ -50,7 +58,8 @@ protected:
         Click(found);
         Frames(1);
     }
-    void SavedSlot(int n, const std::string& name, int level, int id = 0, int scene = 0) {
+    void SavedSlot(int n, const std::string& name, int level, int id = 0, int scene = -1) {
+        if (scene < 0) scene = world().SceneIndex("Camp");
         prefs().SetInt("PreviousSave" + std::to_string(n), 10);
         prefs().SetString("Name" + std::to_string(n), name);
         prefs().SetInt("PlayerLevel" + std::to_string(n), level);
@@ -154,9 +163,11 @@ TEST_F(TitleTest, ASlotNamingAnUnknownCharacterOrSceneIsRefusedOnTheTitle) {
         int id, scene;
         const char* says;
     };
-    for (const Case& c : {Case{7, 0, "character"}, Case{-1, 0, "character"}, Case{0, 99, "scene"}}) {
+    // Scene 0 is the start-up splash; the title's own scene is no place to play either.
+    for (const Case& c : {Case{7, -1, "character"}, Case{-1, -1, "character"}, Case{0, 99, "scene"},
+                          Case{0, 0, "scene"}, Case{0, -2, "scene"}}) {
         game::Title& title = TitleScene();
-        SavedSlot(0, "Aki", 3, c.id, c.scene);
+        SavedSlot(0, "Aki", 3, c.id, c.scene == -2 ? world().SceneIndex("Title") : c.scene);
         title.page = game::Title::kLoad;
         ClickCaption("Aki\nLevel 3");
         EXPECT_EQ(world().activeScene(), "Title") << c.says;
@@ -169,8 +180,12 @@ TEST_F(TitleTest, ASlotNamingAnUnknownCharacterOrSceneIsRefusedOnTheTitle) {
 }
 
 TEST_F(TitleTest, TitleRLeavesTheHeroToTheSpawnerWhichGivesItTheTypedName) {
-    AddFile("templates/t/spawned.json", R"({"name": "SpawnedHero", "tag": "Player", "components": [{"type": "StatusC", "fields": {"characterName": "Template"}}]})");
-    LoadSceneJson("School", R"({"objects": [{"name": "Spawner", "components": [{"type": "SpawnPlayerC", "fields": {"player": "template:t/spawned"}}]}]})");
+    AddFile(
+        "templates/t/spawned.json",
+        R"({"name": "SpawnedHero", "tag": "Player", "components": [{"type": "StatusC", "fields": {"characterName": "Template"}}]})");
+    LoadSceneJson(
+        "School",
+        R"({"objects": [{"name": "Spawner", "components": [{"type": "SpawnPlayerC", "fields": {"player": "template:t/spawned"}}]}]})");
     game::Title& title = TitleScene("TitleR");
     ClickStyle("Start Game");
     ClickCaption("SLOT 1");
