@@ -68,8 +68,8 @@ def box():
     c.shape(rounded(0, 0, w, h, 3), hexrgb("#141b2e"))
     c.shape(rounded(3, 3, w - 3, h - 3, 12), hexrgb("#c9a45c"))
     c.shape(rounded(6, 6, w - 6, h - 6, 9), hexrgb("#1d2741"))
-    # A small arrow in the lower right: "more".
-    c.shape(lambda x, y: max(abs(y - (h - 22)) - (x - (w - 34)) * 0.6, x - (w - 20)), hexrgb("#ffc857"))
+    # A small arrow in the lower right, pointing on: "more".
+    c.shape(lambda x, y: max(abs(y - (h - 22)) - ((w - 20) - x) * 0.6, (w - 34) - x), hexrgb("#ffc857"))
     write_png(os.path.join(OUT, "box.png"), w, h, c.px)
 
 
