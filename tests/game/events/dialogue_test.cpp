@@ -2,6 +2,7 @@
 // the four variants' rows; AnimateText for event sequences.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/session.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/draw_list.h"
@@ -261,6 +262,53 @@ TEST_F(DialogueTest, AnimateTextTypesCompletesOnAKeyAndThenMovesTheSequenceOn) {
     EXPECT_EQ(sequence.GetComponent<Listener>()->heard, 0);
     eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
     EXPECT_EQ(sequence.GetComponent<Listener>()->heard, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class TalkerTest : public DialogueTest {};
+
+TEST_F(TalkerTest, EachTypedLetterClicksUnlessTheSoundIsSwitchedOff) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        eng::GameObject& o = Spawn(R"({"name": "Talker", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
+            {"type": "DialogueQ", "fields": {"letterSound": "audio:sfx/click", "message": [{"textLine1": "Hi"}]}}]})");
+        auto& d = *o.GetComponent<game::Dialogue>();
+        d.letterSoundOn = on;
+        InRange(d);
+        Step(d);
+        auto& source = *o.GetComponent<eng::AudioSource>();
+        EXPECT_FALSE(source.isPlaying()) << "nothing typed yet";
+        bool clicked = false;
+        for (int f = 0; f < 12; ++f) {
+            Frames(1);
+            clicked |= source.isPlaying();
+        }
+        EXPECT_EQ(clicked, on);
+        d.CloseTalk();
+        world().Destroy(o);
+        Frames(1);
+    }
+}
+
+TEST_F(TalkerTest, OnTouchTheHerosPromptButtonStartsTheTalkAndNoSecondTalkButtonIsDrawn) {
+    test::SpawnHero(world(), test::HeroKind::Stick, {0, 0, 0}, true);
+    game::Dialogue& d = Talker("DialogueC", R"("speakerName": "Mara", )" + std::string(kTwoPages), {0, 0, 1});
+    Frames(3);
+    ASSERT_TRUE(d.enter);
+    const eng::DrawRecord* prompt = nullptr;
+    int talkButtons = 0;
+    for (const eng::DrawRecord* r : world().Get<eng::Interface>().drawList().records()) {
+        if (r->caption == "[E] Talk to Mara") prompt = r;
+        talkButtons += r->kind == eng::DrawKind::Button && r->caption != "[E] Talk to Mara";
+    }
+    ASSERT_NE(prompt, nullptr) << "the prompt is a button on touch";
+    EXPECT_EQ(talkButtons, 0) << "the hero's prompt is the only talk button";
+    eng::InputPlayer(eng::InputSession().Tap(prompt->ScreenCenter(world().screen)).Frame()).Run(world());
+    EXPECT_EQ(d.s, 1);
+    EXPECT_TRUE(d.showGui);
 }
 
 }  // namespace
