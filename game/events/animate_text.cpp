@@ -64,7 +64,9 @@ void AnimateText::DoneText() {
     if (eng::GameObject* s = source.get()) s->SendMessage("FinishDialogue");
 }
 
-void AnimateText::Baga() { StartRoutine(DelayNextPage()); }
+void AnimateText::Baga() {
+    StartRoutine(DelayNextPage());
+}
 
 eng::Routine AnimateText::DelayNextPage() {
     world().time.timeScale = 1;

@@ -1,7 +1,7 @@
 #include "game/events/dialogue.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -43,10 +43,18 @@ void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
                offerPrompt);
     ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
 }
-void DialogueC::Reflect(eng::Reflector<DialogueC>& r) { ReflectDialogue(r); }
-void DialogueQ::Reflect(eng::Reflector<DialogueQ>& r) { ReflectDialogue(r); }
-void DialogueS::Reflect(eng::Reflector<DialogueS>& r) { ReflectDialogue(r); }
-void DialogueV::Reflect(eng::Reflector<DialogueV>& r) { ReflectDialogue(r); }
+void DialogueC::Reflect(eng::Reflector<DialogueC>& r) {
+    ReflectDialogue(r);
+}
+void DialogueQ::Reflect(eng::Reflector<DialogueQ>& r) {
+    ReflectDialogue(r);
+}
+void DialogueS::Reflect(eng::Reflector<DialogueS>& r) {
+    ReflectDialogue(r);
+}
+void DialogueV::Reflect(eng::Reflector<DialogueV>& r) {
+    ReflectDialogue(r);
+}
 
 // ---- the page machine -------------------------------------------------------------------
 
@@ -114,7 +122,9 @@ void Dialogue::Talking() {
     NextPage();
 }
 
-void Dialogue::CloseTalk() { EndTalk(); }
+void Dialogue::CloseTalk() {
+    EndTalk();
+}
 
 void Dialogue::AnimateText(std::string strComplete, std::string strComplete2, std::string strComplete3,
                            std::string strComplete4) {
@@ -242,12 +252,16 @@ void Dialogue::OnGUI() {
     // The page button lies under the box's picture and text, so its face does not hide them.
     const bool turn = gui::Button(box_.Centred(-308, row_.pageButtonY, 615, 220), next.get(), "talk");
     const eng::Rect frame = box_.Centred(-308, row_.boxY, 615, 220);
-    if (portrait) gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, row_.boxY - 35, kPortrait, kPortrait), portrait.get());
-    if (textWindow) gui::DrawTexture(frame, textWindow.get());
-    else gui::Box(frame, "");
+    if (portrait)
+        gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, row_.boxY - 35, kPortrait, kPortrait), portrait.get());
+    if (textWindow)
+        gui::DrawTexture(frame, textWindow.get());
+    else
+        gui::Box(frame, "");
     const int skinSize = gui::skin().fontSize;
     if (!speakerName.empty())
-        gui::Label(box_.Centred(-300, row_.boxY + 34, 400, 34), speakerName, nameStyle_.Get(nameStyle.get(), box_, skinSize));
+        gui::Label(box_.Centred(-300, row_.boxY + 34, 400, 34), speakerName,
+                   nameStyle_.Get(nameStyle.get(), box_, skinSize));
     const eng::GuiStyle* lineStyle = lineStyle_.Get(textStyle.get(), box_, skinSize);
     for (int k = 0; k < 4; ++k)
         gui::Label(box_.Centred(-263, row_.lineY - kLineStep * float(k), 500, 200), str[size_t(k)], lineStyle);

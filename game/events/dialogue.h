@@ -47,18 +47,18 @@ public:
     };
 
     std::vector<TextDialogue> message = std::vector<TextDialogue>(1);  // the pages, in order
-    eng::Ref<eng::GameObject> mainModel;  // the speaker's model, turned towards the hero
-    eng::AssetRef<eng::Texture> button;      // the talk button's picture (when the hero has no prompt)
-    eng::AssetRef<eng::Texture> next;        // the page button's picture over the box
-    eng::AssetRef<eng::Texture> textWindow;  // the box's background
-    eng::Ref<eng::GameObject> muncul;  // shown when the talk finishes
-    eng::Ref<eng::GameObject> hilang;  // hidden when the talk finishes
-    bool enter = false;                // the hero is in range and may talk
-    bool showGui = false;              // the box is open
-    int s = 0;                         // the page on show (1 = first); 0 when no talk is under way
-    eng::Ref<eng::GameObject> player;  // the hero
-    bool talkFinish = false;           // the last page was closed; readers clear it
-    std::string sendMsgWhenFinish;     // named message sent when the talk finishes ("" none)
+    eng::Ref<eng::GameObject> mainModel;                               // the speaker's model, turned towards the hero
+    eng::AssetRef<eng::Texture> button;       // the talk button's picture (when the hero has no prompt)
+    eng::AssetRef<eng::Texture> next;         // the page button's picture over the box
+    eng::AssetRef<eng::Texture> textWindow;   // the box's background
+    eng::Ref<eng::GameObject> muncul;         // shown when the talk finishes
+    eng::Ref<eng::GameObject> hilang;         // hidden when the talk finishes
+    bool enter = false;                       // the hero is in range and may talk
+    bool showGui = false;                     // the box is open
+    int s = 0;                                // the page on show (1 = first); 0 when no talk is under way
+    eng::Ref<eng::GameObject> player;         // the hero
+    bool talkFinish = false;                  // the last page was closed; readers clear it
+    std::string sendMsgWhenFinish;            // named message sent when the talk finishes ("" none)
     eng::Ref<eng::GameObject> sendMsgTarget;  // its receiver; absent: this object (kept from then on)
     eng::AssetRef<eng::GuiStyle> textStyle;   // the four lines
     std::vector<std::string> str = std::vector<std::string>(4);           // each line as typed so far
@@ -68,17 +68,17 @@ public:
     bool begin = false;                                                   // a page is being typed
     int i = 0;                                                            // next letter of the line
     std::vector<std::string> wordComplete = std::vector<std::string>(4);  // the page's full lines
-    bool freezeTime = true;      // pause the game while a page is open
-    bool lookAtNpc = false;      // the hero turns to face mainModel
-    bool npcLookPlayer = false;  // mainModel turns to face the hero
-    bool rot = false;            // the two are turning
+    bool freezeTime = true;                                               // pause the game while a page is open
+    bool lookAtNpc = false;                                               // the hero turns to face mainModel
+    bool npcLookPlayer = false;                                           // mainModel turns to face the hero
+    bool rot = false;                                                     // the two are turning
 
-    std::string speakerName;                   // shown over the box and in the prompt
-    eng::AssetRef<eng::Texture> portrait;      // shown left of the box
-    eng::AssetRef<eng::GuiStyle> nameStyle;    // the speaker's name
-    eng::AssetRef<eng::AudioClip> letterSound; // one click per typed letter (needs an AudioSource)
-    bool letterSoundOn = true;                 // false: typing is silent
-    bool offerPrompt = true;  // offer the hero's E prompt (false when a quest giver starts the talk)
+    std::string speakerName;                    // shown over the box and in the prompt
+    eng::AssetRef<eng::Texture> portrait;       // shown left of the box
+    eng::AssetRef<eng::GuiStyle> nameStyle;     // the speaker's name
+    eng::AssetRef<eng::AudioClip> letterSound;  // one click per typed letter (needs an AudioSource)
+    bool letterSoundOn = true;                  // false: typing is silent
+    bool offerPrompt = true;                    // offer the hero's E prompt (false when a quest giver starts the talk)
 
     void NextPage() override;
     void SetTalk(eng::GameObject* hero, const std::vector<TextDialogue>& pages,

@@ -15,9 +15,12 @@ namespace game {
 
 bool StartQuestCondition::Holds(int value) const {
     switch (condition) {
-        case Qcheck::Bigger: return value > useValue;
-        case Qcheck::Below: return value < useValue;
-        case Qcheck::Equal: return value == useValue;
+        case Qcheck::Bigger:
+            return value > useValue;
+        case Qcheck::Below:
+            return value < useValue;
+        case Qcheck::Equal:
+            return value == useValue;
     }
     return false;
 }
@@ -90,7 +93,9 @@ void QuestClient::EndTalk() {
     pause_.Close(world(), pauseHeld_);
 }
 
-void QuestClient::CloseTalk() { EndTalk(); }
+void QuestClient::CloseTalk() {
+    EndTalk();
+}
 
 bool QuestClient::HandIn() {
     QuestStatC* log = Log();
@@ -109,7 +114,9 @@ bool QuestClient::HandIn() {
     return true;
 }
 
-void QuestClient::CheckQuestCondition() { HandIn(); }
+void QuestClient::CheckQuestCondition() {
+    HandIn();
+}
 
 eng::Routine QuestClient::AcceptQuest() {
     QuestStatC* log = Log();
@@ -182,8 +189,10 @@ void QuestClient::DrawSpeaker(float boxY, const std::string& title) {
 
 void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok) {
     namespace gui = eng::gui;
-    if (textWindow) gui::DrawTexture(frame, textWindow.get());
-    else gui::Box(frame, "");
+    if (textWindow)
+        gui::DrawTexture(frame, textWindow.get());
+    else
+        gui::Box(frame, "");
     gui::Label(text, errorLog, lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
     if (gui::Button(ok, "OK")) showError = false;
 }
@@ -314,11 +323,14 @@ void QuestClientC::OnGUI() {
     const eng::Rect frame = box_.Centred(-308, 355, 615, 220);
     // The page button lies under the box's picture and text, so its face does not hide them.
     const bool turn = gui::Button(frame, next.get(), "Next");
-    if (textWindow) gui::DrawTexture(frame, textWindow.get());
-    else gui::Box(frame, "");
+    if (textWindow)
+        gui::DrawTexture(frame, textWindow.get());
+    else
+        gui::Box(frame, "");
     const eng::GuiStyle* style = lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize);
     const Quest* q = pages_ == Pages::Offer ? Record() : nullptr;
-    if (q && (title_.size() < 7 || title_.compare(7, std::string::npos, q->questName) != 0)) title_ = "Quest: " + q->questName;
+    if (q && (title_.size() < 7 || title_.compare(7, std::string::npos, q->questName) != 0))
+        title_ = "Quest: " + q->questName;
     DrawSpeaker(355, q ? title_ : std::string());
     const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
     for (int k = 0; k < 4; ++k) gui::Label(box_.Centred(-263, 320 - 30 * float(k), 500, 200), *lines[k], style);
@@ -347,9 +359,12 @@ void QuestClientS::SetDialogue() {
         return;
     }
     const int a = log->CheckQuestProgress(questId);
-    if (!acceptQuest) talk->SetTalk(player.get(), talkText, "TakeQuest");
-    else if (a < q->finishProgress) talk->SetTalk(player.get(), ongoingQuestText, "");
-    else talk->SetTalk(player.get(), finishQuestText, "FinishQuest");
+    if (!acceptQuest)
+        talk->SetTalk(player.get(), talkText, "TakeQuest");
+    else if (a < q->finishProgress)
+        talk->SetTalk(player.get(), ongoingQuestText, "");
+    else
+        talk->SetTalk(player.get(), finishQuestText, "FinishQuest");
     talk->NextPage();
 }
 

@@ -45,7 +45,7 @@ constexpr std::array<eng::EnumEntry<Qcheck>, 3> EnumEntries(Qcheck) {
 
 struct StartQuestCondition {
     bool enable = false;
-    int id = 1;         // a quest identifier (progress) or an event identifier
+    int id = 1;  // a quest identifier (progress) or an event identifier
     int useValue = 5;
     Qcheck condition = Qcheck::Bigger;
 
@@ -56,31 +56,31 @@ struct StartQuestCondition {
 // What both givers share; the trigger drives either through it.
 class QuestClient : public eng::Component {
 public:
-    int questId = 1;                        // the quest this giver offers
-    eng::Ref<eng::GameObject> questData;    // carries the quest database
-    eng::AssetRef<eng::Texture> button;     // the talk button's picture
-    eng::AssetRef<eng::Texture> next;       // the page button over the box
-    eng::AssetRef<eng::Texture> textWindow; // the box's and the error box's background
-    eng::Ref<eng::GameObject> hilang;       // hidden when the quest is accepted
-    eng::Ref<eng::GameObject> muncul;       // shown when the quest is accepted
-    eng::Ref<eng::GameObject> hilangabis;   // hidden when the quest is handed in
-    eng::Ref<eng::GameObject> munculabis;   // shown when the quest is handed in
-    bool enter = false;       // the hero may talk (in the volume, or enabled by a trigger)
-    bool showGui = false;     // the box is open
-    bool showError = false;   // the error box ("Quest Full...") is open
-    int s = 0;                // page counter of the current talk
-    eng::Ref<eng::GameObject> player;  // the hero
-    std::vector<TextDialogue> talkText = std::vector<TextDialogue>(3);        // the offer
-    std::vector<TextDialogue> ongoingQuestText = std::vector<TextDialogue>(1); // under way
-    std::vector<TextDialogue> finishQuestText = std::vector<TextDialogue>(1);  // the hand-in
-    std::vector<TextDialogue> alreadyFinishText = std::vector<TextDialogue>(1); // after clearing
+    int questId = 1;                         // the quest this giver offers
+    eng::Ref<eng::GameObject> questData;     // carries the quest database
+    eng::AssetRef<eng::Texture> button;      // the talk button's picture
+    eng::AssetRef<eng::Texture> next;        // the page button over the box
+    eng::AssetRef<eng::Texture> textWindow;  // the box's and the error box's background
+    eng::Ref<eng::GameObject> hilang;        // hidden when the quest is accepted
+    eng::Ref<eng::GameObject> muncul;        // shown when the quest is accepted
+    eng::Ref<eng::GameObject> hilangabis;    // hidden when the quest is handed in
+    eng::Ref<eng::GameObject> munculabis;    // shown when the quest is handed in
+    bool enter = false;                      // the hero may talk (in the volume, or enabled by a trigger)
+    bool showGui = false;                    // the box is open
+    bool showError = false;                  // the error box ("Quest Full...") is open
+    int s = 0;                               // page counter of the current talk
+    eng::Ref<eng::GameObject> player;        // the hero
+    std::vector<TextDialogue> talkText = std::vector<TextDialogue>(3);           // the offer
+    std::vector<TextDialogue> ongoingQuestText = std::vector<TextDialogue>(1);   // under way
+    std::vector<TextDialogue> finishQuestText = std::vector<TextDialogue>(1);    // the hand-in
+    std::vector<TextDialogue> alreadyFinishText = std::vector<TextDialogue>(1);  // after clearing
     std::string errorLog = "Quest Full...";
     eng::AssetRef<eng::GuiStyle> textStyle;  // page lines and the error text
-    bool acceptQuest = false;  // the quest is in the hero's log (as last looked up)
-    bool trigger = true;       // answers its own volume; false once a quest trigger drives it
-    bool thisActive = false;   // the hero is inside this giver's own volume
-    bool questFinish = false;  // this giver has handed in its quest
-    std::string speakerName;   // shown over the box and in the prompt
+    bool acceptQuest = false;                // the quest is in the hero's log (as last looked up)
+    bool trigger = true;                     // answers its own volume; false once a quest trigger drives it
+    bool thisActive = false;                 // the hero is inside this giver's own volume
+    bool questFinish = false;                // this giver has handed in its quest
+    std::string speakerName;                 // shown over the box and in the prompt
     eng::AssetRef<eng::Texture> portrait;    // shown left of the box
     eng::AssetRef<eng::GuiStyle> nameStyle;  // the speaker's name and the offered quest's title
 
@@ -120,7 +120,7 @@ protected:
     // False when a step already ran this frame (one key press, one step).
     bool FirstStepThisFrame();
     void Pause();
-    void EndTalk();   // box closed, s 0, the pause released
+    void EndTalk();  // box closed, s 0, the pause released
     // Rewards and clearing, once: only a quest the log holds complete. True when done.
     bool HandIn();
     void DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok);
@@ -141,15 +141,15 @@ private:
 
 class QuestClientC : public QuestClient {
 public:
-    eng::AssetRef<eng::Texture> accept;  // the accept button's picture
-    eng::AssetRef<eng::Texture> reject;  // the reject button's picture
-    eng::AssetRef<eng::Texture> talk;    // not drawn by the giver
+    eng::AssetRef<eng::Texture> accept;                                        // the accept button's picture
+    eng::AssetRef<eng::Texture> reject;                                        // the reject button's picture
+    eng::AssetRef<eng::Texture> talk;                                          // not drawn by the giver
     std::vector<TextDialogue> beforeStartText = std::vector<TextDialogue>(1);  // while refused
-    int textLength = 0;  // pages of the set chosen at the last step
+    int textLength = 0;                                     // pages of the set chosen at the last step
     std::string showText, showText2, showText3, showText4;  // the page on show
-    bool cannotTakeQuest = false;  // the start conditions refuse the quest
-    eng::TemplateRef spawnPrefabWhenAccept;  // created once on acceptance
-    eng::Ref<eng::GameObject> spawnPoint;    // where; absent: the giver's own pose
+    bool cannotTakeQuest = false;                           // the start conditions refuse the quest
+    eng::TemplateRef spawnPrefabWhenAccept;                 // created once on acceptance
+    eng::Ref<eng::GameObject> spawnPoint;                   // where; absent: the giver's own pose
     bool alreadySpawn = false;
     StartQuestCondition startConditionProgress;  // on questProgress[id]
     StartQuestCondition startConditionEvent;     // on eventId[id]; with both enabled it alone decides

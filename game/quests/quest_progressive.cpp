@@ -8,7 +8,9 @@
 
 namespace game {
 
-void QuestProgressiveC::Reflect(eng::Reflector<QuestProgressiveC>& r) { ENG_FIELDS(r, questId, player, type); }
+void QuestProgressiveC::Reflect(eng::Reflector<QuestProgressiveC>& r) {
+    ENG_FIELDS(r, questId, player, type);
+}
 
 void QuestProgressiveC::Start() {
     if (type != progressType::Auto) return;

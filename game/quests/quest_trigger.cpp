@@ -18,11 +18,19 @@ void QuestTrigger::ReflectTrigger(eng::Reflector<T>& r) {
     ENG_FIELDS(r, questClients, questStep, enter, button, accept, reject, talk, player, questData, caption);
     ENG_METHODS(r, Talk, Activate, CheckQuestSequence);
 }
-void QuestTriggerC::Reflect(eng::Reflector<QuestTriggerC>& r) { ReflectTrigger(r); }
-void QuestTriggerS::Reflect(eng::Reflector<QuestTriggerS>& r) { ReflectTrigger(r); }
+void QuestTriggerC::Reflect(eng::Reflector<QuestTriggerC>& r) {
+    ReflectTrigger(r);
+}
+void QuestTriggerS::Reflect(eng::Reflector<QuestTriggerS>& r) {
+    ReflectTrigger(r);
+}
 
-QuestClient* QuestTriggerC::ClientOf(eng::GameObject& obj) const { return obj.GetComponent<QuestClientC>(); }
-QuestClient* QuestTriggerS::ClientOf(eng::GameObject& obj) const { return obj.GetComponent<QuestClientS>(); }
+QuestClient* QuestTriggerC::ClientOf(eng::GameObject& obj) const {
+    return obj.GetComponent<QuestClientC>();
+}
+QuestClient* QuestTriggerS::ClientOf(eng::GameObject& obj) const {
+    return obj.GetComponent<QuestClientS>();
+}
 
 QuestClient* QuestTrigger::InCharge() const {
     if (questStep < 0 || size_t(questStep) >= questClients.size()) return nullptr;
@@ -38,7 +46,9 @@ bool QuestTrigger::Usable() {
     return false;
 }
 
-void QuestTrigger::Start() { Usable(); }
+void QuestTrigger::Start() {
+    Usable();
+}
 
 void QuestTrigger::CheckQuestSequence() {
     if (!Usable()) return;
@@ -100,7 +110,9 @@ void QuestTrigger::OnTriggerExit(eng::Collider& other) {
     offer_.Withdraw(gameObject());
 }
 
-void QuestTrigger::OnDisable() { offer_.Withdraw(gameObject()); }
+void QuestTrigger::OnDisable() {
+    offer_.Withdraw(gameObject());
+}
 
 void QuestTrigger::Update() {
     const QuestClient* giver = InCharge();

@@ -23,10 +23,10 @@ class QuestClient;
 class QuestTrigger : public eng::Component {
 public:
     std::vector<eng::Ref<eng::GameObject>> questClients = std::vector<eng::Ref<eng::GameObject>>(2);  // the chain
-    int questStep = 0;        // index of the giver in charge
-    bool enter = false;       // the hero is in the volume
+    int questStep = 0;                                   // index of the giver in charge
+    bool enter = false;                                  // the hero is in the volume
     eng::AssetRef<eng::Texture> button, accept, reject;  // carried for scene data
-    eng::AssetRef<eng::Texture> talk;  // the talk button's picture (when the hero has no prompt)
+    eng::AssetRef<eng::Texture> talk;                    // the talk button's picture (when the hero has no prompt)
     eng::Ref<eng::GameObject> player;
     eng::Ref<eng::GameObject> questData;  // taken from the giver in charge
     std::string caption = "Talk";         // the prompt's caption

@@ -80,7 +80,9 @@ T& On(eng::World& world, const char* name) {
     return *o->GetComponent<T>();
 }
 
-eng::Vec3 PositionOf(eng::World& world, const char* name) { return world.Find(name)->transform().position(); }
+eng::Vec3 PositionOf(eng::World& world, const char* name) {
+    return world.Find(name)->transform().position();
+}
 
 TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     auto owned = test::MakeWorld(3);
@@ -125,7 +127,8 @@ TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     EXPECT_EQ(world.time.timeScale, 1);
     ASSERT_TRUE(world.Find("Letter 1")) << "the letters appear once the quest is taken";
 
-    for (const char* letter : {"Letter 1", "Letter 2", "Letter 3"}) ASSERT_TRUE(player.WalkTo(PositionOf(world, letter), 0.6f)) << letter;
+    for (const char* letter : {"Letter 1", "Letter 2", "Letter 3"})
+        ASSERT_TRUE(player.WalkTo(PositionOf(world, letter), 0.6f)) << letter;
     ASSERT_EQ(log.CheckQuestProgress(kLetters), 3);
 
     // The hand-in pays once; then Hilde says her cleared text.

@@ -35,7 +35,8 @@ protected:
         eng::GameObject& o = Spawn(std::string(R"({"name": "Talker", "components": [
             {"type": "SphereCollider", "fields": {"radius": 2, "isTrigger": true}},
             {"type": "TestListener"},
-            {"type": ")") + std::string(type) + R"(", "fields": {)" + std::string(fields) + "}}]}");
+            {"type": ")") + std::string(type) +
+                                   R"(", "fields": {)" + std::string(fields) + "}}]}");
         o.transform().SetPosition(at);
         return *o.GetComponent<game::Dialogue>();
     }
@@ -99,7 +100,8 @@ TEST_F(DialogueTest, FourEmptyLinesFinishTypingAfterFourStepsOfDelay) {
 }
 
 TEST_F(DialogueTest, WithoutFreezeTimeTheGameRunsAndTheTurnSnapsAfterOneSecond) {
-    game::Dialogue& d = Talker("DialogueC", R"("freezeTime": false, "npcLookPlayer": true)" + std::string(",") + kTwoPages);
+    game::Dialogue& d =
+        Talker("DialogueC", R"("freezeTime": false, "npcLookPlayer": true)" + std::string(",") + kTwoPages);
     eng::GameObject& model = world().CreateObject("Model");
     d.mainModel = &model;
     InRange(d);
@@ -155,8 +157,8 @@ TEST_F(DialogueTest, VariantsDifferInWhetherAFinishedTalkStaysInRangeAndLeavingU
         bool enterAfterFinish;
         bool leavingUndoes;
     };
-    for (const Case c : {Case{"DialogueC", false, false}, Case{"DialogueQ", true, false}, Case{"DialogueS", true, false},
-                         Case{"DialogueV", false, true}}) {
+    for (const Case c : {Case{"DialogueC", false, false}, Case{"DialogueQ", true, false},
+                         Case{"DialogueS", true, false}, Case{"DialogueV", false, true}}) {
         SCOPED_TRACE(c.type);
         eng::GameObject& hero = test::SpawnHero(world(), test::HeroKind::Stick, {0, 0, -20});
         game::Dialogue& d = Talker(c.type, R"("message": [{"textLine1": "Hi"}])", {0, 0, 0});
@@ -209,7 +211,7 @@ TEST_F(DialogueTest, LeavingRestoresTheTimeScaleOnlyIfTheDialoguePausedTheGame) 
     Frames(3);
     ASSERT_TRUE(d.enter);
     world().time.timeScale = 0;  // another window paused the game
-    d.NextPage();  // the page button still works
+    d.NextPage();                // the page button still works
     Frames(1);
     EXPECT_TRUE(d.showGui);
     EXPECT_FALSE(d.pausedGame());
@@ -273,7 +275,8 @@ class TalkerTest : public DialogueTest {};
 TEST_F(TalkerTest, EachTypedLetterClicksUnlessTheSoundIsSwitchedOff) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
-        eng::GameObject& o = Spawn(R"({"name": "Talker", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
+        eng::GameObject& o =
+            Spawn(R"({"name": "Talker", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
             {"type": "DialogueQ", "fields": {"letterSound": "audio:sfx/click", "message": [{"textLine1": "Hi"}]}}]})");
         auto& d = *o.GetComponent<game::Dialogue>();
         d.letterSoundOn = on;

@@ -42,8 +42,7 @@ protected:
     int TextPixels(const eng::RgbaImage& img, const eng::Rect& r) {
         int bright = 0;
         for (float y = r.y; y < r.y + 40 * float(H) / 720; y += 1)
-            for (float x = r.x; x < r.x + r.width; x += 1)
-                bright += Luma(At(img, {x, float(H) - y, 0})) > 180;
+            for (float x = r.x; x < r.x + r.width; x += 1) bright += Luma(At(img, {x, float(H) - y, 0})) > 180;
         return bright;
     }
     void Save(const eng::RgbaImage& img, const char* name) {

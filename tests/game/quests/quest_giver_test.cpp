@@ -21,7 +21,8 @@ protected:
     static std::string Pages(std::string_view field, int n, std::string_view word) {
         std::string out = "\"" + std::string(field) + "\": [";
         for (int k = 1; k <= n; ++k)
-            out += std::string(k > 1 ? ", " : "") + R"({"textLine1": ")" + std::string(word) + " " + std::to_string(k) + "\"}";
+            out += std::string(k > 1 ? ", " : "") + R"({"textLine1": ")" + std::string(word) + " " + std::to_string(k) +
+                   "\"}";
         return out + "]";
     }
     static std::string Texts() {
@@ -30,17 +31,20 @@ protected:
     }
     // A giver of quest `quest` in the hero's reach (as its volume would have it).
     game::QuestClientC& GiverC(int quest, std::string_view extra = "") {
-        eng::GameObject& o = Spawn(R"({"name": "Giver", "components": [{"type": "QuestClientC", "fields": {"questId": )" +
-                                   std::to_string(quest) + ", " + Texts() + ", " +
-                                   Pages("beforeStartText", 1, "Not yet") + std::string(extra) + "}}]}");
+        eng::GameObject& o =
+            Spawn(R"({"name": "Giver", "components": [{"type": "QuestClientC", "fields": {"questId": )" +
+                  std::to_string(quest) + ", " + Texts() + ", " + Pages("beforeStartText", 1, "Not yet") +
+                  std::string(extra) + "}}]}");
         auto& g = *o.GetComponent<game::QuestClientC>();
         g.questData = database;
         Reach(g);
         return g;
     }
     game::QuestClientS& GiverS(int quest) {
-        eng::GameObject& o = Spawn(R"({"name": "GiverS", "components": [{"type": "DialogueC", "fields": {"offerPrompt": false}},
-            {"type": "QuestClientS", "fields": {"questId": )" + std::to_string(quest) + ", " + Texts() + "}}]}");
+        eng::GameObject& o =
+            Spawn(R"({"name": "GiverS", "components": [{"type": "DialogueC", "fields": {"offerPrompt": false}},
+            {"type": "QuestClientS", "fields": {"questId": )" +
+                  std::to_string(quest) + ", " + Texts() + "}}]}");
         auto& g = *o.GetComponent<game::QuestClientS>();
         g.questData = database;
         Reach(g);
@@ -118,13 +122,16 @@ TEST_F(QuestGiverTest, StartConditionsRefuseOrOfferTheQuest) {
         const char* firstPage;
     };
     const Case cases[] = {
-        {R"("startConditionProgress": {"enable": true, "id": 7, "useValue": 5, "condition": "Bigger"})", 5, 0, "Not yet 1"},
-        {R"("startConditionProgress": {"enable": true, "id": 7, "useValue": 5, "condition": "Bigger"})", 6, 0, "Offer 1"},
+        {R"("startConditionProgress": {"enable": true, "id": 7, "useValue": 5, "condition": "Bigger"})", 5, 0,
+         "Not yet 1"},
+        {R"("startConditionProgress": {"enable": true, "id": 7, "useValue": 5, "condition": "Bigger"})", 6, 0,
+         "Offer 1"},
         {R"("startConditionEvent": {"enable": true, "id": 3, "useValue": 1, "condition": "Equal"})", 0, 0, "Not yet 1"},
         {R"("startConditionEvent": {"enable": true, "id": 3, "useValue": 1, "condition": "Equal"})", 0, 1, "Offer 1"},
         // Both enabled: the event condition alone decides.
         {R"("startConditionProgress": {"enable": true, "id": 7, "useValue": 5, "condition": "Bigger"},
-            "startConditionEvent": {"enable": true, "id": 3, "useValue": 2, "condition": "Below"})", 0, 1, "Offer 1"},
+            "startConditionEvent": {"enable": true, "id": 3, "useValue": 2, "condition": "Below"})",
+         0, 1, "Offer 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.conditions);
@@ -243,7 +250,8 @@ TEST_F(QuestGiverTest, AQuestClientSTakesAndHandsInThroughItsDialoguesClosingMes
 class QuestTriggerTest : public QuestGiverTest {
 protected:
     game::QuestTrigger& Chain(std::vector<game::QuestClientC*> givers) {
-        eng::GameObject& o = Spawn(R"({"name": "Chain", "components": [{"type": "QuestTriggerC", "fields": {"questClients": []}}]})");
+        eng::GameObject& o =
+            Spawn(R"({"name": "Chain", "components": [{"type": "QuestTriggerC", "fields": {"questClients": []}}]})");
         auto& t = *o.GetComponent<game::QuestTrigger>();
         for (game::QuestClientC* g : givers) {
             g->enter = false;
