@@ -108,8 +108,9 @@ def pickup(name, pos, quest, colour, mesh="mesh:Cube", scale=(0.35, 0.05, 0.25))
                          part("Glow", [0, 0.02, 0], [0.9, 0.01, 0.9], "#ffe9a0", "mesh:Cylinder")]}
 
 
-def hidden_group(name, children):
-    return {"name": name, "active": False, "children": children}
+def group(name, children):
+    """The things one quest asks for; they count only once the quest is taken."""
+    return {"name": name, "children": children}
 
 
 def people():
@@ -140,7 +141,7 @@ def people():
         {"muncul": "obj:Lio/Lio's Tune", "hilang": "obj:Lio/Tip Hat"}, [notes, hat]))
 
     # Hilde the postmistress: three letters blown across the north street (quest 10).
-    letters = hidden_group("Scattered Letters", [
+    letters = group("Scattered Letters", [
         pickup("Letter 1", [-2.5, 0, 20], 10, "#f4ecd8"),
         pickup("Letter 2", [2.5, 0, 27], 10, "#f4ecd8"),
         pickup("Letter 3", [-1.5, 0, 34], 10, "#f4ecd8")])
@@ -153,11 +154,10 @@ def people():
         "finishQuestText": pages(["All three! And hardly a crease.", "Here, take this for your trouble."]),
         "alreadyFinishText": pages(["The post goes out on time thanks to you."]),
         "beforeStartText": pages(["Not now, dear, the bell is ringing.", "Come back when the town is calm."])}, {
-        "startConditionEvent": {"enable": True, "id": 2, "useValue": 1, "condition": "Below"},
-        "muncul": "obj:Scattered Letters"})}]))
+        "startConditionEvent": {"enable": True, "id": 2, "useValue": 1, "condition": "Below"}})}]))
 
     # Captain Brandt: the watch posts, once the letters are delivered (quest 11).
-    posts = hidden_group("Watch Posts", [
+    posts = group("Watch Posts", [
         pickup("Post North", [0, 0, 40], 11, "#c84a3a", "mesh:Cylinder", (0.2, 0.5, 0.2)),
         pickup("Post East", [40, 0, 0], 11, "#c84a3a", "mesh:Cylinder", (0.2, 0.5, 0.2)),
         pickup("Post South", [0, 0, -40], 11, "#c84a3a", "mesh:Cylinder", (0.2, 0.5, 0.2))])
@@ -170,11 +170,10 @@ def people():
         "finishQuestText": pages(["A full round. Good work, recruit.", "Here is your pay."]),
         "alreadyFinishText": pages(["The watch sleeps easier. Carry on."]),
         "beforeStartText": pages(["I only trust folk the town trusts.", "Hilde says you have not helped her yet."])}, {
-        "startConditionProgress": {"enable": True, "id": 10, "useValue": 11, "condition": "Bigger"},
-        "muncul": "obj:Watch Posts"})}]))
+        "startConditionProgress": {"enable": True, "id": 10, "useValue": 11, "condition": "Bigger"}})}]))
 
     # Oskar the baker (QuestClientS, quest 12) and Ines the gardener (QuestClientS, quest 13).
-    sacks = hidden_group("Flour Sacks", [
+    sacks = group("Flour Sacks", [
         pickup("Flour 1", [5.5, 0, -28], 12, "#efe6d0", "mesh:Sphere", (0.45, 0.4, 0.45)),
         pickup("Flour 2", [-5, 0, -30], 12, "#efe6d0", "mesh:Sphere", (0.45, 0.4, 0.45))])
     objs.append(sacks)
@@ -185,8 +184,8 @@ def people():
                               ["No flour, no bread. Fetch them?"]),
             "ongoingQuestText": pages(["Two sacks, down the south street."]),
             "finishQuestText": pages(["Wonderful! Tomorrow's bread is saved.", "Take a coin and a warm roll."]),
-            "alreadyFinishText": pages(["Best bread in the city, thanks to you."])}, {"muncul": "obj:Flour Sacks"})}]))
-    weeds = hidden_group("Weeds", [
+            "alreadyFinishText": pages(["Best bread in the city, thanks to you."])})}]))
+    weeds = group("Weeds", [
         pickup("Weed 1", [14.5, 0, 14], 13, "#3f7a2a", "mesh:Sphere", (0.4, 0.3, 0.4)),
         pickup("Weed 2", [16, 0, 10.5], 13, "#3f7a2a", "mesh:Sphere", (0.4, 0.3, 0.4)),
         pickup("Weed 3", [12.5, 0, 16.5], 13, "#3f7a2a", "mesh:Sphere", (0.4, 0.3, 0.4))])
@@ -197,13 +196,13 @@ def people():
             "talkText": pages(["Thistles in my planters again!", "Pull three of them, would you?"]),
             "ongoingQuestText": pages(["Three thistles, by the planters."]),
             "finishQuestText": pages(["Much better. The square looks loved again."]),
-            "alreadyFinishText": pages(["The roses thank you. So do I."])}, {"muncul": "obj:Weeds"})}]))
+            "alreadyFinishText": pages(["The roses thank you. So do I."])})}]))
 
     # Old Tobias at the fountain: a chain of two quests (14, then 15) behind one talk.
-    coin = hidden_group("Lucky Coin", [pickup("Coin", [-3, 0, -12.5], 14, "#ffc857", "mesh:Cylinder", (0.25, 0.03, 0.25))])
-    candle = hidden_group("Shrine Candle", [pickup("Candle", [-6, 0, 19.5], 15, "#fff1c4", "mesh:Cylinder", (0.12, 0.3, 0.12))])
+    coin = group("Lucky Coin", [pickup("Coin", [-3, 0, -12.5], 14, "#ffc857", "mesh:Cylinder", (0.25, 0.03, 0.25))])
+    candle = group("Shrine Candle", [pickup("Candle", [-6, 0, 19.5], 15, "#fff1c4", "mesh:Cylinder", (0.12, 0.3, 0.12))])
     objs += [coin, candle]
-    chain_giver = lambda n, q, texts, shown: {"name": n, "components": [{"type": "QuestClientC", "fields": giver_fields("Tobias", q, texts, {"muncul": shown})}]}
+    chain_giver = lambda n, q, texts: {"name": n, "components": [{"type": "QuestClientC", "fields": giver_fields("Tobias", q, texts)}]}
     tobias = person("Tobias", [-3.5, 0, 5.2], 160, [{"type": "QuestTriggerC", "fields": {
         "questClients": ["obj:Tobias/First Wish", "obj:Tobias/Second Wish"], "caption": "Talk to Tobias"}}], [
         chain_giver("First Wish", 14, {
@@ -212,13 +211,13 @@ def people():
                               ["Find it for me, and I will tell you a secret."]),
             "ongoingQuestText": pages(["By the south benches, a gold coin."]),
             "finishQuestText": pages(["That is the one! Here, and now the secret:", "the old shrine by the north houses..."]),
-            "alreadyFinishText": pages(["Splash! Good luck for both of us."])}, "obj:Lucky Coin"),
+            "alreadyFinishText": pages(["Splash! Good luck for both of us."])}),
         chain_giver("Second Wish", 15, {
             "talkText": pages(["...its candle went out the night my wife", "passed. Light it for me?"],
                               ["It stands by the first house of the north", "street, on the west side."]),
             "ongoingQuestText": pages(["The shrine by the first north house."]),
             "finishQuestText": pages(["I can see its glow from here.", "Thank you. Take this, with an old man's love."]),
-            "alreadyFinishText": pages(["The candle burns. All is well."])}, "obj:Shrine Candle")])
+            "alreadyFinishText": pages(["The candle burns. All is well."])})])
     objs.append(tobias)
     return objs
 

@@ -21,7 +21,8 @@ void QuestProgressiveC::Start() {
 void QuestProgressiveC::OnTriggerEnter(eng::Collider& other) {
     if (type != progressType::Trigger || !other.gameObject().CompareTag(tags::kPlayer)) return;
     auto* log = other.gameObject().GetComponent<QuestStatC>();
-    if (!log) return;
+    // One walked into before its quest was taken stays, so the quest can still be done.
+    if (!log || !log->CheckQuestSlot(questId)) return;
     player = &other.gameObject();
     log->Progress(questId);
     world().Destroy(gameObject());

@@ -2,7 +2,8 @@
 // A progress counter of a taken quest: one step when it is created (Auto: a defeated
 // monster's drop) or when the hero walks into its volume (Trigger: a pickup, a place to
 // visit, a parcel delivered), which then removes it. Progress for a quest the hero has
-// not taken is ignored by the log.
+// not taken is ignored by the log, and a Trigger counter walked into before its quest
+// is taken stays where it is.
 #include <array>
 
 #include "engine/core/component.h"

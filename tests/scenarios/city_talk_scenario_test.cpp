@@ -113,6 +113,11 @@ TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     EXPECT_TRUE(mara.talkFinish);
     EXPECT_EQ(world.time.timeScale, 1);
 
+    // A letter walked over before the quest is taken stays for later.
+    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Letter 1"), 0.6f));
+    EXPECT_EQ(game::QuestStatC::questProgress[kLetters], 0);
+    ASSERT_NE(world.Find("Letter 1"), nullptr);
+
     // Hilde: three offer pages and acceptance.
     auto& hilde = On<game::QuestClientC>(world, "Hilde");
     ASSERT_TRUE(player.WalkTo(PositionOf(world, "Hilde"), 1.9f));
@@ -125,7 +130,6 @@ TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     player.Press("e");
     ASSERT_TRUE(log.CheckQuestSlot(kLetters));
     EXPECT_EQ(world.time.timeScale, 1);
-    ASSERT_TRUE(world.Find("Letter 1")) << "the letters appear once the quest is taken";
 
     for (const char* letter : {"Letter 1", "Letter 2", "Letter 3"})
         ASSERT_TRUE(player.WalkTo(PositionOf(world, letter), 0.6f)) << letter;
