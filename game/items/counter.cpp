@@ -8,17 +8,23 @@
 
 namespace game {
 
-void ServiceCounterC::Reflect(eng::Reflector<ServiceCounterC>& r) { ENG_FIELDS(r, caption, message); }
+void ServiceCounterC::Reflect(eng::Reflector<ServiceCounterC>& r) {
+    ENG_FIELDS(r, caption, message);
+}
 
 void ServiceCounterC::Offer(bool on) {
     eng::GameObject* hero = hero_.get();
     if (!hero || on == offered_) return;
-    if (on) OfferInteraction(*hero, gameObject(), message, caption);
-    else WithdrawInteraction(*hero, gameObject());
+    if (on)
+        OfferInteraction(*hero, gameObject(), message, caption);
+    else
+        WithdrawInteraction(*hero, gameObject());
     offered_ = on;
 }
 
-void ServiceCounterC::Update() { Offer(world().time.timeScale != 0); }
+void ServiceCounterC::Update() {
+    Offer(world().time.timeScale != 0);
+}
 
 // Only the hero carries a prompt: other bodies walking by change nothing.
 void ServiceCounterC::OnTriggerEnter(eng::Collider& other) {
@@ -34,10 +40,16 @@ void ServiceCounterC::OnTriggerExit(eng::Collider& other) {
     hero_ = nullptr;
 }
 
-void PanelSwitchC::Reflect(eng::Reflector<PanelSwitchC>& r) { ENG_METHODS(r, Show, Hide); }
+void PanelSwitchC::Reflect(eng::Reflector<PanelSwitchC>& r) {
+    ENG_METHODS(r, Show, Hide);
+}
 
-void PanelSwitchC::Show() { gameObject().SetActive(true); }
+void PanelSwitchC::Show() {
+    gameObject().SetActive(true);
+}
 
-void PanelSwitchC::Hide() { gameObject().SetActive(false); }
+void PanelSwitchC::Hide() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace game

@@ -76,7 +76,8 @@ TEST_F(MarketScreenshotTest, EachShopAndTheWorkbenchOpenTheirWindowsWhereTheySta
         float yaw;
         const char* tab;  // the buy window shown
     };
-    for (const Stall& s : {Stall{"General Store", {32.5f, 0, -4.5f}, 180, "Item"}, Stall{"Armourer", {32.5f, 0, 4.5f}, 0, "Equip"}}) {
+    for (const Stall& s :
+         {Stall{"General Store", {32.5f, 0, -4.5f}, 180, "Item"}, Stall{"Armourer", {32.5f, 0, 4.5f}, 0, "Equip"}}) {
         Stand(s.front, s.yaw);
         auto& shop = *world().Find(s.name)->GetComponent<game::ShopC>();
         ASSERT_TRUE(shop.enter) << s.name;
@@ -112,7 +113,8 @@ TEST_F(MarketScreenshotTest, TheHerbalistsAndTheAlchemyTablesPanelsAreDrawn) {
     Frames(1);
     eng::RgbaImage goods = Render();
     Keep(goods, "city_herbalist_goods");
-    const eng::Rect icon = cart.transform().Find("Panel/Goods/Icon0")->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect icon =
+        cart.transform().Find("Panel/Goods/Icon0")->gameObject().GetComponent<eng::RectTransform>()->screenRect();
     const uint8_t* herb = At(goods, {icon.x + icon.width * 0.3f, icon.y + icon.height / 2, 0});  // a leaf
     const uint8_t* beside = At(goods, {icon.x + icon.width + 200, icon.y + icon.height / 2 - 25, 0});
     EXPECT_GT(herb[1], herb[0] + 30) << "the healing herb's green leaves on the first row";
@@ -132,7 +134,8 @@ TEST_F(MarketScreenshotTest, TheHerbalistsAndTheAlchemyTablesPanelsAreDrawn) {
     eng::RgbaImage ingredients = Render();
     Keep(ingredients, "city_alchemy_ingredients");
     const eng::Vec3 centre{kW / 2.0f, kH / 2.0f, 0};
-    EXPECT_GT(Difference(At(recipes, centre), At(ingredients, centre)), 40) << "the light ingredient page replaced the list";
+    EXPECT_GT(Difference(At(recipes, centre), At(ingredients, centre)), 40)
+        << "the light ingredient page replaced the list";
 }
 
 }  // namespace
