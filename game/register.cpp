@@ -5,6 +5,7 @@
 #include "game/core/register.h"
 #include "game/flow/register.h"
 #include "game/enemies/register.h"
+#include "game/events/register.h"
 #include "game/items/register.h"
 #include "game/quests/register.h"
 #include "game/world/register.h"
@@ -20,6 +21,7 @@ void Register(eng::World& world) {
     enemies::Register(world);
     items::Register(world);
     quests::Register(world);
+    events::Register(world);
     world::Register(world);
 }
 

@@ -15,6 +15,8 @@
 #include "game/core/hero.h"
 #include "game/core/hero_record.h"
 #include "game/core/types.h"
+#include "game/flow/advert_card.h"
+#include "game/flow/retry_point.h"
 #include "game/flow/save_slot.h"
 #include "game/flow/spawn_player.h"
 
@@ -110,7 +112,7 @@ void SaveLoad::SaveData() {
         store.SetString(SlotKey("SaveTime", n), WallClock());
     }
     // The last saved position without a slot: the game-over retry and the menu's load read it.
-    WriteVec(store, "PlayerX", "PlayerY", "PlayerZ", position);
+    RetryPoint::Record(world(), position);
     SealSlot(store, n, written);
     world().log.Info("Saved");
 }
@@ -211,7 +213,8 @@ void SaveLoad::OnGUI() {
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
     if (menu) DrawMenu();
-    if (advert) DrawAdvert();
+    // The menu's framed panel makes the card stand out from the menu.
+    if (advert) DrawAdvertCard(world(), pause.get());
     if (!notice_.empty()) {
         float w = float(world().screen.width);
         gui::Label({w / 2 - 250, 90, 500, 50}, notice_, "notice");
@@ -254,17 +257,6 @@ void SaveLoad::DrawMenu() {
     }
 }
 
-void SaveLoad::DrawAdvert() {
-    namespace gui = eng::gui;
-    auto& ads = world().Get<eng::AdvertService>();
-    const float w = float(world().screen.width), h = float(world().screen.height);
-    const eng::Rect card{w / 2 - 240, h / 2 - 150, 480, 300};
-    gui::Box(card, "", "advertCard");
-    gui::DrawTexture(card, pause.get());  // the menu's framed panel, so the card stands out from the menu
-    gui::Label({card.x + 20, card.y + 20, card.width - 40, 40}, ads.card().title, "advertTitle");
-    gui::Label({card.x + 20, card.y + 70, card.width - 40, 150}, ads.card().text, "advertText");
-    if (gui::Button({card.x + card.width - 150, card.y + card.height - 60, 130, 44}, "Close")) ads.Close();
-}
 
 // ---- Reflection ----
 

@@ -112,7 +112,6 @@ private:
     void PlaceHero(eng::GameObject& hero, eng::Vec3 position);
     void Notify(std::string text);
     void DrawMenu();
-    void DrawAdvert();
 
     const Variant& variant_;
     MenuPause pause_;

@@ -1,9 +1,12 @@
 #include "game/quests/register.h"
 
 #include "game/core/hero_record.h"
+#include "game/quests/quest_client.h"
 #include "game/quests/quest_data.h"
 #include "game/quests/quest_panel.h"
+#include "game/quests/quest_progressive.h"
 #include "game/quests/quest_stat.h"
+#include "game/quests/quest_trigger.h"
 
 namespace game::quests {
 
@@ -12,6 +15,11 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, QuestDataC);
     ENG_COMPONENT(r, QuestStatC);
     ENG_COMPONENT(r, QuestUiCanvasC);
+    ENG_COMPONENT(r, QuestClientC);
+    ENG_COMPONENT(r, QuestClientS);
+    ENG_COMPONENT(r, QuestTriggerC);
+    ENG_COMPONENT(r, QuestTriggerS);
+    ENG_COMPONENT(r, QuestProgressiveC);
     r.AddClassReset([log = &world.log] { QuestStatC::ResetClassValues(log); });
     QuestStatC::AddRecordRows(HeroRecord::Of(world));
 }

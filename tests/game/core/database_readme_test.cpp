@@ -3,6 +3,7 @@
 #include <regex>
 #include <sstream>
 
+#include "game/flow/character_data.h"
 #include "game/items/crafting.h"
 #include "game/items/item_data.h"
 #include "game/items/skill_data.h"
@@ -43,6 +44,8 @@ const Database kDatabases[] = {
      RecordNames("items/RecipeDatabase", &game::CraftingDataC::craftingData, &game::CraftData::itemName)},
     {"templates/quests/README.md", "## Record numbers",
      RecordNames("quests/QuestDatabase", &game::QuestDataC::questData, &game::Quest::questName)},
+    {"templates/flow/README.md", "## Record numbers",
+     RecordNames("flow/CharacterDatabase", &game::CharacterDataC::player, &game::PlayerData::playerName)},
 };
 
 // The rows "| n | name | ..." under `heading`.
