@@ -25,8 +25,8 @@ void QuestDataC::QuestClear(int id, eng::GameObject* player) {
     if (bag) bag->AddCash(q->rewardCash);
     if (auto* status = player->GetComponent<StatusC>()) status->gainEXP(q->rewardExp);
     if (!bag) return;
-    for (int id : q->rewardItemID) bag->AddItem(id, 1);
-    for (int id : q->rewardEquipmentID) bag->AddEquipment(id);
+    for (int item : q->rewardItemID) bag->AddItem(item, 1);
+    for (int piece : q->rewardEquipmentID) bag->AddEquipment(piece);
 }
 
 void QuestDataC::Reflect(eng::Reflector<QuestDataC>& r) {
