@@ -1,8 +1,12 @@
 #include "game/enemies/register.h"
 
 #include "game/enemies/ai_enemy.h"
+#include "game/enemies/damage_zone.h"
+#include "game/enemies/monster_skill.h"
 #include "game/enemies/patrolling_ai.h"
 #include "game/enemies/rewards.h"
+#include "game/enemies/trap_shot.h"
+#include "game/enemies/turret.h"
 
 namespace game::enemies {
 
@@ -16,6 +20,11 @@ void Register(eng::World& world) {
     r.Add<DropItemC>("DropItemC");
     r.Add<RespawnMonsterC>("RespawnMonsterC");
     r.Add<DestroyObjectC>("DestroyObjectC");
+    r.Add<MonsterSkillC>("MonsterSkillC");
+    r.Add<TrapShotC>("TrapShotC");
+    r.Add<DamageAreaC>("DamageAreaC");
+    r.Add<DamageEventC>("DamageEventC");
+    r.Add<TurretC>("TurretC");
 }
 
 }  // namespace game::enemies

@@ -1,0 +1,78 @@
+#include "game/enemies/monster_skill.h"
+
+#include "engine/anim/clip.h"
+#include "engine/core/world.h"
+#include "game/combat/status.h"
+#include "game/enemies/ai_enemy.h"
+
+namespace game {
+
+namespace {
+constexpr float kArmingTime = 1.5f;  // seconds after the first frame before the first attempt
+}
+
+void MonsterSkillC::Start() {
+    if (!mainModel) mainModel = &gameObject();
+    StartRoutine(Arm());
+}
+
+eng::Routine MonsterSkillC::Arm() {
+    co_await eng::Wait(kArmingTime);
+    begin = true;
+}
+
+void MonsterSkillC::Update() {
+    if (!begin || onSkill) return;
+    if (wait >= delay) {
+        StartRoutine(UseSkill());
+        wait = 0;
+    } else {
+        wait += world().time.deltaTime;
+    }
+}
+
+eng::Routine MonsterSkillC::UseSkill() {
+    StatusC* status = GetComponent<StatusC>();
+    if (status && status->freeze) co_return;
+    if (skillSet.empty()) {
+        // Logged once: the monster keeps attempting every `delay` seconds.
+        if (!warnedEmpty_) world().log.Warning("Please assign Skill Set");
+        warnedEmpty_ = true;
+        co_return;
+    }
+    // Every entry has the same chance, the last one included.
+    const SkillSetting& skill = skillSet[world().random.Range(0, static_cast<int>(skillSet.size()))];
+    onSkill = true;
+    eng::Ref<eng::GameObject> effect;
+    if (skill.castEffect) {
+        eng::Transform& at = mainModel ? mainModel->transform() : transform();
+        effect = world().Instantiate(skill.castEffect, at.position(), at.rotation(), &transform());
+    }
+    if (EnemyBrain* brain = GetComponent<EnemyBrain>()) {
+        std::string anim = skill.skillAnimation ? skill.skillAnimation->name : std::string();
+        brain->StartRoutine(brain->UseSkill(skill.skillPrefab, skill.castTime, skill.delayTime, anim, skillDistance));
+    } else {
+        world().log.Warning("Please assign AIenemyC");
+    }
+    float delayTime = skill.delayTime;  // the entry may be edited while this waits
+    co_await eng::Wait(skill.castTime);
+    if (eng::GameObject* e = effect.get()) world().Destroy(*e);
+    co_await eng::Wait(delayTime);
+    onSkill = false;
+}
+
+void MonsterSkillC::SkillSetting::Reflect(eng::Reflector<SkillSetting>& r) {
+    r.Field("skillPrefab", &SkillSetting::skillPrefab).Field("skillAnimation", &SkillSetting::skillAnimation);
+    r.Field("castEffect", &SkillSetting::castEffect).Field("castTime", &SkillSetting::castTime);
+    r.Field("delayTime", &SkillSetting::delayTime);
+}
+
+void MonsterSkillC::Reflect(eng::Reflector<MonsterSkillC>& r) {
+    r.Field("mainModel", &MonsterSkillC::mainModel).Field("skillDistance", &MonsterSkillC::skillDistance);
+    r.Field("delay", &MonsterSkillC::delay).Field("begin", &MonsterSkillC::begin);
+    r.Field("onSkill", &MonsterSkillC::onSkill).Field("wait", &MonsterSkillC::wait);
+    r.Field("skillSet", &MonsterSkillC::skillSet);
+    r.Method("UseSkill", &MonsterSkillC::UseSkill);
+}
+
+}  // namespace game

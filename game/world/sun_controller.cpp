@@ -1,0 +1,67 @@
+#include "game/world/sun_controller.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+
+namespace game {
+
+namespace {
+constexpr float kHoursPerDay = 24;
+constexpr float kDegreesPerHour = 15;
+constexpr float kNightStart = 18, kNightEnd = 5.5f;
+constexpr float kNightFactor = 0.5f;
+constexpr float kFadeRate = 10;  // factor change per game hour
+}  // namespace
+
+void SunController::Awake() {
+    if (const eng::Material* m = toChange.get()) m->DisableKeyword(eng::Material::kEmission);
+    eng::Light* light = sun.get();
+    if (!light) {
+        world().log.Warning("Please assign Sun");
+        return;
+    }
+    eng::Vec3 e = light->transform().eulerAngles();  // each in [0, 360)
+    awakeY = e.y;
+    sunX = e.x;
+    sunIntensity = light->intensity;
+}
+
+bool SunController::IsNight() const { return time >= kNightStart || time <= kNightEnd; }
+
+void SunController::Update() {
+    float dt = world().time.deltaTime;
+    time = std::fmod(time + dt * speed, kHoursPerDay);
+    bool night = IsNight();
+    if (eng::Light* light = sun.get()) {
+        sunX = -(time * kDegreesPerHour + 90);
+        light->transform().SetEulerAngles({sunX, awakeY, 0});
+        // The factor moves on its own, so the intensity never compounds frame over frame.
+        dayFactor_ = eng::MoveTowards(dayFactor_, night ? kNightFactor : 1.0f, dt * speed * kFadeRate);
+        light->intensity = sunIntensity * dayFactor_;
+    }
+    if (const eng::Material* m = toChange.get()) {
+        if (night) m->EnableKeyword(eng::Material::kEmission);
+        else m->DisableKeyword(eng::Material::kEmission);
+    }
+    if (nightlights.empty()) return;
+    eng::GameObject* first = nightlights.front().get();
+    if (first && first->activeSelf() != night) SetLight(night);
+}
+
+void SunController::SetLight(bool isOn) {
+    for (const eng::Ref<eng::GameObject>& lamp : nightlights)
+        if (eng::GameObject* o = lamp.get()) o->SetActive(isOn);
+}
+
+void SunController::Reflect(eng::Reflector<SunController>& r) {
+    r.Field("sun", &SunController::sun).Field("toChange", &SunController::toChange);
+    r.Field("speed", &SunController::speed).Field("time", &SunController::time);
+    r.Field("nightlights", &SunController::nightlights).Field("awakeY", &SunController::awakeY);
+    r.Field("sunX", &SunController::sunX).Field("sunIntensity", &SunController::sunIntensity);
+    r.Method("SetLight", &SunController::SetLight);
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "game/world/unparent.h"
+
+#include "engine/core/world.h"
+#include "game/core/types.h"
+
+namespace game {
+
+void Unparent::Start() {
+    transform().SetParent(nullptr, true);
+    if (!player) player = world().FindWithTag(tags::kPlayer);
+    if (dontDestroyOnLoad) world().DontDestroyOnLoad(gameObject());
+}
+
+void Unparent::Update() {
+    eng::GameObject* p = player.get();
+    if (!p || p->destroying()) world().Destroy(gameObject());
+}
+
+void Unparent::Reflect(eng::Reflector<Unparent>& r) {
+    r.Field("player", &Unparent::player).Field("dontDestroyOnLoad", &Unparent::dontDestroyOnLoad);
+}
+
+}  // namespace game
