@@ -12,8 +12,7 @@ void Unparent::Start() {
 }
 
 void Unparent::Update() {
-    eng::GameObject* p = player.get();
-    if (!p || p->destroying()) world().Destroy(gameObject());
+    if (!player) world().Destroy(gameObject());
 }
 
 void Unparent::Reflect(eng::Reflector<Unparent>& r) {
