@@ -23,6 +23,7 @@
 #include "game/combat/status.h"
 #include "game/items/skill_window.h"
 #include "game/items/status_window.h"
+#include "tests/scenarios/steering.h"
 
 namespace scenario {
 
@@ -71,13 +72,7 @@ private:
     int statusStep_ = 0;  // status window: 0 closed, 1 spending, 2 closing
     uint64_t lastSeen_ = 0;
 
-    void Hold(eng::InputSession& in, const std::set<std::string>& keys) {
-        for (const std::string& k : held_)
-            if (!keys.count(k)) in.KeyUp(k);
-        for (const std::string& k : keys)
-            if (!held_.count(k)) in.KeyDown(k);
-        held_ = keys;
-    }
+    void Hold(eng::InputSession& in, const std::set<std::string>& keys) { HoldKeys(in, held_, keys); }
 
     const eng::DrawRecord* SkillButton(int nth, float width) {
         int seen = 0;
@@ -329,25 +324,7 @@ private:
         Hold(in, glm::length(d) > 0.6f ? Steer(d) : std::set<std::string>{});
     }
 
-    // The keys that walk in `dir`, relative to the main camera's heading.
-    std::set<std::string> Steer(eng::Vec3 dir) {
-        eng::GameObject* cam = world_.FindWithTag("MainCamera");
-        eng::Vec3 f = cam ? cam->transform().forward() : eng::Vec3(0, 0, 1);
-        f.y = 0;
-        if (glm::length(f) < 1e-3f) f = {0, 0, 1};
-        f = glm::normalize(f);
-        const eng::Vec3 r{f.z, 0, -f.x};
-        dir.y = 0;
-        if (glm::length(dir) < 1e-3f) return {};
-        dir = glm::normalize(dir);
-        const float v = glm::dot(dir, f), x = glm::dot(dir, r);
-        std::set<std::string> keys;
-        if (v > 0.38f) keys.insert("w");
-        if (v < -0.38f) keys.insert("s");
-        if (x > 0.38f) keys.insert("d");
-        if (x < -0.38f) keys.insert("a");
-        return keys;
-    }
+    std::set<std::string> Steer(eng::Vec3 dir) { return SteerKeys(world_, dir); }
 
     void Count() {
         static constexpr const char* kCorpses[3] = {"SlimeCorpse(Clone)", "OgreCorpse(Clone)", "ShadeCorpse(Clone)"};
