@@ -111,9 +111,9 @@ hall_walls(7, -8, 12, None, 4)
 place("castle/Torch", "Gate Torch W", [-6.5, 0, 6], 90)
 place("castle/Torch", "Gate Torch E", [6.5, 0, 6], -90)
 point_light("Gate Light", [0, 3.2, 5], "#ffb060", 1.8, 14)
-place("castle/Sign", "Warning Sign", [2.6, 0, 4], 0)
-place("castle/FloatingCrystal", "Gate Crystal W", [-4.5, 0, 9])
-place("castle/FloatingCrystal", "Gate Crystal E", [4.5, 0, 9])
+place("world/Sign", "Warning Sign", [2.6, 0, 4], 0)
+place("world/FloatingCrystal", "Gate Crystal W", [-4.5, 0, 9])
+place("world/FloatingCrystal", "Gate Crystal E", [4.5, 0, 9])
 for i, x in enumerate((-5.5, 5.5)):
     objects.append(mesh("Gate Banner %d" % (i + 1), [x, 2.6, -7.4], [1.4, 2.6, 0.06], "Cube", "cloth", "#6a1f2e"))
 
@@ -137,7 +137,7 @@ for i, (x, z) in enumerate(((-6, 38), (-3, 38), (3, 41), (6, 41), (0, 44), (-6, 
                             (6, 50), (0, 53), (-3, 53), (6, 56))):
     place("castle/FireFloor", "Fire Floor %d" % (i + 1), [x, 0, z])
 point_light("Fire Hall Glow", [0, 2.5, 46], "#ff6a28", 2.2, 16)
-place("castle/Sign", "Fire Sign", [-7.5, 0, 36], 0)
+place("world/Sign", "Fire Sign", [-7.5, 0, 36], 0)
 pyro = [skill("FireBurst", 0.6, 0.6, "humanoid/skill")]
 for i, (x, z) in enumerate(((-6, 44), (6, 54))):
     place("monsters/Shade", "Pyromancer %d" % (i + 1), [x, 0, z], 180,
@@ -177,8 +177,8 @@ for i, (x, z) in enumerate(((-7, 87), (7, 87), (-7, 95), (7, 95), (-7, 103), (7,
                                  mesh("Base", [0, 0.2, 0], [1.6, 0.4, 1.6], "Cylinder", color="#5a5e6e")]})
 for i, (x, z) in enumerate(((-9.5, 85), (9.5, 85), (-9.5, 106), (9.5, 106))):
     place("castle/FireFloor", "Brazier Grate %d" % (i + 1), [x, 0, z])
-place("castle/FloatingCrystal", "Throne Crystal W", [-3.5, 0.4, 104.5])
-place("castle/FloatingCrystal", "Throne Crystal E", [3.5, 0.4, 104.5])
+place("world/FloatingCrystal", "Throne Crystal W", [-3.5, 0.4, 104.5])
+place("world/FloatingCrystal", "Throne Crystal E", [3.5, 0.4, 104.5])
 place("castle/Torch", "Throne Torch W", [-10.5, 0, 98], 90)
 place("castle/Torch", "Throne Torch E", [10.5, 0, 98], -90)
 point_light("Throne Light W", [-6, 3, 96], "#c08cff", 1.8, 14)

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/render_system.h"
 
 namespace game {
 
@@ -29,19 +30,35 @@ void SunController::Awake() {
     sunIntensity = light->intensity;
 }
 
+void SunController::Start() {
+    const eng::RenderSettings& look = eng::RenderSettingsOf(world());
+    dayAmbient_ = look.ambientLight;
+    dayFog_ = look.fogColor;
+    daySky_ = look.skybox;
+}
+
+void SunController::ShadeScene(bool night) {
+    eng::RenderSettings& look = eng::RenderSettingsOf(world());
+    float day = (dayFactor_ - kNightFactor) / (1 - kNightFactor);  // 1 by day, 0 at night
+    if (nightAmbient.a > 0) look.ambientLight = eng::Color::Lerp(nightAmbient, dayAmbient_, day);
+    if (nightFog.a > 0) look.fogColor = eng::Color::Lerp(nightFog, dayFog_, day);
+    if (nightSky) look.skybox = night ? nightSky : daySky_;
+}
+
 bool SunController::IsNight() const { return time >= kNightStart || time <= kNightEnd; }
 
 void SunController::Update() {
     float dt = world().time.deltaTime;
     time = std::fmod(time + dt * speed, kHoursPerDay);
     bool night = IsNight();
+    // The factor moves on its own, so the intensity never compounds frame over frame.
+    dayFactor_ = eng::MoveTowards(dayFactor_, night ? kNightFactor : 1.0f, dt * speed * kFadeRate);
     if (eng::Light* light = sun.get()) {
         sunX = -(time * kDegreesPerHour + 90);
         light->transform().SetEulerAngles({sunX, awakeY, 0});
-        // The factor moves on its own, so the intensity never compounds frame over frame.
-        dayFactor_ = eng::MoveTowards(dayFactor_, night ? kNightFactor : 1.0f, dt * speed * kFadeRate);
         light->intensity = sunIntensity * dayFactor_;
     }
+    ShadeScene(night);
     if (const eng::Material* m = toChange.get()) {
         if (night) m->EnableKeyword(eng::Material::kEmission);
         else m->DisableKeyword(eng::Material::kEmission);
@@ -61,6 +78,8 @@ void SunController::Reflect(eng::Reflector<SunController>& r) {
     r.Field("speed", &SunController::speed).Field("time", &SunController::time);
     r.Field("nightlights", &SunController::nightlights).Field("awakeY", &SunController::awakeY);
     r.Field("sunX", &SunController::sunX).Field("sunIntensity", &SunController::sunIntensity);
+    r.Field("nightSky", &SunController::nightSky).Field("nightAmbient", &SunController::nightAmbient);
+    r.Field("nightFog", &SunController::nightFog);
     r.Method("SetLight", &SunController::SetLight);
 }
 

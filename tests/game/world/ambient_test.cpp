@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/widgets.h"
 #include "game/world/blob_shadow.h"
 #include "game/world/look_at_camera.h"
@@ -102,6 +103,26 @@ TEST_F(AmbientTest, AnEmptyLampListAndAMissingSunAreSkipped) {
     Frames(3);
     EXPECT_TRUE(world().log.Contains("Please assign Sun"));
     EXPECT_GT(loose.time, 0) << "the clock still runs";
+}
+
+TEST_F(AmbientTest, AtNightTheSceneTakesItsNightSkyAmbientAndFogAndGetsItsOwnBackByDay) {
+    eng::RenderSettings& look = eng::RenderSettingsOf(world());
+    look.ambientLight = {0.4f, 0.4f, 0.4f, 1};
+    look.fogColor = {0.8f, 0.7f, 0.6f, 1};
+    look.skybox = world().assets().TryGet<eng::Material>("sky_dusk");
+    auto& day = Sun(17.8f, 1);
+    day.nightSky = world().assets().TryGet<eng::Material>("sky_night");
+    day.nightAmbient = {0.1f, 0.1f, 0.2f, 1};
+    Frames(1);
+    EXPECT_EQ(look.skybox.get(), world().assets().TryGet<eng::Material>("sky_dusk")) << "by day";
+    Seconds(1);  // 22:48
+    EXPECT_EQ(look.skybox.get(), day.nightSky.get());
+    EXPECT_NEAR(look.ambientLight.b, 0.2f, 1e-4f);
+    EXPECT_NEAR(look.fogColor.r, 0.8f, 1e-4f) << "no night fog given: the scene's stays";
+    day.time = 9;
+    Seconds(0.5f);
+    EXPECT_EQ(look.skybox.get(), world().assets().TryGet<eng::Material>("sky_dusk"));
+    EXPECT_NEAR(look.ambientLight.r, 0.4f, 1e-4f);
 }
 
 // ---- Switch ------------------------------------------------------------------------------
