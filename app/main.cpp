@@ -11,8 +11,8 @@
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/window.h"
+#include "game/flow/new_hero.h"
 #include "game/register.h"
-#include "game/world/help_overlay.h"
 
 namespace {
 
@@ -64,22 +64,6 @@ int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay) 
     }
     PrintSummary(world);
     return 0;
-}
-
-// The scene's spawner makes the stick hero when no hero exists; for the click scheme the
-// click hero is made first, at the spawn point, so the spawner places it instead, and
-// the scene's help lists the click controls.
-void CreateClickHero(eng::World& world) {
-    eng::GameObject* point = world.Find("PlayerSpawnPointC");
-    eng::Vec3 at = point ? point->transform().position() : eng::Vec3(0);
-    eng::Quat turn = point ? point->transform().rotation() : eng::kIdentity;
-    if (!world.Instantiate(world.templates().TryGet("heroes/HeroClick"), at, turn))
-        world.log.Warning("arpg: no click hero template (heroes/HeroClick)");
-    for (eng::GameObject* o : world.objects())
-        if (auto* help = o->GetComponent<game::HelpOverlayC>())
-            help->lines = {"Click the ground   walk there", "Hold   keep walking", "Click a monster   fight it",
-                           "J   attack", "1 - 3   skills", "K   skill window", "C   status window",
-                           "E   interact", "M   minimap"};
 }
 
 std::optional<eng::InputSession> ReadReplay(const std::string& path) {
@@ -137,7 +121,7 @@ int main(int argc, char** argv) {
 
         if (o.scene.empty() && !world.buildScenes().empty()) o.scene = world.buildScenes().front();
         if (!o.scene.empty() && !world.LoadScene(std::string_view(o.scene))) return 2;
-        if (o.scheme == "click") CreateClickHero(world);
+        game::CreateNewHero(world, *game::ControlSchemeFromName(o.scheme));
 
         if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr);
 

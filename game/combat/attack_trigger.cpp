@@ -16,7 +16,6 @@
 #include "game/combat/auto_lockon.h"
 #include "game/combat/bullet_status.h"
 #include "game/combat/status.h"
-#include "game/control/character_motor.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -84,7 +83,8 @@ void AttackTriggerC::RefreshPowers() {
 }
 
 void AttackTriggerC::SetControl(bool on) {
-    if (CharacterMotorC* m = motor_.get()) m->canControl = on;
+    // The motor (control, a later layer) answers by its named message.
+    gameObject().SendMessage("SetControllable", on);
 }
 
 void AttackTriggerC::PlayVoice(const eng::AudioClip* clip) {
@@ -124,7 +124,7 @@ float AttackTriggerC::AnimatorClipSeconds() {
 }
 
 void AttackTriggerC::ShowPrompt() {
-    if (eng::Text* text = canvasElement.activatorText.get()) text->text = prompt_;
+    if (eng::Text* text = canvasElement.activatorText.get()) text->text = prompt();
     if (canvasElement.useCanvas)
         if (eng::GameObject* b = canvasElement.activatorButton.get()) b->SetActive(actvateObj.get() != nullptr);
 }
@@ -135,7 +135,6 @@ void AttackTriggerC::Awake() {
     gameObject().SetTag(std::string(tags::kPlayer));
     StatusC* status = Status();
     controller_ = GetComponent<eng::CharacterController>();
-    motor_ = GetComponent<CharacterMotorC>();
 
     mainModel = status && status->mainModel ? status->mainModel : eng::Ref<eng::GameObject>(&gameObject());
     if (status) status->useMecanim = useMecanim;
@@ -352,29 +351,9 @@ void AttackTriggerC::SetMecanim() {
 
 // ---- activator ----------------------------------------------------------------------------
 
-void AttackTriggerC::GetActivator(eng::Ref<eng::GameObject> obj, const std::string& msg, const std::string& btn) {
-    if (eng::GameObject* current = actvateObj.get(); current && current->CompareTag(tags::kMount)) return;
-    actvateObj = obj;
-    actvateMsg = msg;
-    buttonText = btn;
-    prompt_ = "[E] " + btn;
-    ShowPrompt();
-}
-
-void AttackTriggerC::RemoveActivator(eng::Ref<eng::GameObject> obj) {
-    if (!obj || obj != actvateObj) return;
-    actvateObj.Reset();
-    actvateMsg.clear();
-    buttonText.clear();
-    prompt_.clear();
-    ShowPrompt();
-}
-
 void AttackTriggerC::Activator() {
-    eng::GameObject* target = actvateObj.get();
     const StatusC* s = Status();
-    if (!target || actvateMsg.empty() || (s && s->freeze)) return;
-    target->SendMessage(actvateMsg);
+    if (!s || !s->freeze) SendToActivator();
 }
 
 void AttackTriggerC::OnGUI() {
@@ -382,7 +361,7 @@ void AttackTriggerC::OnGUI() {
     const eng::Screen& screen = world().screen;
     const eng::Rect r{float(screen.width / 2) - 110, float(screen.height) - 190, 220, 56};
     if (const eng::Texture* picture = button.get()) eng::gui::DrawTexture(r, picture);
-    if (eng::gui::Button(r, prompt_, buttonTextStyle)) Activator();
+    if (eng::gui::Button(r, prompt(), buttonTextStyle)) Activator();
 }
 
 void AttackTriggerC::Reflect(eng::Reflector<AttackTriggerC>& r) {

@@ -23,6 +23,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "game/core/interaction.h"
 
 namespace eng {
 class Animation;
@@ -39,13 +40,12 @@ class Texture;
 namespace game {
 
 class StatusC;
-class CharacterMotorC;
 
 // Clears the animator's flag `jumpFlag` and plays `state` at once: how attack and cast
 // animations start on heroes animated by a state machine.
 void PlayAttackState(eng::Animator& animator, const std::string& jumpFlag, const std::string& state);
 
-class AttackTriggerC : public eng::Component {
+class AttackTriggerC : public eng::Component, public InteractionPrompt {
 public:
     // Movement while a swing plays.
     enum class whileAtk {
@@ -118,10 +118,8 @@ public:
     eng::Ref<eng::GameObject> Maincam;     // the hero's camera, spawned when the hero is created
     eng::TemplateRef MaincamPrefab;        // unset: the scene's camera stays
     eng::TemplateRef attackPointPrefab;    // spawned as the attack point when attackPoint is unset
-    eng::Ref<eng::GameObject> actvateObj;  // the current activator
-    std::string actvateMsg;                // the named message Activator sends it
+    // actvateObj, actvateMsg, buttonText: the prompt (InteractionPrompt).
     eng::AssetRef<eng::Texture> button;    // drawn behind the prompt button
-    std::string buttonText;                // the prompt's caption
     bool showButton = false;               // draw the prompt as an immediate-mode button (tap or click: Activator)
     eng::AssetRef<eng::GuiStyle> buttonTextStyle;  // style of the prompt button; unset: the skin's button
     CanvasObj canvasElement;
@@ -139,11 +137,6 @@ public:
     void TriggerSkill(int sk);
     // Sends actvateMsg to the activator (nothing while StatusC.freeze is set).
     void Activator();
-    // Makes `obj` the activator with message `msg` and caption `btn`, unless the current
-    // one is a mount. The prompt reads "[E] " and the caption.
-    void GetActivator(eng::Ref<eng::GameObject> obj, const std::string& msg, const std::string& btn);
-    // Clears the activator when it is `obj`; another object changes nothing.
-    void RemoveActivator(eng::Ref<eng::GameObject> obj);
     // Switches to the Animator on mainModel.
     void SetMecanim();
     // Faces the nearest "Enemy" or "NPC" in front (about the vertical only).
@@ -171,12 +164,10 @@ private:
     bool Blocked() const;
     void Push(eng::Vec3 motion);
     float AnimatorClipSeconds();
-    void ShowPrompt();
+    void ShowPrompt() override;
 
     eng::Ref<eng::CharacterController> controller_;
-    eng::Ref<CharacterMotorC> motor_;
     std::vector<eng::Collider*> scratch_;
-    std::string prompt_;  // "[E] " and buttonText, while an activator is set
 };
 
 }  // namespace game

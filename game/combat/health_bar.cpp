@@ -8,6 +8,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/widgets.h"
 #include "game/combat/status.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -98,7 +99,7 @@ const std::string& HealthBarC::Format(Caption& c, int a, int b, bool single) {
 }
 
 void HealthBarC::OnGUI() {
-    if (!player) player = world().FindWithTag(tags::kPlayer);
+    if (!player) player = FindHero(world());
     StatusC* s = player ? player->GetComponent<StatusC>() : nullptr;
     if (!s) return;
     const float hpPct = Percent(s->health, s->maxHealth);

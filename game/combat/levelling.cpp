@@ -2,7 +2,6 @@
 #include "engine/core/game_object.h"
 #include "game/combat/status.h"
 #include "game/core/types.h"
-#include "game/items/skill_window.h"
 
 namespace game {
 
@@ -33,11 +32,10 @@ int RaiseWhileReached(StatusC& s) {
     return levels;
 }
 
-// The skill window learns by level once per level gained, always with the level
-// reached at the end of the call.
+// The skill window (by its named message) learns by level once per level gained,
+// always with the level reached at the end of the call.
 void TellSkillWindow(StatusC& s, int levels) {
-    SkillWindowC* window = s.GetComponent<SkillWindowC>();
-    for (int i = 0; window && i < levels; ++i) window->LearnSkillByLevel(s.level);
+    for (int i = 0; i < levels; ++i) s.gameObject().SendMessage("LearnSkillByLevel", s.level);
 }
 
 }  // namespace

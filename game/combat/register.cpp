@@ -11,6 +11,7 @@
 #include "game/combat/hook.h"
 #include "game/combat/regen.h"
 #include "game/combat/status.h"
+#include "game/core/hero_record.h"
 
 namespace game::combat {
 
@@ -33,6 +34,7 @@ void Register(eng::World& world) {
     r.Add<ShowEnemyHealthC>("ShowEnemyHealthC");
     r.Add<AttackTriggerC>("AttackTriggerC");
     r.Add<AutoLockonC>("AutoLockonC");
+    StatusC::AddRecordRows(HeroRecord::Of(world));
 }
 
 }  // namespace game::combat

@@ -10,7 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/style.h"
 #include "game/core/types.h"
-#include "game/items/skill_window.h"
+#include "game/core/hero_record.h"
 
 namespace game {
 
@@ -102,27 +102,44 @@ void StatusC::SaveData() {
     {
         eng::PrefStore::Transaction group(store);
         store.SetInt("PreviousSave", 10);
-        store.SetInt("TempPlayerLevel", level);
-        store.SetInt("TempPlayerATK", atk);
-        store.SetInt("TempPlayerDEF", def);
-        store.SetInt("TempPlayerMATK", matk);
-        store.SetInt("TempPlayerMDEF", mdef);
-        store.SetInt("TempPlayerEXP", exp);
-        store.SetInt("TempPlayerMaxEXP", maxExp);
-        store.SetInt("TempPlayerMaxHP", maxHealth);
-        store.SetInt("TempPlayerMaxMP", maxMana);
-        store.SetInt("TempPlayerSTP", statusPoint);
-        store.SetInt("TempPlayerSKP", skillPoint);
-        if (const auto* skills = GetComponent<SkillWindowC>()) {
-            for (size_t i = 0; i < skills->skill.size(); ++i)
-                store.SetInt("TempSkill" + std::to_string(i), skills->skill[i]);
-            for (size_t i = 0; i < skills->skillListSlot.size(); ++i)
-                store.SetInt("TempSkillList" + std::to_string(i), skills->skillListSlot[i]);
-        }
-        // The cash, inventory, equipment and quest rows join here with the inventory and
-        // the quest log.
+        HeroRecord::Of(world()).Write(world(), gameObject(), RecordForm::Temp());
     }
     world().log.Info("Saved");
+}
+
+void StatusC::AddRecordRows(HeroRecord& record) {
+    constexpr auto kSlot = RecordForms::Slot, kBoth = RecordForms::Both;
+    record.Text("Name", kSlot, Member(&StatusC::characterName));
+    record.Int("ID", kSlot, Member(&StatusC::playerID));
+    record.Int("PlayerLevel", kBoth, Member(&StatusC::level));
+    record.Int("PlayerATK", kBoth, Member(&StatusC::atk));
+    record.Int("PlayerDEF", kBoth, Member(&StatusC::def));
+    record.Int("PlayerMATK", kBoth, Member(&StatusC::matk));
+    record.Int("PlayerMDEF", kBoth, Member(&StatusC::mdef));
+    record.Int("PlayerEXP", kBoth, Member(&StatusC::exp));
+    record.Int("PlayerMaxEXP", kBoth, Member(&StatusC::maxExp));
+    // Loading gives full hit points, except a pause-menu load, which reads "PlayerHP".
+    auto maxHp = Member(&StatusC::maxHealth);
+    maxHp.write = [](eng::GameObject& hero, const int& v, RecordPurpose purpose) {
+        if (StatusC* s = hero.GetComponent<StatusC>()) {
+            s->maxHealth = v;
+            if (purpose != RecordPurpose::MenuLoad) s->health = v;
+        }
+    };
+    record.Int("PlayerMaxHP", kBoth, std::move(maxHp));
+    auto hp = Member(&StatusC::health);
+    hp.write = [](eng::GameObject& hero, const int& v, RecordPurpose purpose) {
+        if (StatusC* s = hero.GetComponent<StatusC>(); s && purpose == RecordPurpose::MenuLoad) s->health = v;
+    };
+    record.Int("PlayerHP", kSlot, std::move(hp));
+    // Current mana is not saved: loading fills it.
+    auto maxMp = Member(&StatusC::maxMana);
+    maxMp.write = [](eng::GameObject& hero, const int& v, RecordPurpose) {
+        if (StatusC* s = hero.GetComponent<StatusC>()) s->maxMana = s->mana = v;
+    };
+    record.Int("PlayerMaxMP", kBoth, std::move(maxMp));
+    record.Int("PlayerSTP", kBoth, Member(&StatusC::statusPoint));
+    record.Int("PlayerSKP", kBoth, Member(&StatusC::skillPoint));
 }
 
 void StatusC::CalculateStatus() {

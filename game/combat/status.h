@@ -29,6 +29,8 @@ class Animation;
 
 namespace game {
 
+class HeroRecord;
+
 class StatusC : public eng::Component {
 public:
     // One row of the element table: how much of a hit of that element is taken.
@@ -119,7 +121,8 @@ public:
     // down ("DestroyAllUi" to its own components); the object is destroyed at the end
     // of the frame and deathBody spawned in its place.
     void Death();
-    // Writes the hero's death snapshot (the "Temp" keys) to PrefStore in one commit.
+    // Writes the hero's death snapshot ("PreviousSave" = 10 and the hero record's "Temp"
+    // keys) to PrefStore in one commit.
     void SaveData();
     // Recomputes addAtk and addMatk, adds the percentage bonuses to the maxima and
     // pulls health and mana down to them.
@@ -155,6 +158,8 @@ public:
     eng::Routine OnFaith(int amount, float dur);
 
     static void Reflect(eng::Reflector<StatusC>& r);
+    // The statistics' rows of the hero record.
+    static void AddRecordRows(HeroRecord& record);
 
 private:
     int TakeDamage(int amount, int element, int defence);

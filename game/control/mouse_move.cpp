@@ -17,6 +17,7 @@
 #include "game/combat/auto_lockon.h"
 #include "game/combat/status.h"
 #include "game/control/character_motor.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -269,8 +270,7 @@ void CharacterMouseMoveC::Reflect(eng::Reflector<CharacterMouseMoveC>& r) {
 void MouseMoveRaycast::Update() {
     CharacterMouseMoveC* p = player.get();
     if (!p) {
-        eng::GameObject* hero = world().FindWithTag(tags::kPlayer);
-        p = hero ? hero->GetComponent<CharacterMouseMoveC>() : nullptr;
+        p = FindHeroComponent<CharacterMouseMoveC>(world());
         player = p;
     }
     if (!p) return;

@@ -1,9 +1,15 @@
 #include "game/core/register.h"
 
 #include "game/core/global_condition.h"
+#include "game/core/hero.h"
+#include "game/core/hero_record.h"
 
 namespace game::core {
 
-void Register(eng::World& world) { world.registry().AddClassReset(&GlobalConditionC::ResetClassValues); }
+void Register(eng::World& world) {
+    world.registry().AddClassReset(&GlobalConditionC::ResetClassValues);
+    world.registry().Add<HeroOwnedC>("HeroOwnedC");
+    world.AddSystem<HeroRecord>();
+}
 
 }  // namespace game::core

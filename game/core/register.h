@@ -3,7 +3,8 @@
 
 namespace game::core {
 
-// The shared types and the world flags: resets the class-wide values.
+// The shared kit: resets the world flags' class-wide values and installs the hero
+// record, to which the later Registers add their rows.
 void Register(eng::World& world);
 
 }  // namespace game::core

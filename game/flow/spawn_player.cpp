@@ -4,6 +4,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void SpawnPlayerC::Reflect(eng::Reflector<SpawnPlayerC>& r) {
 }
 
 void SpawnPlayerC::Start() {
-    eng::GameObject* hero = world().FindWithTag(tags::kPlayer);
+    eng::GameObject* hero = FindHero(world());
     if (!hero) {
         if (!player) {
             world().log.Warning("Please assign Player");

@@ -1,5 +1,7 @@
 #include "game/items/register.h"
 
+#include "game/core/hero_record.h"
+
 #include "game/items/skill_data.h"
 #include "game/items/skill_tree.h"
 #include "game/items/skill_window.h"
@@ -15,6 +17,7 @@ void Register(eng::World& world) {
     r.Add<StatusWindowCanvasC>("StatusWindowCanvasC");
     r.Add<SkillTreeCanvasC>("SkillTreeCanvasC");
     r.Add<SkillButtonCanvasC>("SkillButtonCanvasC");
+    SkillWindowC::AddRecordRows(HeroRecord::Of(world));
 }
 
 }  // namespace game::items

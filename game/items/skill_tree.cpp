@@ -5,6 +5,7 @@
 #include "engine/ui/style.h"
 #include "engine/ui/widgets.h"
 #include "game/combat/status.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 #include "game/items/skill_window.h"
 
@@ -28,13 +29,13 @@ SkillWindowC* SkillTreeCanvasC::HeroSkills() const {
 }
 
 void SkillTreeCanvasC::Start() {
-    if (!player) player = world().FindWithTag(tags::kPlayer);
+    if (!player) player = FindHero(world());
     CheckUnlockSkill();
     UpdateSkillButton();
 }
 
 void SkillTreeCanvasC::Update() {
-    if (!player) player = world().FindWithTag(tags::kPlayer);
+    if (!player) player = FindHero(world());
     eng::Text* text = skillPointText.get();
     StatusC* s = HeroStatus();
     if (text && s) text->text = std::to_string(s->skillPoint);

@@ -7,7 +7,8 @@
 #include "engine/ui/style.h"
 #include "engine/ui/widgets.h"
 #include "game/combat/attack_trigger.h"
-#include "game/items/menu_window.h"
+#include "game/core/checked_id.h"
+#include "game/core/hero_record.h"
 #include "game/items/skill_data.h"
 
 namespace game {
@@ -49,6 +50,25 @@ const Skil* SkillWindowC::Record(int id) const {
     const Skil* s = data->Find(id);
     if (!s) world().log.Warning("Skill " + std::to_string(id) + " is not in the skill database");
     return s;
+}
+
+void SkillWindowC::CheckLoadedSkills() {
+    const SkillDataC* data = Database();
+    if (!data) return;
+    const auto known = [data](int id) { return data->Find(id) != nullptr; };
+    for (int& id : skill) id = CheckedId(world(), "skill", "save data", id, known);
+    for (int& id : skillListSlot) id = CheckedId(world(), "skill", "save data", id, known);
+}
+
+void SkillWindowC::AddRecordRows(HeroRecord& record) {
+    record.IntArray("Skill", RecordForms::Both, MemberArray(&SkillWindowC::skill));
+    record.IntArray("SkillList", RecordForms::Both, MemberArray(&SkillWindowC::skillListSlot));
+    record.AfterRead([](eng::GameObject& hero, RecordPurpose) {
+        if (SkillWindowC* w = hero.GetComponent<SkillWindowC>()) {
+            w->CheckLoadedSkills();
+            w->AssignAllSkill();
+        }
+    });
 }
 
 void SkillWindowC::CopyToShortcut(int k, int skillId) {
@@ -112,7 +132,7 @@ eng::Routine SkillWindowC::ShowLearnedSkill(int id) {
 }
 
 void SkillWindowC::OnOffMenu() {
-    if (!ToggleMenu(world(), menu)) return;
+    if (!pause_.Toggle(world(), menu)) return;
     shortcutPage = true;
     skillListPage = false;
     ResetPosition();

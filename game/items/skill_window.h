@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "game/core/menu_window.h"
 #include "engine/core/routine.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ class Image;
 namespace game {
 
 struct Skil;
+class HeroRecord;
 class SkillDataC;
 
 class SkillWindowC : public eng::Component {
@@ -81,10 +83,16 @@ public:
     void AllSkill(int windowID);
 
     static void Reflect(eng::Reflector<SkillWindowC>& r);
+    // The hero record's rows: "Skill" + i (the shortcuts) and "SkillList" + i (the
+    // learned list); after a read, unknown skill numbers become 0 and the shortcuts
+    // are assigned again.
+    static void AddRecordRows(HeroRecord& record);
 
 private:
+    MenuPause pause_;  // whether this window paused the game
     SkillDataC* Database() const;
     const Skil* Record(int id) const;
+    void CheckLoadedSkills();
     void CopyToShortcut(int k, int skillId);
 
     std::string banner_;  // "You Learned  " + name, built when a skill is learned

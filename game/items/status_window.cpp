@@ -7,8 +7,8 @@
 #include "engine/ui/style.h"
 #include "engine/ui/widgets.h"
 #include "game/combat/status.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
-#include "game/items/menu_window.h"
 
 namespace game {
 
@@ -62,7 +62,7 @@ void StatusWindowC::Update() {
 }
 
 void StatusWindowC::OnOffMenu() {
-    if (ToggleMenu(world(), show)) ResetPosition();
+    if (pause_.Toggle(world(), show)) ResetPosition();
 }
 
 void StatusWindowC::ResetPosition() { ResetLostWindow(windowRect, originalRect); }
@@ -125,7 +125,7 @@ void StatusWindowC::Reflect(eng::Reflector<StatusWindowC>& r) {
 // ---- StatusWindowCanvasC ------------------------------------------------------------------
 
 void StatusWindowCanvasC::Start() {
-    if (!player) player = world().FindWithTag(tags::kPlayer);
+    if (!player) player = FindHero(world());
 }
 
 void StatusWindowCanvasC::Update() {

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "game/core/menu_window.h"
 
 namespace eng {
 class Button;
@@ -48,6 +49,7 @@ public:
     static void Reflect(eng::Reflector<StatusWindowC>& r);
 
 private:
+    MenuPause pause_;  // whether this window paused the game
     std::string text_;  // scratch for values drawn each pass
 };
 

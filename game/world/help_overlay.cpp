@@ -3,18 +3,22 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
+#include "game/control/mouse_move.h"
+#include "game/core/hero.h"
 
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
     r.Field("title", &HelpOverlayC::title)
         .Field("lines", &HelpOverlayC::lines)
+        .Field("clickLines", &HelpOverlayC::clickLines)
         .Field("showSeconds", &HelpOverlayC::showSeconds)
         .Field("width", &HelpOverlayC::width)
         .Field("lineHeight", &HelpOverlayC::lineHeight);
 }
 
 void HelpOverlayC::Start() {
+    if (!clickLines.empty() && FindHeroComponent<CharacterMouseMoveC>(world())) lines = clickLines;
     visible_ = showSeconds > 0;
     hideAt_ = world().time.unscaledTimeExact + showSeconds;
 }

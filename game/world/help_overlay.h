@@ -12,6 +12,12 @@ class HelpOverlayC : public eng::Component {
 public:
     std::string title = "Controls";
     std::vector<std::string> lines;  // one control per line, e.g. "WASD / arrows  move"
+    // Shown instead of `lines` when the hero moves by clicking the ground.
+    std::vector<std::string> clickLines = {"Click the ground   walk there", "Hold   keep walking",
+                                           "Click a monster   fight it",    "J   attack",
+                                           "1 - 3   skills",                "K   skill window",
+                                           "C   status window",             "E   interact",
+                                           "M   minimap"};
     float showSeconds = 8;           // shown this long from the first frame; 0: only on F1
     float width = 330;               // pixels
     float lineHeight = 22;           // pixels

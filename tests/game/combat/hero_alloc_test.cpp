@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "game/control/mouse_move.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -45,11 +46,8 @@ protected:
 
 TEST_F(HeroAllocTest, StickHeroesSteeredByAFingerAllocateNothing) {
     input().SetTouchControlsShown(true);
-    world().Instantiate(world().templates().TryGet("heroes/HeroControls"), {0, 0, 0}, eng::kIdentity);
-    eng::GameObject* a = world().Instantiate(world().templates().TryGet("heroes/HeroStick"), {0, 0, 0}, eng::kIdentity);
-    eng::GameObject* b =
-        world().Instantiate(world().templates().TryGet("heroes/HeroStickAnimator"), {5, 0, 0}, eng::kIdentity);
-    ASSERT_TRUE(a && b);
+    eng::GameObject* a = &test::SpawnHero(world(), test::HeroKind::Stick, {0, 0, 0}, true);
+    test::SpawnHero(world(), test::HeroKind::StickAnimator, {5, 0, 0});
     const Vec2 knob{170, 170};
     input().TouchBegan(0, knob);
     const Vec3 start = a->transform().position();
@@ -64,9 +62,7 @@ TEST_F(HeroAllocTest, StickHeroesSteeredByAFingerAllocateNothing) {
 }
 
 TEST_F(HeroAllocTest, AClickToMoveHeroFollowingAHeldPointerAllocatesNothing) {
-    eng::GameObject* hero =
-        world().Instantiate(world().templates().TryGet("heroes/HeroClick"), {0, 0, 0}, eng::kIdentity);
-    ASSERT_TRUE(hero);
+    eng::GameObject* hero = &test::SpawnHero(world(), test::HeroKind::Click);
     // The hero's own camera trails it; the pointer circles the middle of the screen.
     input().MouseMove({640, 360});
     input().MouseButtonDown(0);

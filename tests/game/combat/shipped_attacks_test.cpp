@@ -1,9 +1,11 @@
-// The shipped attack templates do what their names say against the shipped dummy.
+// The shipped attack templates, used by the shipped hero, do what their names say
+// against the shipped dummy.
 #include <gtest/gtest.h>
 
 #include "game/combat/damage_popup.h"
 #include "game/combat/hook.h"
 #include "tests/game/combat/combat_fixture.h"
+#include "tests/support/builders.h"
 
 namespace combat_test {
 namespace {
@@ -16,11 +18,7 @@ protected:
         Stat(*d).maxHealth = Stat(*d).health = 1000;
         return *d;
     }
-    eng::GameObject& Hero() {
-        auto& hero = Character("Hero", "Player", {0, 0, 0});
-        hero.GetComponent<eng::CharacterController>()->radius = 0.4f;
-        return hero;
-    }
+    eng::GameObject& Hero() { return test::SpawnHero(world()); }
     BulletStatusC& Use(const char* name, eng::GameObject& hero, Vec3 offset) {
         eng::GameObject* o =
             world().Instantiate(world().templates().TryGet(name), hero.transform().position() + offset, eng::kIdentity);

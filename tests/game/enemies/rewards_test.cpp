@@ -6,6 +6,7 @@
 
 #include "game/enemies/rewards.h"
 #include "tests/game/enemies/enemy_fixture.h"
+#include "tests/support/builders.h"
 
 namespace {
 
@@ -185,5 +186,29 @@ TEST_F(RewardTest, DestroyObjectRemovesItsObjectAfterItsDuration) {
     Seconds(0.1f);
     EXPECT_FALSE(corpse);
 }
+
+}  // namespace
+
+namespace {
+
+// The shipped monsters, killed: each leaves its corpse, whose experience reaches the hero.
+struct ShippedCase {
+    const char* monster;
+    int exp;  // its corpse's GainEXPC.expGain
+};
+class ShippedMonsterRewardTest : public RewardTest, public ::testing::WithParamInterface<ShippedCase> {};
+
+TEST_P(ShippedMonsterRewardTest, AKilledMonstersCorpseGivesTheHeroItsExperience) {
+    auto& hero = Target({20, 0, 0});
+    eng::GameObject& monster = test::SpawnMonster(world(), GetParam().monster);
+    Frames(1);
+    Status(monster).Death();
+    Frames(2);
+    EXPECT_EQ(Status(hero).exp, GetParam().exp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedMonsterRewardTest,
+                         ::testing::Values(ShippedCase{"Slime", 25}, ShippedCase{"Ogre", 70}, ShippedCase{"Shade", 40}),
+                         [](const auto& tc) { return std::string(tc.param.monster); });
 
 }  // namespace

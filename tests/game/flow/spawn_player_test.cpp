@@ -71,3 +71,18 @@ TEST_F(SpawnPlayerTest, TheHerosCameraReplacesTheScenesOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpawnPlayerTest, AHiddenArrivingHeroIsPlacedAndShownNotDoubled) {
+    Template(R"({"name": "NewHero", "tag": "Player"})", "test/new_hero");
+    eng::GameObject& hero = Hero();
+    hero.SetActive(false);
+    Spawner("\"template:test/new_hero\"");
+    Frames(1);
+    EXPECT_TRUE(hero.activeSelf());
+    EXPECT_EQ(hero.transform().position(), eng::Vec3(3, 0, 4));
+    EXPECT_EQ(world().FindGameObjectsWithTag("Player").size(), 1u);
+}
+
+}  // namespace

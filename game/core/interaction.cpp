@@ -1,0 +1,47 @@
+#include "game/core/interaction.h"
+
+#include "game/core/types.h"
+
+namespace game {
+
+void InteractionPrompt::GetActivator(eng::Ref<eng::GameObject> obj, const std::string& msg, const std::string& btn) {
+    if (eng::GameObject* current = actvateObj.get(); current && current->CompareTag(tags::kMount)) return;
+    actvateObj = obj;
+    actvateMsg = msg;
+    buttonText = btn;
+    prompt_ = "[E] " + btn;
+    ShowPrompt();
+}
+
+void InteractionPrompt::RemoveActivator(eng::Ref<eng::GameObject> obj) {
+    if (!obj || obj != actvateObj) return;
+    actvateObj.Reset();
+    actvateMsg.clear();
+    buttonText.clear();
+    prompt_.clear();
+    ShowPrompt();
+}
+
+bool InteractionPrompt::SendToActivator() const {
+    eng::GameObject* target = actvateObj.get();
+    if (!target || actvateMsg.empty()) return false;
+    target->SendMessage(actvateMsg);
+    return true;
+}
+
+InteractionPrompt* PromptOf(eng::GameObject& hero) {
+    for (const auto& c : hero.components())
+        if (auto* p = dynamic_cast<InteractionPrompt*>(c.get())) return p;
+    return nullptr;
+}
+
+void OfferInteraction(eng::GameObject& hero, eng::GameObject& obj, const std::string& message,
+                      const std::string& caption) {
+    if (InteractionPrompt* p = PromptOf(hero)) p->GetActivator(&obj, message, caption);
+}
+
+void WithdrawInteraction(eng::GameObject& hero, eng::GameObject& obj) {
+    if (InteractionPrompt* p = PromptOf(hero)) p->RemoveActivator(&obj);
+}
+
+}  // namespace game
