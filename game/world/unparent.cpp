@@ -1,13 +1,13 @@
 #include "game/world/unparent.h"
 
 #include "engine/core/world.h"
-#include "game/core/types.h"
+#include "game/core/hero.h"
 
 namespace game {
 
 void Unparent::Start() {
     transform().SetParent(nullptr, true);
-    if (!player) player = world().FindWithTag(tags::kPlayer);
+    if (!player) player = FindHero(world());
     if (dontDestroyOnLoad) world().DontDestroyOnLoad(gameObject());
 }
 

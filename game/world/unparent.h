@@ -1,6 +1,6 @@
 #pragma once
 // An object that leaves its parent on its first frame and lives only as long as
-// the hero (the object tagged "Player" unless `player` names another).
+// the hero (found as FindHero finds it, also while hidden, unless `player` names another).
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
@@ -8,7 +8,7 @@ namespace game {
 
 class Unparent : public eng::Component {
 public:
-    eng::Ref<eng::GameObject> player;  // whose life bounds this object
+    eng::Ref<eng::GameObject> player;  // whose life bounds this object; the hero when unset
     bool dontDestroyOnLoad = false;    // survive scene loads
 
     void Start() override;
