@@ -79,6 +79,7 @@ def point_light(name, pos, color, intensity, rng):
 
 
 def skill(prefab, cast, delay, anim=None, effect="CastGlow"):
+    """One entry of a monster's skill set."""
     s = {"skillPrefab": "template:monsters/attacks/" + prefab, "castTime": cast, "delayTime": delay}
     if anim:
         s["skillAnimation"] = "clip:" + anim
@@ -183,18 +184,8 @@ place("castle/Torch", "Throne Torch W", [-10.5, 0, 98], 90)
 place("castle/Torch", "Throne Torch E", [10.5, 0, 98], -90)
 point_light("Throne Light W", [-6, 3, 96], "#c08cff", 1.8, 14)
 point_light("Throne Light E", [6, 3, 96], "#ffb060", 1.6, 14)
-warden_skills = [skill("FlameNova", 0.9, 0.8, "humanoid/attack3"), skill("SummonedTurret", 0.7, 0.6, "humanoid/attack3"),
-                 skill("ShadowOrb", 0.6, 0.5, "humanoid/attack3"), skill("PoisonCloud", 0.6, 0.6, "humanoid/attack3")]
-place("monsters/Ogre", "Warden", [0, 0, 99], 180,
-      override={"StatusC": {"characterName": "Warden", "maxHealth": 900, "health": 900, "atk": 18, "def": 7,
-                            "matk": 16, "mdef": 6, "deathBody": "template:corpses/WardenCorpse"},
-                "AIenemyC": {"detectRange": 13, "lostSight": 40, "speed": 2.6},
-                "PatrollingAiC": {"idleDuration": 100000}},
-      components=[{"type": "MonsterSkillC", "fields": {"skillDistance": 12, "delay": 2.2, "skillSet": warden_skills}}],
-      children=[mesh("Crown", [0, 2.02, 0], [0.42, 0.16, 0.42], "Cylinder", "lamp", "#e0b040"),
-                mesh("Breastplate", [0, 1.2, 0.12], [0.7, 0.5, 0.3], "Cube", "part", "#3a3446"),
-                mesh("Cape", [0, 1.1, -0.3], [0.9, 1.2, 0.06], "Cube", "cloth", "#5a1624")])
-objects[-1]["transform"]["scale"] = [1.7, 1.7, 1.7]
+place("monsters/Warden", "Warden", [0, 0, 99], 180)
+objects[-1]["transform"]["scale"] = [1.7, 1.7, 1.7]  # a placed transform replaces the template's
 
 scene = {
     "settings": {
