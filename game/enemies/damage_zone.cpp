@@ -13,9 +13,13 @@ void DamageZone::OnTriggerEnter(eng::Collider& other) {
     if (StatusC* status = body.GetComponent<StatusC>()) status->OnDamage(damage, static_cast<int>(Elementala::Normal));
 }
 
-std::string_view DamageAreaC::ReceiverTag() const { return tags::kPlayer; }
+std::string_view DamageAreaC::ReceiverTag() const {
+    return tags::kPlayer;
+}
 
-void DamageAreaC::Reflect(eng::Reflector<DamageAreaC>& r) { r.Field("damage", &DamageAreaC::damage); }
+void DamageAreaC::Reflect(eng::Reflector<DamageAreaC>& r) {
+    r.Field("damage", &DamageAreaC::damage);
+}
 
 void DamageEventC::Reflect(eng::Reflector<DamageEventC>& r) {
     r.Field("damage", &DamageEventC::damage).Field("receivertag", &DamageEventC::receivertag);

@@ -20,11 +20,11 @@ namespace game {
 class MonsterSkillC : public eng::Component {
 public:
     struct SkillSetting {
-        eng::TemplateRef skillPrefab;                       // the attack object, with a payload
-        eng::AssetRef<eng::AnimationClip> skillAnimation;   // its name is the clip or animator state played
-        eng::TemplateRef castEffect;                        // shown on the monster while casting; optional
-        float castTime = 0;                                 // seconds from the start of the cast to the spawn
-        float delayTime = 0;                                // seconds after the spawn before the next attempt
+        eng::TemplateRef skillPrefab;                      // the attack object, with a payload
+        eng::AssetRef<eng::AnimationClip> skillAnimation;  // its name is the clip or animator state played
+        eng::TemplateRef castEffect;                       // shown on the monster while casting; optional
+        float castTime = 0;                                // seconds from the start of the cast to the spawn
+        float delayTime = 0;                               // seconds after the spawn before the next attempt
         static void Reflect(eng::Reflector<SkillSetting>& r);
     };
 

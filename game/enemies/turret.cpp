@@ -72,8 +72,8 @@ void TurretC::Aim(eng::Vec3 target) {
     if (lockYAxis) {
         d.y = 0;
         if (glm::dot(d, d) > 1e-12f)
-            transform().SetRotation(eng::Slerp(transform().rotation(), eng::LookRotation(d),
-                                               rotateSpeed * world().time.deltaTime));
+            transform().SetRotation(
+                eng::Slerp(transform().rotation(), eng::LookRotation(d), rotateSpeed * world().time.deltaTime));
     } else if (glm::dot(d, d) > 1e-12f) {
         transform().LookAt(target);
     }
@@ -83,9 +83,13 @@ void TurretC::Aim(eng::Vec3 target) {
     if (glm::length(aim - point.position()) > 1e-6f) point.LookAt(aim);
 }
 
-void TurretC::FindClosestEnemy() {
-    // A target destroyed this frame no longer counts.
+void TurretC::DropVanishedTarget() {
+    // Destroyed this frame: its Ref still resolves until the frame ends.
     if (eng::GameObject* old = lockTarget.get(); old && old->destroying()) lockTarget = {};
+}
+
+void TurretC::FindClosestEnemy() {
+    DropVanishedTarget();
     found_.clear();
     world().FindGameObjectsWithTag(targetTag, found_);
     eng::Vec3 here = transform().position();
@@ -113,8 +117,7 @@ eng::Routine TurretC::Attack() {
     if (GlobalConditionC::freezeAll) co_return;
     int fired = 0;
     for (;;) {
-        // The target may have been destroyed since the last shot.
-        if (eng::GameObject* old = lockTarget.get(); old && old->destroying()) lockTarget = {};
+        DropVanishedTarget();
         if (fired < continous && shooter && (lockTarget || !lockon)) {
             PlayClip(attackAnim);
             eng::Transform& point = attackPoint ? attackPoint->transform() : transform();

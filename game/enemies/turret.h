@@ -18,31 +18,31 @@ namespace game {
 
 class TurretC : public eng::Component {
 public:
-    float startDelay = 1;                   // seconds of flight before planting (after the spawn clip)
-    float speed = 20;                       // flight speed, metres per second
-    float radius = 20;                      // search radius for targets, metres
-    eng::Ref<eng::GameObject> attackPoint;  // shots appear here, aimed at the target; the turret when unset
-    eng::Ref<eng::GameObject> lockTarget;   // the current target
-    bool lockon = true;                     // clear: neither flies nor aims, and fires without a target
-    float duration = 10;                    // seconds of activity after planting
-    float attackDelay = 1;                  // pause between bursts, seconds
-    int continous = 3;                      // shots per burst
-    float continueDelay = 0.2f;             // seconds between the shots of a burst
-    eng::TemplateRef bullet1;               // the shot, with a payload
-    eng::TemplateRef destroyEffect;         // spawned where the turret is removed
-    int str = 0, matk = 0;                  // powers of every shot (100 each once planted)
-    eng::Ref<eng::GameObject> shooter;      // credited with every shot; unset: its own payload's shooter
-    std::string shooterTag = "Player";      // side of the shots, copied from its own payload when planting
-    std::string targetTag = "Enemy";        // tag of the targets
-    int state = 0;                          // 0 flying, 1 planted
-    eng::Vec3 relativeDirection{0, 0, 1};   // flight direction in the turret's own frame
-    eng::Ref<eng::GameObject> closest;      // kept for scene data
-    float rotateSpeed = 40;                 // turning factor with lockYAxis
-    eng::Ref<eng::GameObject> mainModel;    // carries the clip animation; the own object when unset
+    float startDelay = 1;                         // seconds of flight before planting (after the spawn clip)
+    float speed = 20;                             // flight speed, metres per second
+    float radius = 20;                            // search radius for targets, metres
+    eng::Ref<eng::GameObject> attackPoint;        // shots appear here, aimed at the target; the turret when unset
+    eng::Ref<eng::GameObject> lockTarget;         // the current target
+    bool lockon = true;                           // clear: neither flies nor aims, and fires without a target
+    float duration = 10;                          // seconds of activity after planting
+    float attackDelay = 1;                        // pause between bursts, seconds
+    int continous = 3;                            // shots per burst
+    float continueDelay = 0.2f;                   // seconds between the shots of a burst
+    eng::TemplateRef bullet1;                     // the shot, with a payload
+    eng::TemplateRef destroyEffect;               // spawned where the turret is removed
+    int str = 0, matk = 0;                        // powers of every shot (100 each once planted)
+    eng::Ref<eng::GameObject> shooter;            // credited with every shot; unset: its own payload's shooter
+    std::string shooterTag = "Player";            // side of the shots, copied from its own payload when planting
+    std::string targetTag = "Enemy";              // tag of the targets
+    int state = 0;                                // 0 flying, 1 planted
+    eng::Vec3 relativeDirection{0, 0, 1};         // flight direction in the turret's own frame
+    eng::Ref<eng::GameObject> closest;            // kept for scene data
+    float rotateSpeed = 40;                       // turning factor with lockYAxis
+    eng::Ref<eng::GameObject> mainModel;          // carries the clip animation; the own object when unset
     std::string idleAnim, attackAnim, spawnAnim;  // clip names; empty plays nothing
-    eng::TemplateRef attackEffect;          // muzzle effect at the attack point with each shot
-    bool lockYAxis = false;                 // turn about the vertical axis only, smoothly
-    float aimUpward = 0.8f;                 // metres added to the aim point at a different height
+    eng::TemplateRef attackEffect;                // muzzle effect at the attack point with each shot
+    bool lockYAxis = false;                       // turn about the vertical axis only, smoothly
+    float aimUpward = 0.8f;                       // metres added to the aim point at a different height
 
     void Start() override;
     void Update() override;
@@ -55,6 +55,7 @@ public:
 
 private:
     void Aim(eng::Vec3 target);
+    void DropVanishedTarget();
     void PlayClip(const std::string& name);
     float ClipLength(const std::string& name);
     std::vector<eng::GameObject*> found_;  // FindClosestEnemy's lookups, kept between frames

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void SimpleBlobShadow::Start() { mesh_ = GetComponent<eng::MeshRenderer>(); }
+void SimpleBlobShadow::Start() {
+    mesh_ = GetComponent<eng::MeshRenderer>();
+}
 
 void SimpleBlobShadow::Update() {
     eng::GameObject* bone = FollowBone.get();

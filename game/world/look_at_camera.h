@@ -13,7 +13,7 @@ namespace game {
 
 class vLookAtCamera : public eng::Component {
 public:
-    bool alignUp = false;              // keep `height` metres above `parent`
+    bool alignUp = false;  // keep `height` metres above `parent`
     float height = 1;
     bool detachOnStart = false;        // leave the parent on the first frame, keeping the world pose
     bool useSmothRotation = true;      // turn a share of the way each step instead of at once

@@ -6,9 +6,13 @@
 
 namespace game {
 
-void Rotate::Start() { _rotate = {0, 0, rotateSpeed}; }
+void Rotate::Start() {
+    _rotate = {0, 0, rotateSpeed};
+}
 
-void Rotate::Update() { transform().Rotate(_rotate * world().time.smoothDeltaTime, eng::Space::Self); }
+void Rotate::Update() {
+    transform().Rotate(_rotate * world().time.smoothDeltaTime, eng::Space::Self);
+}
 
 void Rotate::Reflect(eng::Reflector<Rotate>& r) {
     r.Field("rotateSpeed", &Rotate::rotateSpeed).Field("_rotate", &Rotate::_rotate);
@@ -18,7 +22,9 @@ void RotateObject::Step() {
     transform().Rotate(eng::Vec3(rotateX, rotateY, rotateZ) * world().time.deltaTime, eng::Space::Self);
 }
 
-void RotateObject::Update() { Step(); }
+void RotateObject::Update() {
+    Step();
+}
 
 namespace {
 template <class T>
@@ -27,7 +33,9 @@ void ReflectRotateObject(eng::Reflector<T>& r) {
 }
 }  // namespace
 
-void RotateObjectC::Reflect(eng::Reflector<RotateObjectC>& r) { ReflectRotateObject(r); }
+void RotateObjectC::Reflect(eng::Reflector<RotateObjectC>& r) {
+    ReflectRotateObject(r);
+}
 
 void RotateObjectR::OnTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().CompareTag(tags::kPlayer)) return;
@@ -40,7 +48,9 @@ void RotateObjectR::Reflect(eng::Reflector<RotateObjectR>& r) {
     r.Field("player", &RotateObjectR::player);
 }
 
-void MoveForwardC::Start() { world().Destroy(gameObject(), duration); }
+void MoveForwardC::Start() {
+    world().Destroy(gameObject(), duration);
+}
 
 void MoveForwardC::Update() {
     transform().Translate(relativeDirection * Speed * world().time.deltaTime, eng::Space::Self);

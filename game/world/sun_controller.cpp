@@ -45,7 +45,9 @@ void SunController::ShadeScene(bool night) {
     if (nightSky) look.skybox = night ? nightSky : daySky_;
 }
 
-bool SunController::IsNight() const { return time >= kNightStart || time <= kNightEnd; }
+bool SunController::IsNight() const {
+    return time >= kNightStart || time <= kNightEnd;
+}
 
 void SunController::Update() {
     float dt = world().time.deltaTime;
@@ -60,8 +62,10 @@ void SunController::Update() {
     }
     ShadeScene(night);
     if (const eng::Material* m = toChange.get()) {
-        if (night) m->EnableKeyword(eng::Material::kEmission);
-        else m->DisableKeyword(eng::Material::kEmission);
+        if (night)
+            m->EnableKeyword(eng::Material::kEmission);
+        else
+            m->DisableKeyword(eng::Material::kEmission);
     }
     if (nightlights.empty()) return;
     eng::GameObject* first = nightlights.front().get();

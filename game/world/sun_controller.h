@@ -19,17 +19,17 @@ namespace game {
 
 class SunController : public eng::Component {
 public:
-    eng::Ref<eng::Light> sun;                          // the sun; nothing turns while unset
-    eng::AssetRef<eng::Material> toChange;             // its "_EMISSION" is lit at night; optional
-    float speed = 5;                                   // game hours per second
-    float time = 0;                                    // hour of the day, [0, 24)
+    eng::Ref<eng::Light> sun;                            // the sun; nothing turns while unset
+    eng::AssetRef<eng::Material> toChange;               // its "_EMISSION" is lit at night; optional
+    float speed = 5;                                     // game hours per second
+    float time = 0;                                      // hour of the day, [0, 24)
     std::vector<eng::Ref<eng::GameObject>> nightlights;  // shown at night, hidden by day
-    float awakeY = 0;                                  // the sun's yaw, degrees, kept fixed
-    float sunX = 0;                                    // the sun's pitch, degrees
-    float sunIntensity = 0;                            // the sun's full intensity, read when created
-    eng::AssetRef<eng::Material> nightSky;             // the sky at night; none keeps the scene's
-    eng::Color nightAmbient{0, 0, 0, 0};               // ambient light at night; alpha 0 keeps the scene's
-    eng::Color nightFog{0, 0, 0, 0};                   // fog colour at night; alpha 0 keeps the scene's
+    float awakeY = 0;                                    // the sun's yaw, degrees, kept fixed
+    float sunX = 0;                                      // the sun's pitch, degrees
+    float sunIntensity = 0;                              // the sun's full intensity, read when created
+    eng::AssetRef<eng::Material> nightSky;               // the sky at night; none keeps the scene's
+    eng::Color nightAmbient{0, 0, 0, 0};                 // ambient light at night; alpha 0 keeps the scene's
+    eng::Color nightFog{0, 0, 0, 0};                     // fog colour at night; alpha 0 keeps the scene's
 
     void Awake() override;
     void Start() override;

@@ -19,7 +19,7 @@ namespace game {
 
 class Switch : public eng::Component {
 public:
-    eng::Ref<eng::Image> switchHandle;         // shows switchOn or switchOff after a slide
+    eng::Ref<eng::Image> switchHandle;  // shows switchOn or switchOff after a slide
     eng::AssetRef<eng::Sprite> switchOn, switchOff;
     bool isOn = false;
 

@@ -22,8 +22,8 @@ using scenario::HoldKeys;
 using scenario::SteerKeys;
 
 // The middle of each hall and doorway, south to north.
-constexpr std::array<Vec3, 9> kRoute{{{0, 0, 8},  {0, 0, 13}, {0, 0, 33}, {0, 0, 36}, {0, 0, 57},
-                                      {0, 0, 60}, {0, 0, 81}, {0, 0, 85}, {0, 0, 96}}};
+constexpr std::array<Vec3, 9> kRoute{
+    {{0, 0, 8}, {0, 0, 13}, {0, 0, 33}, {0, 0, 36}, {0, 0, 57}, {0, 0, 60}, {0, 0, 81}, {0, 0, 85}, {0, 0, 96}}};
 constexpr float kReach = 2.3f;  // metres from a monster's centre where the sword lands
 constexpr const char* kWardenSkills[4] = {"FlameNova(Clone)", "SummonedTurret(Clone)", "ShadowOrb(Clone)",
                                           "PoisonCloud(Clone)"};
@@ -143,7 +143,8 @@ private:
             newest = std::max(newest, o->creationOrder());
             ++spawned[o->name];
             if (o->name == "WardenCorpse(Clone)") wardenDown = true;
-            if (auto* payload = o->GetComponent<game::BulletStatusC>(); payload && warden && payload->shooter.get() == warden)
+            if (auto* payload = o->GetComponent<game::BulletStatusC>();
+                payload && warden && payload->shooter.get() == warden)
                 ++wardenCasts[o->name];
         }
         lastSeen_ = newest;
@@ -193,12 +194,12 @@ TEST_F(CastleCrossing, ASeasonedHeroCrossesTheHazardsAndDefeatsTheWardenAfterEac
     for (const eng::Log::Line& line : world().log.lines())
         if (line.level != eng::LogLevel::Info) complaints += line.text + "\n";
     EXPECT_EQ(complaints, "");
-    std::printf("crossed in %.1f s at level %d (arrived %d), lowest health %d; warden casts: nova %d, turret %d, orb %d, "
-                "cloud %d; arrows %d, turret bolts %d\n",
-                double(world().time.time), player.status()->level, arrivedLevel, lowest,
-                player.wardenCasts[kWardenSkills[0]], player.wardenCasts[kWardenSkills[1]],
-                player.wardenCasts[kWardenSkills[2]], player.wardenCasts[kWardenSkills[3]],
-                player.spawned["Arrow(Clone)"], player.spawned["TurretBolt(Clone)"]);
+    std::printf(
+        "crossed in %.1f s at level %d (arrived %d), lowest health %d; warden casts: nova %d, turret %d, orb %d, "
+        "cloud %d; arrows %d, turret bolts %d\n",
+        double(world().time.time), player.status()->level, arrivedLevel, lowest, player.wardenCasts[kWardenSkills[0]],
+        player.wardenCasts[kWardenSkills[1]], player.wardenCasts[kWardenSkills[2]],
+        player.wardenCasts[kWardenSkills[3]], player.spawned["Arrow(Clone)"], player.spawned["TurretBolt(Clone)"]);
 }
 
 }  // namespace

@@ -19,15 +19,17 @@ using game::TurretC;
 class HazardTest : public enemy_test::EnemyWorld {
 protected:
     HazardTest() {
-        Template(R"({"name": "Shot", "components": [{"type": "BulletStatusC", "fields": {"damage": 0, "damageMax": 0}}]})",
-                 "test/Shot");
+        Template(
+            R"({"name": "Shot", "components": [{"type": "BulletStatusC", "fields": {"damage": 0, "damageMax": 0}}]})",
+            "test/Shot");
     }
     // A character with a capsule mover, tagged `tag`, `def` defence.
     eng::GameObject& Body(Vec3 p, const std::string& tag, int def = 0, bool status = true) {
-        std::string statusJson = status ? R"(, {"type": "StatusC", "fields": {"def": )" + std::to_string(def) + "}}" : "";
+        std::string statusJson =
+            status ? R"(, {"type": "StatusC", "fields": {"def": )" + std::to_string(def) + "}}" : "";
         return Spawn(R"({"name": "Body", "tag": ")" + tag + R"(", "transform": {"position": )" + Pos(p) +
-                     R"(}, "components": [{"type": "CharacterController", "fields": {"center": [0, 1, 0]}})" + statusJson +
-                     "]}");
+                     R"(}, "components": [{"type": "CharacterController", "fields": {"center": [0, 1, 0]}})" +
+                     statusJson + "]}");
     }
     std::vector<BulletStatusC*> Shots() {
         std::vector<BulletStatusC*> out;
@@ -74,7 +76,8 @@ TEST_P(ZoneTest, AZoneHurtsItsTagOncePerEntryAfterDefenceWithNoPopup) {
     const ZoneCase& c = GetParam();
     Ground();
     Spawn(std::string(R"({"name": "Zone", "transform": {"position": [0, 0.5, 0]}, "components": [
-        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [4, 1, 4]}}, )") + c.zone + "]}");
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [4, 1, 4]}}, )") +
+          c.zone + "]}");
     auto& body = Body({10, 0, 0}, c.tag, c.def);
     auto& status = Status(body);
     int full = status.health;
@@ -123,9 +126,11 @@ protected:
     eng::GameObject& Turret(Vec3 p, const std::string& side, const std::string& fields, bool withShooter = true) {
         auto& turret = Spawn(R"({"name": "Turret", "transform": {"position": )" + Pos(p) + R"(}, "components": [
             {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.3}},
-            {"type": "BulletStatusC", "fields": {"shooterTag": ")" + side + R"(", "penetrate": true}},
+            {"type": "BulletStatusC", "fields": {"shooterTag": ")" +
+                             side + R"(", "penetrate": true}},
             {"type": "TurretC", "fields": {"bullet1": "template:test/Shot", "startDelay": 0.5, "speed": 2,
-                                           "duration": 6, "radius": 10)" + fields + "}}]}");
+                                           "duration": 6, "radius": 10)" +
+                             fields + "}}]}");
         if (withShooter) turret.GetComponent<TurretC>()->shooter = &turret;
         return turret;
     }

@@ -23,14 +23,15 @@ protected:
     }
     // One skill entry: effect and skill templates of `letter`, with its times.
     static std::string Entry(const char* letter, float castTime, float delayTime) {
-        return std::string(R"({"skillPrefab": "template:test/Skill)") + letter + R"(", "castEffect": "template:test/Effect)" +
-               letter + R"(", "castTime": )" + std::to_string(castTime) + R"(, "delayTime": )" +
-               std::to_string(delayTime) + "}";
+        return std::string(R"({"skillPrefab": "template:test/Skill)") + letter +
+               R"(", "castEffect": "template:test/Effect)" + letter + R"(", "castTime": )" + std::to_string(castTime) +
+               R"(, "delayTime": )" + std::to_string(delayTime) + "}";
     }
     // A monster with a skill component of `fields` (JSON without braces). Its brain
     // chases without moving and never reaches striking distance, so only skills act.
     eng::GameObject& Caster(Vec3 p, const std::string& fields) {
-        return Monster(p, R"("speed": 0, "approachDistance": 0.5)", "AIenemyC", R"(, {"type": "MonsterSkillC", "fields": {)" + fields + "}}");
+        return Monster(p, R"("speed": 0, "approachDistance": 0.5)", "AIenemyC",
+                       R"(, {"type": "MonsterSkillC", "fields": {)" + fields + "}}");
     }
     static MonsterSkillC& Skill(eng::GameObject& o) { return *o.GetComponent<MonsterSkillC>(); }
     // The letter of the cast effect showing on the monster, or 0.

@@ -11,9 +11,12 @@ namespace {
 class AmbientAllocTest : public test::WorldTest {};
 
 TEST_F(AmbientAllocTest, ADayOfPropsShadowsSignsAndLampsAllocatesNothingPerFrame) {
-    Spawn(R"({"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"size": [80, 1, 80], "center": [0, -0.5, 0]}}]})");
-    Spawn(R"({"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -10]}, "components": [{"type": "Camera"}]})");
-    Spawn(R"({"name": "Day", "children": [{"name": "Sun", "components": [{"type": "Light"}]}, {"name": "Lamp", "active": false}],
+    Spawn(
+        R"({"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"size": [80, 1, 80], "center": [0, -0.5, 0]}}]})");
+    Spawn(
+        R"({"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -10]}, "components": [{"type": "Camera"}]})");
+    Spawn(
+        R"({"name": "Day", "children": [{"name": "Sun", "components": [{"type": "Light"}]}, {"name": "Lamp", "active": false}],
         "components": [{"type": "SunController", "fields": {"sun": "obj:Day/Sun", "speed": 24,
         "toChange": "material:lantern", "nightSky": "material:sky_night", "nightAmbient": "#202030",
         "nightlights": ["obj:Day/Lamp"]}}]})");

@@ -235,7 +235,8 @@ TEST_F(AmbientTest, MoveForwardFliesAlongItsFacingAndIsGoneAfterItsDuration) {
 class BlobShadowTest : public AmbientTest {
 protected:
     eng::GameObject& Creature(Vec3 bone) {
-        Spawn(R"({"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40], "center": [0, -0.5, 0]}}]})");
+        Spawn(
+            R"({"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"size": [40, 1, 40], "center": [0, -0.5, 0]}}]})");
         auto& c = Spawn(R"({"name": "Bat", "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}}],
             "children": [{"name": "Shadow", "components": [
                 {"type": "MeshRenderer", "fields": {"mesh": "mesh:Cylinder"}},
@@ -279,7 +280,8 @@ TEST_F(BlobShadowTest, OnASlopeTheShadowTiltsWithTheGround) {
 // ---- Signs and Unparent ----------------------------------------------------------------------
 
 TEST_F(AmbientTest, ASignTurnsTowardTheCameraAboutTheVerticalAndRidesAboveItsOldParent) {
-    Spawn(R"({"name": "Camera", "tag": "MainCamera", "transform": {"position": [10, 5, 0]}, "components": [{"type": "Camera"}]})");
+    Spawn(
+        R"({"name": "Camera", "tag": "MainCamera", "transform": {"position": [10, 5, 0]}, "components": [{"type": "Camera"}]})");
     auto& post = Spawn(R"({"name": "Post", "children": [{"name": "Sign", "transform": {"position": [0, 2, 0]},
         "components": [{"type": "vLookAtCamera", "fields": {"detachOnStart": true, "alignUp": true, "height": 2,
                                                             "useSmothRotation": false}}]}]})");
@@ -299,7 +301,8 @@ TEST_F(AmbientTest, ASignTurnsTowardTheCameraAboutTheVerticalAndRidesAboveItsOld
 TEST_F(AmbientTest, ASmoothSignTurnsGraduallyAndFindsACameraThatCameLater) {
     auto& sign = Spawn(R"({"name": "Sign", "components": [{"type": "vLookAtCamera"}]})");
     Frames(2);
-    Spawn(R"({"name": "Camera", "tag": "MainCamera", "transform": {"position": [-10, 0, 0]}, "components": [{"type": "Camera"}]})");
+    Spawn(
+        R"({"name": "Camera", "tag": "MainCamera", "transform": {"position": [-10, 0, 0]}, "components": [{"type": "Camera"}]})");
     Seconds(0.1f);
     float early = eng::Angle(sign.transform().forward(), Vec3(-1, 0, 0));
     EXPECT_GT(early, 20) << "still turning";
@@ -310,7 +313,8 @@ TEST_F(AmbientTest, ASmoothSignTurnsGraduallyAndFindsACameraThatCameLater) {
 TEST_F(AmbientTest, AnUnparentedObjectOutlivesSceneLoadsWithTheHeroAndGoesInTheFrameAfterIt) {
     auto& hero = Spawn(R"({"name": "Hero", "tag": "Player"})");
     world().DontDestroyOnLoad(hero);
-    Spawn(R"({"name": "Holder", "children": [{"name": "Aura", "components": [{"type": "Unparent", "fields": {"dontDestroyOnLoad": true}}]}]})");
+    Spawn(
+        R"({"name": "Holder", "children": [{"name": "Aura", "components": [{"type": "Unparent", "fields": {"dontDestroyOnLoad": true}}]}]})");
     Frames(1);
     eng::GameObject* aura = world().Find("Aura");
     ASSERT_NE(aura, nullptr);
