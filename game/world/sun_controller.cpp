@@ -18,7 +18,10 @@ constexpr float kFadeRate = 10;  // factor change per game hour
 }  // namespace
 
 void SunController::Awake() {
-    if (const eng::Material* m = toChange.get()) m->DisableKeyword(eng::Material::kEmission);
+    if (const eng::Material* m = toChange.get()) {
+        emissionAtStart_ = m->IsKeywordEnabled(eng::Material::kEmission);
+        m->DisableKeyword(eng::Material::kEmission);
+    }
     eng::Light* light = sun.get();
     if (!light) {
         world().log.Warning("Please assign Sun");
@@ -43,6 +46,14 @@ void SunController::ShadeScene(bool night) {
     if (nightAmbient.a > 0) look.ambientLight = eng::Color::Lerp(nightAmbient, dayAmbient_, day);
     if (nightFog.a > 0) look.fogColor = eng::Color::Lerp(nightFog, dayFog_, day);
     if (nightSky) look.skybox = night ? nightSky : daySky_;
+}
+
+void SunController::OnDestroy() {
+    const eng::Material* m = toChange.get();
+    if (m && emissionAtStart_)
+        m->EnableKeyword(eng::Material::kEmission);
+    else if (m)
+        m->DisableKeyword(eng::Material::kEmission);
 }
 
 bool SunController::IsNight() const {

@@ -34,6 +34,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     // Shows or hides every night light.
     void SetLight(bool isOn);
     bool IsNight() const;
@@ -41,7 +42,8 @@ public:
 
 private:
     void ShadeScene(bool night);
-    float dayFactor_ = 1;  // share of sunIntensity shining now: 1 by day, 0.5 at night
+    float dayFactor_ = 1;           // share of sunIntensity shining now: 1 by day, 0.5 at night
+    bool emissionAtStart_ = false;  // toChange's "_EMISSION" as loaded: the material outlives the scene
     // The scene's own look, read on the first frame (scene settings load after the objects).
     eng::Color dayAmbient_, dayFog_;
     eng::AssetRef<eng::Material> daySky_;

@@ -95,6 +95,17 @@ TEST_F(AmbientTest, LampsAreSwitchedOnlyWhenTheFirstDisagreesWithTheTimeOfDay) {
     for (auto& lamp : day.nightlights) EXPECT_FALSE(lamp->activeSelf());
 }
 
+TEST_F(AmbientTest, TheSharedMaterialGetsItsOwnGlowBackWhenTheControllerGoes) {
+    const eng::Material* lamp = world().assets().TryGet<eng::Material>("lamp");
+    ASSERT_TRUE(lamp->emissionEnabled()) << "the lamp material glows as loaded";
+    auto& day = Sun(12, 1);
+    Frames(1);
+    EXPECT_FALSE(lamp->emissionEnabled()) << "dark by day";
+    world().Destroy(day.gameObject());  // the scene ends; the material lives on in the world
+    Frames(1);
+    EXPECT_TRUE(lamp->emissionEnabled());
+}
+
 TEST_F(AmbientTest, AnEmptyLampListAndAMissingSunAreSkipped) {
     auto& day = Sun(20, 0);
     Frames(3);
