@@ -18,6 +18,7 @@ std::vector<eng::GameObject*> Models(eng::World& w, int n) {
     eng::TemplateRef hero = w.templates().TryGet("models/hero");
     if (!hero) std::abort();
     std::vector<eng::GameObject*> out;
+    out.reserve(size_t(n));
     for (int i = 0; i < n; ++i) out.push_back(w.Instantiate(hero, eng::Vec3(float(i % 50), 0, float(i / 50)), eng::kIdentity));
     return out;
 }

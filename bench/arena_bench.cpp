@@ -92,7 +92,7 @@ Arena MakeArena(int monsters) {
     a.world = test::MakeWorld(7);
     eng::World& w = *a.world;
     w.log.echoLevel = eng::LogLevel::Error;
-    w.registry().Add<ArenaShooter>("ArenaShooter");
+    ENG_COMPONENT(w.registry(), ArenaShooter);
     w.time.fixedDeltaTime = kDt;
     w.Get<eng::PhysicsWorld>().SetGravity({0, -9.8f, 0});
 

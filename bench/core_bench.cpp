@@ -9,20 +9,20 @@ namespace {
 class Idle : public eng::Component {
 public:
     int value = 0;
-    static void Reflect(eng::Reflector<Idle>& r) { r.Field("value", &Idle::value); }
+    static void Reflect(eng::Reflector<Idle>& r) { ENG_FIELDS(r, value); }
 };
 
 class Spinner : public eng::Component {
 public:
     float speed = 90;
     void Update() override { transform().Rotate({0, speed * world().time.deltaTime, 0}); }
-    static void Reflect(eng::Reflector<Spinner>& r) { r.Field("speed", &Spinner::speed); }
+    static void Reflect(eng::Reflector<Spinner>& r) { ENG_FIELDS(r, speed); }
 };
 
 std::unique_ptr<eng::World> MakeBenchWorld() {
     auto w = test::MakeWorld();
-    w->registry().Add<Idle>("Idle");
-    w->registry().Add<Spinner>("Spinner");
+    ENG_COMPONENT(w->registry(), Idle);
+    ENG_COMPONENT(w->registry(), Spinner);
     return w;
 }
 

@@ -41,7 +41,7 @@ std::string Canvas(int widgets) {
 // Arguments: immediate-mode buttons, retained widgets (each an image, a button and a text).
 void BM_InterfaceFrame(benchmark::State& state) {
     auto world = test::MakeWorld(1);
-    world->registry().Add<ButtonGrid>("ButtonGrid");
+    ENG_COMPONENT(world->registry(), ButtonGrid);
     world->CreateObject("Grid").AddComponent<ButtonGrid>().count = int(state.range(0));
     if (state.range(1) > 0) {
         eng::TemplateRef t = world->templates().AddFromJson("bench/canvas", Canvas(int(state.range(1))));

@@ -13,11 +13,7 @@ constexpr float kFadeSlack = 1e-5f;  // a fade this close to its target has arri
 }
 
 void Animation::Reflect(Reflector<Animation>& r) {
-    r.Field("clip", &Animation::clip)
-        .Field("clips", &Animation::clips)
-        .Field("playAutomatically", &Animation::playAutomatically)
-        .Field("wrapMode", &Animation::wrapMode)
-        .Field("unscaledTime", &Animation::unscaledTime);
+    ENG_FIELDS(r, clip, clips, playAutomatically, wrapMode, unscaledTime);
 }
 
 void Animation::OnEnable() {

@@ -243,9 +243,7 @@ std::unique_ptr<AnimatorController> ParseAnimatorController(const Json& file, Lo
 // ---- Animator ----------------------------------------------------------------------------
 
 void Animator::Reflect(Reflector<Animator>& r) {
-    r.Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed)
-        .Field("unscaledTime", &Animator::unscaledTime);
+    ENG_FIELDS(r, controller, speed, unscaledTime);
 }
 
 void Animator::OnEnable() {

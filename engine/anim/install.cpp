@@ -6,13 +6,14 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/core/loader.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
 void InstallAnim(World& world, const EngineOptions&) {
     AnimationSystem& system = world.AddSystem<AnimationSystem>(world);
-    world.registry().Add<Animation>("Animation");
-    world.registry().Add<Animator>("Animator");
+    ENG_COMPONENT(world.registry(), Animation);
+    ENG_COMPONENT(world.registry(), Animator);
     world.assets().RegisterKind(AnimationClip::kKind, [&system](std::string_view name, LoadContext&) {
         return std::unique_ptr<Asset>(system.TakeClip(name));
     });

@@ -8,21 +8,9 @@
 
 namespace eng {
 
-namespace {
-constexpr double kTimeSlack = 1e-6;  // frame steps summed in floating point may fall just short
-}
-
 void AudioSource::Reflect(Reflector<AudioSource>& r) {
-    r.Field("clip", &AudioSource::clip)
-        .Field("loop", &AudioSource::loop)
-        .Field("volume", &AudioSource::volume)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("music", &AudioSource::music)
-        .Field("spatialBlend", &AudioSource::spatialBlend)
-        .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance)
-        .Method("Play", &AudioSource::Play)
-        .Method("Stop", &AudioSource::Stop);
+    ENG_FIELDS(r, clip, loop, volume, playOnAwake, music, spatialBlend, minDistance, maxDistance);
+    ENG_METHODS(r, Play, Stop);
 }
 
 void AudioSource::OnEnable() {

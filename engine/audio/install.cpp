@@ -3,13 +3,14 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
 
 namespace eng {
 
 void InstallAudio(World& world, const EngineOptions&) {
     world.AddSystem<AudioSystem>(world);
-    world.registry().Add<AudioSource>("AudioSource");
-    world.registry().Add<AudioListener>("AudioListener");
+    ENG_COMPONENT(world.registry(), AudioSource);
+    ENG_COMPONENT(world.registry(), AudioListener);
     world.assets().RegisterKind(AudioClip::kKind, [&world](std::string_view name, LoadContext&) {
         std::string file = "sounds/" + std::string(name) + ".wav";
         std::optional<std::string> bytes = world.files().Read(file);

@@ -49,7 +49,7 @@ const Asset* Assets::TryGet(std::string_view kind, std::string_view name) {
     }
 }
 
-const Asset& Assets::Add(std::string kind, std::unique_ptr<Asset> asset) {
+const Asset& Assets::Add(const std::string& kind, std::unique_ptr<Asset> asset) {
     Kind* k = FindKind(kind);
     assert(k && "asset kind not registered");
     for (auto& a : k->loaded)
@@ -86,7 +86,7 @@ TemplateRef Templates::TryGet(std::string_view path) {
     }
 }
 
-TemplateRef Templates::AddFromJson(std::string path, std::string_view json) {
+TemplateRef Templates::AddFromJson(const std::string& path, std::string_view json) {
     std::string text(json);
     return Load(path, "template:" + path, &text, nullptr);
 }

@@ -60,7 +60,7 @@ public:
         return dynamic_cast<const A*>(TryGet(A::kKind, name));
     }
     // Adds an asset made by code (primitive meshes, generated clips).
-    const Asset& Add(std::string kind, std::unique_ptr<Asset> asset);
+    const Asset& Add(const std::string& kind, std::unique_ptr<Asset> asset);
 
 private:
     struct Kind {
@@ -107,7 +107,7 @@ public:
     // The same outside a file load: null with a log line when it cannot be had.
     TemplateRef TryGet(std::string_view path);
     // A template made from a JSON text (tests, tools); replaces none.
-    TemplateRef AddFromJson(std::string path, std::string_view json);
+    TemplateRef AddFromJson(const std::string& path, std::string_view json);
 
 private:
     TemplateRef Load(const std::string& path, const std::string& file, const std::string* text, LoadContext* parent);

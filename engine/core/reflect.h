@@ -313,12 +313,13 @@ const TypeInfo& TypeOf() {
 }
 
 // Registers fields (and, for components, methods) of a record or component type.
-// Fields are listed once, with their data names, in declaration order.
+// Fields are listed once, in declaration order; ENG_FIELDS below names them.
 class MethodTable;
 
 template <class T>
 class Reflector {
 public:
+    using Type = T;
     explicit Reflector(RecordInfo& info, MethodTable* methods = nullptr) : info_(info), methods_(methods) {}
 
     template <class C, class V>
@@ -342,6 +343,29 @@ private:
     RecordInfo& info_;
     MethodTable* methods_;
 };
+
+// Binding macros: each field or operation is named from its C++ name, so the data
+// name is written once. ENG_FIELDS(r, level, atk, def) registers r.Field("level",
+// &T::level) and so on, in the order given; ENG_METHODS(r, OnDamage, Heal) the same
+// for operations. Any number of names (up to 256 in one call).
+#define ENG_FIELDS(r, ...) (r) ENG_DETAIL_FOR_EACH(ENG_DETAIL_FIELD, r, __VA_ARGS__)
+#define ENG_METHODS(r, ...) (r) ENG_DETAIL_FOR_EACH(ENG_DETAIL_METHOD, r, __VA_ARGS__)
+
+#define ENG_DETAIL_FIELD(r, name) .Field(#name, &std::remove_reference_t<decltype(r)>::Type::name)
+#define ENG_DETAIL_METHOD(r, name) .Method(#name, &std::remove_reference_t<decltype(r)>::Type::name)
+
+// Applies macro(ctx, x) to every x: each rescan of ENG_DETAIL_EXPAND unrolls one more step.
+#define ENG_DETAIL_FOR_EACH(macro, ctx, ...) \
+    __VA_OPT__(ENG_DETAIL_EXPAND(ENG_DETAIL_FOR_EACH_STEP(macro, ctx, __VA_ARGS__)))
+#define ENG_DETAIL_FOR_EACH_STEP(macro, ctx, x, ...) \
+    macro(ctx, x) __VA_OPT__(ENG_DETAIL_FOR_EACH_AGAIN ENG_DETAIL_PARENS(macro, ctx, __VA_ARGS__))
+#define ENG_DETAIL_FOR_EACH_AGAIN() ENG_DETAIL_FOR_EACH_STEP
+#define ENG_DETAIL_PARENS ()
+#define ENG_DETAIL_EXPAND(...) ENG_DETAIL_X4(ENG_DETAIL_X4(ENG_DETAIL_X4(ENG_DETAIL_X4(__VA_ARGS__))))
+#define ENG_DETAIL_X4(...) ENG_DETAIL_X3(ENG_DETAIL_X3(ENG_DETAIL_X3(ENG_DETAIL_X3(__VA_ARGS__))))
+#define ENG_DETAIL_X3(...) ENG_DETAIL_X2(ENG_DETAIL_X2(ENG_DETAIL_X2(ENG_DETAIL_X2(__VA_ARGS__))))
+#define ENG_DETAIL_X2(...) ENG_DETAIL_X1(ENG_DETAIL_X1(ENG_DETAIL_X1(ENG_DETAIL_X1(__VA_ARGS__))))
+#define ENG_DETAIL_X1(...) __VA_ARGS__
 
 template <class R>
 RecordInfo detail::RecordType<R>::Build() {

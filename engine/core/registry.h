@@ -3,7 +3,7 @@
 // the hooks each type overrides. Registration is explicit: every engine area and
 // every game subsystem has one Register function that lists its types.
 //
-//   registry.Add<StatusC>("StatusC");   // calls StatusC::Reflect(Reflector<StatusC>&)
+//   ENG_COMPONENT(registry, StatusC);   // calls StatusC::Reflect(Reflector<StatusC>&)
 #include <functional>
 #include <tuple>
 #include <memory>
@@ -69,7 +69,7 @@ uint32_t DetectHooks() {
     uint32_t h = 0;
     // &T::X names the class that declares X: Component itself when T does not override it.
 #define ENG_HOOK(fn, bit) \
-    if constexpr (!std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>) h |= bit;
+    if constexpr (!std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>) h |= (bit);
     ENG_HOOK(Awake, kHookAwake)
     ENG_HOOK(OnEnable, kHookOnEnable)
     ENG_HOOK(OnDisable, kHookOnDisable)
@@ -103,6 +103,17 @@ constexpr ArgKind ParamKind() {
     else static_assert(sizeof(V) == 0, "unsupported operation parameter type");
 }
 
+// Calls an operation with the argument it takes (a function template of its own, so
+// the branch an operation does not take is never compiled for it).
+template <class T, class R, class C, class... A>
+R CallOperation(R (C::*fn)(A...), Component& c, const Arg& a) {
+    if constexpr (sizeof...(A) == 0) {
+        return (static_cast<T&>(c).*fn)();
+    } else {
+        return (static_cast<T&>(c).*fn)(std::get<std::remove_cvref_t<FirstOf<A...>>>(a));
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -117,14 +128,7 @@ Reflector<T>& Reflector<T>::Method(const char* name, F C::*fn) {
         static_assert(std::is_void_v<R> || std::is_same_v<R, Routine>, "an operation returns void or Routine");
         constexpr bool kRoutine = std::is_same_v<R, Routine>;
         m.isRoutine = kRoutine;
-        auto invoke = [fn](Component& c, const Arg& a) -> R {
-            if constexpr (sizeof...(A) == 0) {
-                return (static_cast<T&>(c).*fn)();
-            } else {
-                using P = std::remove_cvref_t<detail::FirstOf<A...>>;
-                return (static_cast<T&>(c).*fn)(std::get<P>(a));
-            }
-        };
+        auto invoke = [fn](Component& c, const Arg& a) -> R { return detail::CallOperation<T>(fn, c, a); };
         if constexpr (sizeof...(A) == 1) m.param = detail::ParamKind<std::remove_cvref_t<detail::FirstOf<A...>>>();
         if constexpr (kRoutine) {
             m.routine = invoke;
@@ -136,6 +140,9 @@ Reflector<T>& Reflector<T>::Method(const char* name, F C::*fn) {
     methods_->Add(std::move(m));
     return *this;
 }
+
+// Registers a component type under its C++ name (written unqualified).
+#define ENG_COMPONENT(registry, Type) (registry).Add<Type>(#Type)
 
 class Registry {
 public:

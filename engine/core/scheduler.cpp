@@ -12,11 +12,6 @@ namespace eng {
 
 Scheduler* Scheduler::current = nullptr;
 
-namespace {
-// Wake-ups compare against clocks summed from float steps; allow for their rounding.
-constexpr double kTimeSlack = 1e-6;
-}  // namespace
-
 Scheduler::~Scheduler() {
     for (auto& s : slots_)
         if (s.used && s.root) s.root.destroy();

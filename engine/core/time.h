@@ -3,6 +3,9 @@
 // of the unscaled frame steps (so replays stay exact).
 namespace eng {
 
+// Due times are compared against clocks summed from float steps: allow for their rounding.
+inline constexpr double kTimeSlack = 1e-6;
+
 struct Time {
     float time = 0;               // game time at the start of this frame (fixedTime in a physics step)
     float deltaTime = 0;          // this frame's game step (fixedDeltaTime in a physics step)

@@ -154,11 +154,19 @@ public:
 
 private:
     friend class GameObject;
+    // The components called every frame or physics step, one list per hook.
+    enum HookList { kFixed, kUpdate, kLate, kGui, kHookListCount };
+    static constexpr Hook kListHooks[kHookListCount] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookOnGUI};
+
     struct DelayedDestroy {
         Ref<GameObject> object;
         double dueTime;
     };
 
+    // Frame step and layers (world.cpp).
+    void RunHookList(int index);
+    void LoadLayers();
+    // Object and component lifecycle (world_lifecycle.cpp).
     GameObject& NewObject(std::string name, bool prototype);
     GameObject& Clone(const GameObject& original, Transform* parent, bool prototype, RefRemap& map,
                       std::vector<GameObject*>& created);
@@ -168,14 +176,13 @@ private:
     void CallDisable(Component& c);
     void QueueStart(Component& c);
     void RunPendingStarts();
-    void RunHookList(int index);
     void MarkDestroying(GameObject& obj);
     void ProcessDestructions();
     void RetireObjects(std::vector<GameObject*>& subtreeRoots, bool callHooks);
     void FreeRetired();
+    // Scenes (world_scenes.cpp).
     bool DoSceneLoad(const std::string& name);
     void LoadBuildList();
-    void LoadLayers();
 
     static World* current_;
     ObjectTable table_;
@@ -191,7 +198,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;  // every object, prototypes included (unordered)
     std::vector<GameObject*> objects_;                // live ones in creation order
     StringMap<std::vector<GameObject*>> byTag_;
-    std::vector<Component*> hookLists_[4];            // FixedUpdate, Update, LateUpdate, OnGUI
+    std::vector<Component*> hookLists_[kHookListCount];
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

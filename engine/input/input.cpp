@@ -121,7 +121,9 @@ void Input::LoadBindings(std::string_view jsonText, const std::string& file) {
             b.isAxis = isAxis;
             for (auto& [key, v] : def.items()) {
                 LoadContext::Scope s3(ctx, key);
-                if (isAxis && key == "positive") b.positive = Names(v, ctx, KeyFromName, "key");
+                // An axis's positive keys and a button's keys fill the same list.
+                if ((isAxis && key == "positive") || (!isAxis && key == "keys"))
+                    b.positive = Names(v, ctx, KeyFromName, "key");
                 else if (isAxis && key == "negative") b.negative = Names(v, ctx, KeyFromName, "key");
                 else if (isAxis && key == "gravity") b.gravity = Number(v, ctx);
                 else if (isAxis && key == "sensitivity") b.sensitivity = Number(v, ctx);
@@ -138,8 +140,7 @@ void Input::LoadBindings(std::string_view jsonText, const std::string& file) {
                     else if (a == "y") b.mouseAxis = MouseAxis::Y;
                     else if (a == "wheel") b.mouseAxis = MouseAxis::Wheel;
                     else ctx.Fail("unknown mouse axis \"" + a + "\" (one of: x, y, wheel)");
-                } else if (!isAxis && key == "keys") b.positive = Names(v, ctx, KeyFromName, "key");
-                else if (!isAxis && key == "mouseButtons") b.mouseButtons = MouseButtons(v, ctx);
+                } else if (!isAxis && key == "mouseButtons") b.mouseButtons = MouseButtons(v, ctx);
                 else if (!isAxis && key == "gamepadButtons")
                     b.padButtons = Names(v, ctx, GamepadButtonFromName, "gamepad button");
                 else if (!isAxis && key == "touch") b.touch = Flag(v, ctx);

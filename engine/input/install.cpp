@@ -1,7 +1,7 @@
 #include "engine/input/install.h"
 
+#include "engine/core/engine_options.h"
 #include "engine/core/world.h"
-#include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 

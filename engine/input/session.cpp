@@ -216,7 +216,7 @@ void InputSession::AppendLine(const SessionEntry& entry, std::string& out) {
 
 std::string InputSession::HeaderText() const {
     std::string out = "arpg-input " + std::to_string(kVersion) + "\nseed " + std::to_string(seed) + "\n";
-    for (const auto& [key, value] : options) out += "option " + key + " " + value + "\n";
+    for (const auto& [key, value] : options) out.append("option ").append(key).append(" ").append(value).append("\n");
     return out;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Puts the navigation world into a world (after physics, whose colliders it bakes)
 // and registers NavMeshAgent and the scene section "nav".
-#include "engine/engine.h"
-
 namespace eng {
+
+class World;
+struct EngineOptions;
 
 void InstallNav(World& world, const EngineOptions& options);
 

@@ -60,16 +60,9 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 void NavMeshAgent::Reflect(Reflector<NavMeshAgent>& r) {
-    r.Field("speed", &NavMeshAgent::speed)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("autoBraking", &NavMeshAgent::autoBraking)
-        .Field("baseOffset", &NavMeshAgent::baseOffset)
-        .Field("updatePosition", &NavMeshAgent::updatePosition)
-        .Field("updateRotation", &NavMeshAgent::updateRotation)
-        .Field("isStopped", &NavMeshAgent::isStopped);
-    r.Method("ResetPath", &NavMeshAgent::ResetPath);
+    ENG_FIELDS(r, speed, angularSpeed, acceleration, stoppingDistance, autoBraking, baseOffset, updatePosition,
+               updateRotation, isStopped);
+    ENG_METHODS(r, ResetPath);
 }
 
 }  // namespace eng

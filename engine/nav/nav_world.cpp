@@ -140,7 +140,7 @@ struct NavWorld::Impl {
         float d = 0;
         Vec3 at = s.position;
         for (int i = 0; i < n; ++i) {
-            Vec3 c = V(&corners[i * 3]);
+            Vec3 c = V(&corners[size_t(i) * 3]);
             d += glm::length(c - at);
             at = c;
         }
@@ -212,12 +212,7 @@ void NavWorld::Impl::Update(AgentState& s, float dt) {
 // ---- NavWorld -------------------------------------------------------------------------------
 
 void NavBakeSettings::Reflect(Reflector<NavBakeSettings>& r) {
-    r.Field("agentRadius", &NavBakeSettings::agentRadius)
-        .Field("agentHeight", &NavBakeSettings::agentHeight)
-        .Field("agentClimb", &NavBakeSettings::agentClimb)
-        .Field("agentSlope", &NavBakeSettings::agentSlope)
-        .Field("cellSize", &NavBakeSettings::cellSize)
-        .Field("cellHeight", &NavBakeSettings::cellHeight);
+    ENG_FIELDS(r, agentRadius, agentHeight, agentClimb, agentSlope, cellSize, cellHeight);
 }
 
 NavWorld::NavWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}

@@ -30,27 +30,19 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
-    r.Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+    ENG_FIELDS(r, isTrigger, center, size);
 }
 
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
-    r.Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
+    ENG_FIELDS(r, isTrigger, center, radius);
 }
 
 void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
-    r.Field("isTrigger", &CapsuleCollider::isTrigger)
-        .Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+    ENG_FIELDS(r, isTrigger, center, radius, height, direction);
 }
 
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
-    r.Field("isTrigger", &MeshCollider::isTrigger).Field("mesh", &MeshCollider::mesh);
+    ENG_FIELDS(r, isTrigger, mesh);
 }
 
 // ---- CharacterController -------------------------------------------------------------------
@@ -81,12 +73,7 @@ void CharacterController::Capsule(Vec3& bottom, Vec3& top, float& scaledRadius) 
 }
 
 void CharacterController::Reflect(Reflector<CharacterController>& r) {
-    r.Field("center", &CharacterController::center)
-        .Field("height", &CharacterController::height)
-        .Field("radius", &CharacterController::radius)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("skinWidth", &CharacterController::skinWidth);
+    ENG_FIELDS(r, center, height, radius, stepOffset, slopeLimit, skinWidth);
 }
 
 // ---- Rigidbody --------------------------------------------------------------------------------
@@ -129,18 +116,8 @@ void Rigidbody::MoveRotation(Quat rotation) {
 }
 
 void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
-    r.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("freezeRotation", &Rigidbody::freezeRotation)
-        .Field("freezePositionX", &Rigidbody::freezePositionX)
-        .Field("freezePositionY", &Rigidbody::freezePositionY)
-        .Field("freezePositionZ", &Rigidbody::freezePositionZ)
-        .Field("freezeRotationX", &Rigidbody::freezeRotationX)
-        .Field("freezeRotationY", &Rigidbody::freezeRotationY)
-        .Field("freezeRotationZ", &Rigidbody::freezeRotationZ);
+    ENG_FIELDS(r, mass, drag, angularDrag, useGravity, isKinematic, freezeRotation, freezePositionX, freezePositionY,
+               freezePositionZ, freezeRotationX, freezeRotationY, freezeRotationZ);
 }
 
 }  // namespace eng

@@ -1,17 +1,18 @@
 #include "engine/physics/install.h"
 
+#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
 
 void InstallPhysics(World& world, const EngineOptions&) {
     Registry& r = world.registry();
-    r.Add<BoxCollider>("BoxCollider");
-    r.Add<SphereCollider>("SphereCollider");
-    r.Add<CapsuleCollider>("CapsuleCollider");
-    r.Add<MeshCollider>("MeshCollider");
-    r.Add<CharacterController>("CharacterController");
-    r.Add<Rigidbody>("Rigidbody");
+    ENG_COMPONENT(r, BoxCollider);
+    ENG_COMPONENT(r, SphereCollider);
+    ENG_COMPONENT(r, CapsuleCollider);
+    ENG_COMPONENT(r, MeshCollider);
+    ENG_COMPONENT(r, CharacterController);
+    ENG_COMPONENT(r, Rigidbody);
     PhysicsWorld& physics = world.AddSystem<PhysicsWorld>(world);
     try {
         physics.LoadSettings();

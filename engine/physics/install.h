@@ -1,9 +1,10 @@
 #pragma once
 // Puts the physics world into a world and registers the collider, character
 // mover and rigid body component types. Reads content/physics.json.
-#include "engine/engine.h"
-
 namespace eng {
+
+class World;
+struct EngineOptions;
 
 void InstallPhysics(World& world, const EngineOptions& options);
 

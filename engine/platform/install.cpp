@@ -1,5 +1,7 @@
 #include "engine/platform/install.h"
 
+#include "engine/core/engine_options.h"
+#include "engine/core/world.h"
 #include "engine/platform/advert.h"
 #include "engine/platform/prefs.h"
 

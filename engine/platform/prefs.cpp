@@ -175,7 +175,7 @@ bool PrefStore::Commit(std::string& error) {
             else if (auto* f = std::get_if<float>(&e.value))
                 sqlite3_bind_double(s, 2, *f);
             else {
-                const std::string& text = std::get<std::string>(e.value);
+                const std::string& text = *std::get_if<std::string>(&e.value);
                 sqlite3_bind_text(s, 2, text.data(), int(text.size()), SQLITE_STATIC);
             }
         }

@@ -20,16 +20,8 @@ void Camera::OnDisable() {
     if (auto* s = Service(*this)) s->Remove(*this);
 }
 void Camera::Reflect(Reflector<Camera>& r) {
-    r.Field("orthographic", &Camera::orthographic)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect)
-        .Field("depth", &Camera::depth)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("cullingMask", &Camera::cullingMask);
+    ENG_FIELDS(r, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, rect, depth, clearFlags,
+               backgroundColor, cullingMask);
 }
 
 void Light::OnEnable() {
@@ -39,13 +31,7 @@ void Light::OnDisable() {
     if (auto* s = Service(*this)) s->Remove(*this);
 }
 void Light::Reflect(Reflector<Light>& r) {
-    r.Field("type", &Light::type)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range)
-        .Field("bounceIntensity", &Light::bounceIntensity)
-        .Field("shadows", &Light::shadows)
-        .Field("shadowStrength", &Light::shadowStrength);
+    ENG_FIELDS(r, type, color, intensity, range, bounceIntensity, shadows, shadowStrength);
 }
 
 void MeshRenderer::OnEnable() {
@@ -55,11 +41,7 @@ void MeshRenderer::OnDisable() {
     if (auto* s = Service(*this)) s->Remove(*this);
 }
 void MeshRenderer::Reflect(Reflector<MeshRenderer>& r) {
-    r.Field("mesh", &MeshRenderer::mesh)
-        .Field("material", &MeshRenderer::material)
-        .Field("color", &MeshRenderer::color)
-        .Field("castShadows", &MeshRenderer::castShadows)
-        .Field("receiveShadows", &MeshRenderer::receiveShadows);
+    ENG_FIELDS(r, mesh, material, color, castShadows, receiveShadows);
 }
 
 }  // namespace eng

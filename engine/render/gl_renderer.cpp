@@ -325,7 +325,7 @@ struct GlRenderer::Impl {
         const GLsizei stride = kInstanceFloats * sizeof(float);
         for (GLuint a = 0; a < 5; ++a)
             glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(first * stride + a * 4 * sizeof(float)));
+                                  reinterpret_cast<void*>(first * stride + size_t(a) * 4 * sizeof(float)));
     }
 
     // Draws `order` in runs of equal mesh, material and shadow flag. `setMaterial`

@@ -1,5 +1,6 @@
 #include "engine/render/install.h"
 
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -11,9 +12,9 @@ namespace eng {
 void InstallRender(World& world, const EngineOptions& options) {
     auto& system = world.AddSystem<RenderSystem>(world);
     world.RegisterSceneSection("render", system);
-    world.registry().Add<Camera>("Camera");
-    world.registry().Add<Light>("Light");
-    world.registry().Add<MeshRenderer>("MeshRenderer");
+    ENG_COMPONENT(world.registry(), Camera);
+    ENG_COMPONENT(world.registry(), Light);
+    ENG_COMPONENT(world.registry(), MeshRenderer);
     RegisterRenderAssetKinds(world.assets());
 }
 

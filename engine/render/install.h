@@ -1,9 +1,10 @@
 #pragma once
 // Adds the rendering service, the Camera, Light and MeshRenderer component types
 // and the mesh, material and texture asset kinds to a world.
-#include "engine/engine.h"
-
 namespace eng {
+
+class World;
+struct EngineOptions;
 
 void InstallRender(World& world, const EngineOptions& options);
 

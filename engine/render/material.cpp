@@ -30,15 +30,8 @@ void Material::Prepare() {
 }
 
 void Material::Reflect(Reflector<Material>& r) {
-    r.Field("shader", &Material::shader)
-        .Field("color", &Material::color)
-        .Field("texture", &Material::texture)
-        .Field("textureScale", &Material::textureScale)
-        .Field("emissionColor", &Material::emissionColor)
-        .Field("transparent", &Material::transparent)
-        .Field("horizonColor", &Material::horizonColor)
-        .Field("groundColor", &Material::groundColor)
-        .Field("keywords", &Material::keywords);
+    ENG_FIELDS(r, shader, color, texture, textureScale, emissionColor, transparent, horizonColor, groundColor,
+               keywords);
 }
 
 namespace {

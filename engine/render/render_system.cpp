@@ -10,14 +10,7 @@
 namespace eng {
 
 void RenderSettings::Reflect(Reflector<RenderSettings>& r) {
-    r.Field("ambientLight", &RenderSettings::ambientLight)
-        .Field("fog", &RenderSettings::fog)
-        .Field("fogMode", &RenderSettings::fogMode)
-        .Field("fogColor", &RenderSettings::fogColor)
-        .Field("fogDensity", &RenderSettings::fogDensity)
-        .Field("fogStartDistance", &RenderSettings::fogStartDistance)
-        .Field("fogEndDistance", &RenderSettings::fogEndDistance)
-        .Field("skybox", &RenderSettings::skybox);
+    ENG_FIELDS(r, ambientLight, fog, fogMode, fogColor, fogDensity, fogStartDistance, fogEndDistance, skybox);
 }
 
 namespace {

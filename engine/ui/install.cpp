@@ -1,7 +1,6 @@
 #include "engine/ui/install.h"
 
 #include "engine/core/world.h"
-#include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/onscreen.h"
@@ -14,17 +13,17 @@ void InstallUi(World& world, const EngineOptions&) {
     world.AddSystem<Interface>(world, world.Get<Input>());
     RegisterUiAssetKinds(world);
     Registry& r = world.registry();
-    r.Add<RectTransform>("RectTransform");
-    r.Add<Canvas>("Canvas");
-    r.Add<Image>("Image");
-    r.Add<Text>("Text");
-    r.Add<Button>("Button");
-    r.Add<Slider>("Slider");
-    r.Add<InputField>("InputField");
-    r.Add<OnScreenButton>("OnScreenButton");
-    r.Add<OnScreenStick>("OnScreenStick");
-    r.Add<OnScreenTouchPad>("OnScreenTouchPad");
-    r.Add<OnScreenControls>("OnScreenControls");
+    ENG_COMPONENT(r, RectTransform);
+    ENG_COMPONENT(r, Canvas);
+    ENG_COMPONENT(r, Image);
+    ENG_COMPONENT(r, Text);
+    ENG_COMPONENT(r, Button);
+    ENG_COMPONENT(r, Slider);
+    ENG_COMPONENT(r, InputField);
+    ENG_COMPONENT(r, OnScreenButton);
+    ENG_COMPONENT(r, OnScreenStick);
+    ENG_COMPONENT(r, OnScreenTouchPad);
+    ENG_COMPONENT(r, OnScreenControls);
 }
 
 }  // namespace eng

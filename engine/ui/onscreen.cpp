@@ -35,7 +35,7 @@ void OnScreenButton::OnDisable() {
     OnPointerUp(e);
 }
 
-void OnScreenButton::Reflect(Reflector<OnScreenButton>& r) { r.Field("buttonName", &OnScreenButton::buttonName); }
+void OnScreenButton::Reflect(Reflector<OnScreenButton>& r) { ENG_FIELDS(r, buttonName); }
 
 // ---- Stick ----------------------------------------------------------------------------------
 
@@ -74,9 +74,7 @@ void OnScreenStick::OnDisable() {
 }
 
 void OnScreenStick::Reflect(Reflector<OnScreenStick>& r) {
-    r.Field("movementRange", &OnScreenStick::movementRange).Field("axes", &OnScreenStick::axes);
-    r.Field("horizontalAxisName", &OnScreenStick::horizontalAxisName);
-    r.Field("verticalAxisName", &OnScreenStick::verticalAxisName);
+    ENG_FIELDS(r, movementRange, axes, horizontalAxisName, verticalAxisName);
 }
 
 // ---- Touch pad, rig -------------------------------------------------------------------------
@@ -88,9 +86,7 @@ void OnScreenTouchPad::OnDrag(PointerEventData& e) {
 }
 
 void OnScreenTouchPad::Reflect(Reflector<OnScreenTouchPad>& r) {
-    r.Field("horizontalAxisName", &OnScreenTouchPad::horizontalAxisName);
-    r.Field("verticalAxisName", &OnScreenTouchPad::verticalAxisName);
-    r.Field("sensitivity", &OnScreenTouchPad::sensitivity);
+    ENG_FIELDS(r, horizontalAxisName, verticalAxisName, sensitivity);
 }
 
 void OnScreenControls::Awake() {
@@ -98,6 +94,6 @@ void OnScreenControls::Awake() {
     for (Transform* child : transform().children()) child->gameObject().SetActive(shown);
 }
 
-void OnScreenControls::Reflect(Reflector<OnScreenControls>& r) { r.Field("alwaysShown", &OnScreenControls::alwaysShown); }
+void OnScreenControls::Reflect(Reflector<OnScreenControls>& r) { ENG_FIELDS(r, alwaysShown); }
 
 }  // namespace eng

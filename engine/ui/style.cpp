@@ -21,22 +21,15 @@ std::span<const EnumEntry<TextAnchor>> EnumEntries(TextAnchor) {
 }
 
 void RectOffset::Reflect(Reflector<RectOffset>& r) {
-    r.Field("left", &RectOffset::left).Field("right", &RectOffset::right);
-    r.Field("top", &RectOffset::top).Field("bottom", &RectOffset::bottom);
+    ENG_FIELDS(r, left, right, top, bottom);
 }
 
 void GuiStyleState::Reflect(Reflector<GuiStyleState>& r) {
-    r.Field("background", &GuiStyleState::background);
-    r.Field("backgroundColor", &GuiStyleState::backgroundColor);
-    r.Field("textColor", &GuiStyleState::textColor);
+    ENG_FIELDS(r, background, backgroundColor, textColor);
 }
 
 void GuiStyle::Reflect(Reflector<GuiStyle>& r) {
-    r.Field("font", &GuiStyle::font).Field("fontSize", &GuiStyle::fontSize);
-    r.Field("normal", &GuiStyle::normal).Field("hover", &GuiStyle::hover);
-    r.Field("active", &GuiStyle::active).Field("focused", &GuiStyle::focused);
-    r.Field("alignment", &GuiStyle::alignment).Field("padding", &GuiStyle::padding);
-    r.Field("wordWrap", &GuiStyle::wordWrap);
+    ENG_FIELDS(r, font, fontSize, normal, hover, active, focused, alignment, padding, wordWrap);
 }
 
 const GuiStyleState& GuiStyle::State(ControlState s) const {

@@ -43,9 +43,7 @@ void EnsureRectTransform(Component& c) {
 void RectTransform::Awake() { seenVersion_ = transform().version(); }
 
 void RectTransform::Reflect(Reflector<RectTransform>& r) {
-    r.Field("anchorMin", &RectTransform::anchorMin).Field("anchorMax", &RectTransform::anchorMax);
-    r.Field("anchoredPosition", &RectTransform::anchoredPosition).Field("sizeDelta", &RectTransform::sizeDelta);
-    r.Field("pivot", &RectTransform::pivot);
+    ENG_FIELDS(r, anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot);
 }
 
 void Canvas::Awake() { EnsureRectTransform(*this); }
@@ -56,8 +54,7 @@ void Canvas::OnDisable() {
     if (Interface* ui = UiOf(*this)) ui->RemoveCanvas(*this);
 }
 void Canvas::Reflect(Reflector<Canvas>& r) {
-    r.Field("sortingOrder", &Canvas::sortingOrder).Field("referenceResolution", &Canvas::referenceResolution);
-    r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    ENG_FIELDS(r, sortingOrder, referenceResolution, matchWidthOrHeight);
 }
 
 // ---- Graphics -------------------------------------------------------------------------------
@@ -71,16 +68,11 @@ Color Graphic::drawColor() const {
 void Graphic::Awake() { EnsureRectTransform(*this); }
 
 void Image::Reflect(Reflector<Image>& r) {
-    r.Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget);
-    r.Field("sprite", &Image::sprite).Field("type", &Image::type);
-    r.Field("fillMethod", &Image::fillMethod).Field("fillOrigin", &Image::fillOrigin);
-    r.Field("fillAmount", &Image::fillAmount).Field("fillClockwise", &Image::fillClockwise);
+    ENG_FIELDS(r, color, raycastTarget, sprite, type, fillMethod, fillOrigin, fillAmount, fillClockwise);
 }
 
 void Text::Reflect(Reflector<Text>& r) {
-    r.Field("color", &Text::color).Field("raycastTarget", &Text::raycastTarget);
-    r.Field("text", &Text::text).Field("font", &Text::font).Field("fontSize", &Text::fontSize);
-    r.Field("alignment", &Text::alignment).Field("wordWrap", &Text::wordWrap);
+    ENG_FIELDS(r, color, raycastTarget, text, font, fontSize, alignment, wordWrap);
 }
 
 // ---- Selectable, Button ---------------------------------------------------------------------
@@ -107,8 +99,8 @@ void Button::Press() {
 
 void Button::Reflect(Reflector<Button>& r) {
     ReflectSelectable(r);
-    r.Field("onClick", &Button::onClick);
-    r.Method("Press", &Button::Press);
+    ENG_FIELDS(r, onClick);
+    ENG_METHODS(r, Press);
 }
 
 // ---- Slider ---------------------------------------------------------------------------------
@@ -171,11 +163,8 @@ void Slider::UpdateVisuals() {
 
 void Slider::Reflect(Reflector<Slider>& r) {
     ReflectSelectable(r);
-    r.Field("minValue", &Slider::minValue).Field("maxValue", &Slider::maxValue).Field("value", &Slider::value);
-    r.Field("wholeNumbers", &Slider::wholeNumbers).Field("direction", &Slider::direction);
-    r.Field("fillRect", &Slider::fillRect).Field("handleRect", &Slider::handleRect);
-    r.Field("onValueChanged", &Slider::onValueChanged);
-    r.Method("SetValue", &Slider::SetValue);
+    ENG_FIELDS(r, minValue, maxValue, value, wholeNumbers, direction, fillRect, handleRect, onValueChanged);
+    ENG_METHODS(r, SetValue);
 }
 
 // ---- InputField -----------------------------------------------------------------------------
@@ -274,13 +263,8 @@ void InputField::OnDisable() {
 
 void InputField::Reflect(Reflector<InputField>& r) {
     ReflectSelectable(r);
-    r.Field("text", &InputField::text).Field("characterLimit", &InputField::characterLimit);
-    r.Field("contentType", &InputField::contentType).Field("readOnly", &InputField::readOnly);
-    r.Field("textComponent", &InputField::textComponent).Field("placeholder", &InputField::placeholder);
-    r.Field("onValueChanged", &InputField::onValueChanged).Field("onEndEdit", &InputField::onEndEdit);
-    r.Method("ActivateInputField", &InputField::ActivateInputField);
-    r.Method("DeactivateInputField", &InputField::DeactivateInputField);
-    r.Method("SetText", &InputField::SetText);
+    ENG_FIELDS(r, text, characterLimit, contentType, readOnly, textComponent, placeholder, onValueChanged, onEndEdit);
+    ENG_METHODS(r, ActivateInputField, DeactivateInputField, SetText);
 }
 
 }  // namespace eng

@@ -133,9 +133,7 @@ public:
 
     template <class R>
     static void ReflectSelectable(Reflector<R>& r) {
-        r.Field("interactable", &R::interactable).Field("targetGraphic", &R::targetGraphic);
-        r.Field("normalColor", &R::normalColor).Field("highlightedColor", &R::highlightedColor);
-        r.Field("pressedColor", &R::pressedColor).Field("disabledColor", &R::disabledColor);
+        ENG_FIELDS(r, interactable, targetGraphic, normalColor, highlightedColor, pressedColor, disabledColor);
     }
 
 private:

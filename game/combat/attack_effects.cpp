@@ -26,11 +26,8 @@ void AbnormalStatAttackC::InflictAbnormalStats(eng::Ref<eng::GameObject> target)
 }
 
 void AbnormalStatAttackC::Reflect(eng::Reflector<AbnormalStatAttackC>& r) {
-    r.Field("inflictStatus", &AbnormalStatAttackC::inflictStatus)
-        .Field("chance", &AbnormalStatAttackC::chance)
-        .Field("statusDuration", &AbnormalStatAttackC::statusDuration)
-        .Field("shooterTag", &AbnormalStatAttackC::shooterTag);
-    r.Method("InflictAbnormalStats", &AbnormalStatAttackC::InflictAbnormalStats);
+    ENG_FIELDS(r, inflictStatus, chance, statusDuration, shooterTag);
+    ENG_METHODS(r, InflictAbnormalStats);
 }
 
 void HealingSkillC::Start() {
@@ -67,16 +64,8 @@ void HealingSkillC::ApplyEffect() {
 }
 
 void HealingSkillC::Reflect(eng::Reflector<HealingSkillC>& r) {
-    r.Field("hpRestore", &HealingSkillC::hpRestore)
-        .Field("variance", &HealingSkillC::variance)
-        .Field("Popup", &HealingSkillC::Popup)
-        .Field("buffs", &HealingSkillC::buffs)
-        .Field("statusAmount", &HealingSkillC::statusAmount)
-        .Field("statusDuration", &HealingSkillC::statusDuration)
-        .Field("shooterTag", &HealingSkillC::shooterTag)
-        .Field("hitEffect", &HealingSkillC::hitEffect)
-        .Field("target", &HealingSkillC::target);
-    r.Method("ApplyEffect", &HealingSkillC::ApplyEffect);
+    ENG_FIELDS(r, hpRestore, variance, Popup, buffs, statusAmount, statusDuration, shooterTag, hitEffect, target);
+    ENG_METHODS(r, ApplyEffect);
 }
 
 }  // namespace game

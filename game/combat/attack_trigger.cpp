@@ -35,33 +35,19 @@ bool PublishedDown(const eng::VirtualInput& controls, std::string_view name) {
 // ---- records ------------------------------------------------------------------------------
 
 void AttackTriggerC::SkilAtk::Reflect(eng::Reflector<SkilAtk>& r) {
-    r.Field("icon", &SkilAtk::icon)
-        .Field("skillPrefab", &SkilAtk::skillPrefab)
-        .Field("skillAnimation", &SkilAtk::skillAnimation)
-        .Field("skillAnimationSpeed", &SkilAtk::skillAnimationSpeed)
-        .Field("manaCost", &SkilAtk::manaCost)
-        .Field("cantStack", &SkilAtk::cantStack);
+    ENG_FIELDS(r, icon, skillPrefab, skillAnimation, skillAnimationSpeed, manaCost, cantStack);
 }
 
 void AttackTriggerC::LockOn::Reflect(eng::Reflector<LockOn>& r) {
-    r.Field("enable", &LockOn::enable)
-        .Field("radius", &LockOn::radius)
-        .Field("lockOnRange", &LockOn::lockOnRange)
-        .Field("lockTarget", &LockOn::lockTarget)
-        .Field("target", &LockOn::target);
+    ENG_FIELDS(r, enable, radius, lockOnRange, lockTarget, target);
 }
 
 void AttackTriggerC::AtkSound::Reflect(eng::Reflector<AtkSound>& r) {
-    r.Field("attackComboVoice", &AtkSound::attackComboVoice)
-        .Field("magicCastVoice", &AtkSound::magicCastVoice)
-        .Field("hurtVoice", &AtkSound::hurtVoice);
+    ENG_FIELDS(r, attackComboVoice, magicCastVoice, hurtVoice);
 }
 
 void AttackTriggerC::CanvasObj::Reflect(eng::Reflector<CanvasObj>& r) {
-    r.Field("useCanvas", &CanvasObj::useCanvas)
-        .Field("activatorButton", &CanvasObj::activatorButton)
-        .Field("activatorText", &CanvasObj::activatorText)
-        .Field("aimIcon", &CanvasObj::aimIcon);
+    ENG_FIELDS(r, useCanvas, activatorButton, activatorText, aimIcon);
 }
 
 // ---- helpers ------------------------------------------------------------------------------
@@ -365,52 +351,13 @@ void AttackTriggerC::OnGUI() {
 }
 
 void AttackTriggerC::Reflect(eng::Reflector<AttackTriggerC>& r) {
-    r.Field("mainModel", &AttackTriggerC::mainModel)
-        .Field("useMecanim", &AttackTriggerC::useMecanim)
-        .Field("attackPoint", &AttackTriggerC::attackPoint)
-        .Field("attackPrefab", &AttackTriggerC::attackPrefab)
-        .Field("whileAttack", &AttackTriggerC::whileAttack)
-        .Field("autoLockTarget", &AttackTriggerC::autoLockTarget)
-        .Field("skill", &AttackTriggerC::skill)
-        .Field("atkDelay", &AttackTriggerC::atkDelay)
-        .Field("freeze", &AttackTriggerC::freeze)
-        .Field("attackSpeed", &AttackTriggerC::attackSpeed)
-        .Field("nextFire", &AttackTriggerC::nextFire)
-        .Field("atkDelay1", &AttackTriggerC::atkDelay1)
-        .Field("skillDelay", &AttackTriggerC::skillDelay)
-        .Field("attackCombo", &AttackTriggerC::attackCombo)
-        .Field("attackAnimationSpeed", &AttackTriggerC::attackAnimationSpeed)
-        .Field("meleefwd", &AttackTriggerC::meleefwd)
-        .Field("isCasting", &AttackTriggerC::isCasting)
-        .Field("useSkill", &AttackTriggerC::useSkill)
-        .Field("c", &AttackTriggerC::c)
-        .Field("conCombo", &AttackTriggerC::conCombo)
-        .Field("Maincam", &AttackTriggerC::Maincam)
-        .Field("MaincamPrefab", &AttackTriggerC::MaincamPrefab)
-        .Field("attackPointPrefab", &AttackTriggerC::attackPointPrefab)
-        .Field("actvateObj", &AttackTriggerC::actvateObj)
-        .Field("actvateMsg", &AttackTriggerC::actvateMsg)
-        .Field("button", &AttackTriggerC::button)
-        .Field("buttonText", &AttackTriggerC::buttonText)
-        .Field("showButton", &AttackTriggerC::showButton)
-        .Field("buttonTextStyle", &AttackTriggerC::buttonTextStyle)
-        .Field("canvasElement", &AttackTriggerC::canvasElement)
-        .Field("str", &AttackTriggerC::str)
-        .Field("matk", &AttackTriggerC::matk)
-        .Field("sound", &AttackTriggerC::sound)
-        .Field("cantStackPrefab", &AttackTriggerC::cantStackPrefab)
-        .Field("animator", &AttackTriggerC::animator)
-        .Field("jumpState", &AttackTriggerC::jumpState)
-        .Method("TriggerAttack", &AttackTriggerC::TriggerAttack)
-        .Method("TriggerSkill", &AttackTriggerC::TriggerSkill)
-        .Method("Activator", &AttackTriggerC::Activator)
-        .Method("RemoveActivator", &AttackTriggerC::RemoveActivator)
-        .Method("SetMecanim", &AttackTriggerC::SetMecanim)
-        .Method("LockOnEnemy", &AttackTriggerC::LockOnEnemy)
-        .Method("AttackAnimation", &AttackTriggerC::AttackAnimation)
-        .Method("AttackCombo", &AttackTriggerC::AttackCombo)
-        .Method("MagicSkill", &AttackTriggerC::MagicSkill)
-        .Method("MeleeDash", &AttackTriggerC::MeleeDash);
+    ENG_FIELDS(r, mainModel, useMecanim, attackPoint, attackPrefab, whileAttack, autoLockTarget, skill, atkDelay,
+               freeze, attackSpeed, nextFire, atkDelay1, skillDelay, attackCombo, attackAnimationSpeed, meleefwd,
+               isCasting, useSkill, c, conCombo, Maincam, MaincamPrefab, attackPointPrefab, actvateObj, actvateMsg,
+               button, buttonText, showButton, buttonTextStyle, canvasElement, str, matk, sound, cantStackPrefab,
+               animator, jumpState);
+    ENG_METHODS(r, TriggerAttack, TriggerSkill, Activator, RemoveActivator, SetMecanim, LockOnEnemy, AttackAnimation,
+                AttackCombo, MagicSkill, MeleeDash);
 }
 
 }  // namespace game

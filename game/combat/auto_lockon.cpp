@@ -61,13 +61,8 @@ void AutoLockonC::Update() {
 }
 
 void AutoLockonC::Reflect(eng::Reflector<AutoLockonC>& r) {
-    r.Field("radius", &AutoLockonC::radius)
-        .Field("lockOnRange", &AutoLockonC::lockOnRange)
-        .Field("lockTarget", &AutoLockonC::lockTarget)
-        .Field("lockon", &AutoLockonC::lockon)
-        .Field("target", &AutoLockonC::target)
-        .Field("test", &AutoLockonC::test)
-        .Method("LockOn", &AutoLockonC::LockOn);
+    ENG_FIELDS(r, radius, lockOnRange, lockTarget, lockon, target, test);
+    ENG_METHODS(r, LockOn);
 }
 
 }  // namespace game

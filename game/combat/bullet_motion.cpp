@@ -31,11 +31,7 @@ void BulletShotC::OnTriggerEnter(eng::Collider& other) {
 }
 
 void BulletShotC::Reflect(eng::Reflector<BulletShotC>& r) {
-    r.Field("Speed", &BulletShotC::Speed)
-        .Field("relativeDirection", &BulletShotC::relativeDirection)
-        .Field("duration", &BulletShotC::duration)
-        .Field("shooterTag", &BulletShotC::shooterTag)
-        .Field("hitEffect", &BulletShotC::hitEffect);
+    ENG_FIELDS(r, Speed, relativeDirection, duration, shooterTag, hitEffect);
 }
 
 void BulletSetParentC::Start() {
@@ -58,10 +54,7 @@ void BulletSetParentC::OnTriggerEnter(eng::Collider& other) {
 }
 
 void BulletSetParentC::Reflect(eng::Reflector<BulletSetParentC>& r) {
-    r.Field("duration", &BulletSetParentC::duration)
-        .Field("shooterTag", &BulletSetParentC::shooterTag)
-        .Field("penetrate", &BulletSetParentC::penetrate)
-        .Field("hitEffect", &BulletSetParentC::hitEffect);
+    ENG_FIELDS(r, duration, shooterTag, penetrate, hitEffect);
 }
 
 void BulletChildGetDamageC::Start() {
@@ -76,7 +69,7 @@ void BulletChildGetDamageC::Start() {
 }
 
 void BulletChildGetDamageC::Reflect(eng::Reflector<BulletChildGetDamageC>& r) {
-    r.Field("master", &BulletChildGetDamageC::master);
+    ENG_FIELDS(r, master);
 }
 
 }  // namespace game

@@ -89,21 +89,8 @@ void BulletStatusC::OnTriggerEnter(eng::Collider& other) {
 }
 
 void BulletStatusC::Reflect(eng::Reflector<BulletStatusC>& r) {
-    r.Field("damage", &BulletStatusC::damage)
-        .Field("damageMax", &BulletStatusC::damageMax)
-        .Field("energi", &BulletStatusC::energi)
-        .Field("playerAttack", &BulletStatusC::playerAttack)
-        .Field("totalDamage", &BulletStatusC::totalDamage)
-        .Field("variance", &BulletStatusC::variance)
-        .Field("shooterTag", &BulletStatusC::shooterTag)
-        .Field("shooter", &BulletStatusC::shooter)
-        .Field("Popup", &BulletStatusC::Popup)
-        .Field("hitEffect", &BulletStatusC::hitEffect)
-        .Field("flinch", &BulletStatusC::flinch)
-        .Field("penetrate", &BulletStatusC::penetrate)
-        .Field("popDamage", &BulletStatusC::popDamage)
-        .Field("AttackType", &BulletStatusC::AttackType)
-        .Field("element", &BulletStatusC::element);
+    ENG_FIELDS(r, damage, damageMax, energi, playerAttack, totalDamage, variance, shooterTag, shooter, Popup, hitEffect,
+               flinch, penetrate, popDamage, AttackType, element);
 }
 
 }  // namespace game

@@ -36,7 +36,7 @@ void FloatingText::OnGUI() {
 
 void DamagePopupC::Reflect(eng::Reflector<DamagePopupC>& r) {
     ReflectShared(r);
-    r.Field("posisi", &DamagePopupC::posisi);
+    ENG_FIELDS(r, posisi);
     ReflectRest(r);
 }
 

@@ -33,12 +33,12 @@ public:
 protected:
     template <class T>
     static void ReflectShared(eng::Reflector<T>& r) {
-        r.Field("targetScreenPosition", &T::targetScreenPosition).Field("glide", &T::glide);
+        ENG_FIELDS(r, targetScreenPosition, glide);
     }
     template <class T>
     static void ReflectRest(eng::Reflector<T>& r) {
-        r.Field("damage", &T::damage).Field("fontStyle", &T::fontStyle).Field("duration", &T::duration);
-        r.Method("Glide", &T::Glide);
+        ENG_FIELDS(r, damage, fontStyle, duration);
+        ENG_METHODS(r, Glide);
     }
 
 private:

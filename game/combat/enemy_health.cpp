@@ -48,22 +48,8 @@ void ShowEnemyHealthC::OnGUI() {
 }
 
 void ShowEnemyHealthC::Reflect(eng::Reflector<ShowEnemyHealthC>& r) {
-    r.Field("border", &ShowEnemyHealthC::border)
-        .Field("hpBar", &ShowEnemyHealthC::hpBar)
-        .Field("enemyName", &ShowEnemyHealthC::enemyName)
-        .Field("duration", &ShowEnemyHealthC::duration)
-        .Field("show", &ShowEnemyHealthC::show)
-        .Field("borderWidth", &ShowEnemyHealthC::borderWidth)
-        .Field("borderHeigh", &ShowEnemyHealthC::borderHeigh)
-        .Field("hpBarHeight", &ShowEnemyHealthC::hpBarHeight)
-        .Field("hpBarY", &ShowEnemyHealthC::hpBarY)
-        .Field("barMultiply", &ShowEnemyHealthC::barMultiply)
-        .Field("hpBarWidth", &ShowEnemyHealthC::hpBarWidth)
-        .Field("textStyle", &ShowEnemyHealthC::textStyle)
-        .Field("maxHp", &ShowEnemyHealthC::maxHp)
-        .Field("hp", &ShowEnemyHealthC::hp)
-        .Field("wait", &ShowEnemyHealthC::wait)
-        .Field("target", &ShowEnemyHealthC::target);
+    ENG_FIELDS(r, border, hpBar, enemyName, duration, show, borderWidth, borderHeigh, hpBarHeight, hpBarY, barMultiply,
+               hpBarWidth, textStyle, maxHp, hp, wait, target);
 }
 
 }  // namespace game

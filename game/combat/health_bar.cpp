@@ -71,15 +71,12 @@ std::string_view HealthBarCanvasC::TrackedTag() const {
 
 void HealthBarCanvasC::Reflect(eng::Reflector<HealthBarCanvasC>& r) {
     ReflectBars(r);
-    r.Field("lvlup", &HealthBarCanvasC::lvlup).Field("player", &HealthBarCanvasC::player);
+    ENG_FIELDS(r, lvlup, player);
 }
 
 void HealthBarCanvasA::Reflect(eng::Reflector<HealthBarCanvasA>& r) {
     ReflectBars(r);
-    r.Field("portrait", &HealthBarCanvasA::portrait)
-        .Field("player", &HealthBarCanvasA::player)
-        .Field("dest", &HealthBarCanvasA::dest)
-        .Field("nametag", &HealthBarCanvasA::nametag);
+    ENG_FIELDS(r, portrait, player, dest, nametag);
 }
 
 // ---- immediate-mode display ----------------------------------------------------------
@@ -119,24 +116,9 @@ void HealthBarC::OnGUI() {
 }
 
 void HealthBarC::Reflect(eng::Reflector<HealthBarC>& r) {
-    r.Field("maxHpBar", &HealthBarC::maxHpBar)
-        .Field("hpBar", &HealthBarC::hpBar)
-        .Field("mpBar", &HealthBarC::mpBar)
-        .Field("expBar", &HealthBarC::expBar)
-        .Field("maxHpBarPosition", &HealthBarC::maxHpBarPosition)
-        .Field("hpBarPosition", &HealthBarC::hpBarPosition)
-        .Field("mpBarPosition", &HealthBarC::mpBarPosition)
-        .Field("expBarPosition", &HealthBarC::expBarPosition)
-        .Field("levelPosition", &HealthBarC::levelPosition)
-        .Field("maxHpBarWidth", &HealthBarC::maxHpBarWidth)
-        .Field("maxHpBarHeigh", &HealthBarC::maxHpBarHeigh)
-        .Field("barHeight", &HealthBarC::barHeight)
-        .Field("expBarHeight", &HealthBarC::expBarHeight)
-        .Field("textStyle", &HealthBarC::textStyle)
-        .Field("hpTextStyle", &HealthBarC::hpTextStyle)
-        .Field("barMultiply", &HealthBarC::barMultiply)
-        .Field("player", &HealthBarC::player)
-        .Field("hptext", &HealthBarC::hptext);
+    ENG_FIELDS(r, maxHpBar, hpBar, mpBar, expBar, maxHpBarPosition, hpBarPosition, mpBarPosition, expBarPosition,
+               levelPosition, maxHpBarWidth, maxHpBarHeigh, barHeight, expBarHeight, textStyle, hpTextStyle,
+               barMultiply, player, hptext);
 }
 
 }  // namespace game

@@ -37,9 +37,7 @@ public:
 protected:
     template <class T>
     static void ReflectBars(eng::Reflector<T>& r) {
-        r.Field("hpBar", &T::hpBar).Field("mpBar", &T::mpBar).Field("expBar", &T::expBar);
-        r.Field("hpText", &T::hpText).Field("mpText", &T::mpText).Field("lvText", &T::lvText);
-        r.Field("nameText", &T::nameText);
+        ENG_FIELDS(r, hpBar, mpBar, expBar, hpText, mpText, lvText, nameText);
     }
 
 private:

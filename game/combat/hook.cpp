@@ -85,20 +85,9 @@ eng::Routine Hook::Pull() {
 }
 
 void Hook::Reflect(eng::Reflector<Hook>& r) {
-    r.Field("hookDuration", &Hook::hookDuration)
-        .Field("hookSpeed", &Hook::hookSpeed)
-        .Field("target", &Hook::target)
-        .Field("shooterTag", &Hook::shooterTag)
-        .Field("shooter", &Hook::shooter)
-        .Field("penetrate", &Hook::penetrate)
-        .Field("relativeDirection", &Hook::relativeDirection)
-        .Field("duration", &Hook::duration)
-        .Field("speed", &Hook::speed)
-        .Field("pullAnimation", &Hook::pullAnimation)
-        .Field("mainModel", &Hook::mainModel)
-        .Field("hitEffect", &Hook::hitEffect)
-        .Field("state", &Hook::state);
-    r.Method("Pull", &Hook::Pull);
+    ENG_FIELDS(r, hookDuration, hookSpeed, target, shooterTag, shooter, penetrate, relativeDirection, duration, speed,
+               pullAnimation, mainModel, hitEffect, state);
+    ENG_METHODS(r, Pull);
 }
 
 }  // namespace game

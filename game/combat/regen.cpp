@@ -46,10 +46,8 @@ void HpMpRegenC::MPRecovery() {
 }
 
 void HpMpRegenC::Reflect(eng::Reflector<HpMpRegenC>& r) {
-    r.Field("hpRegen", &HpMpRegenC::hpRegen).Field("mpRegen", &HpMpRegenC::mpRegen);
-    r.Field("hpRegenDelay", &HpMpRegenC::hpRegenDelay).Field("mpRegenDelay", &HpMpRegenC::mpRegenDelay);
-    r.Field("hpTime", &HpMpRegenC::hpTime).Field("mpTime", &HpMpRegenC::mpTime).Field("stat", &HpMpRegenC::stat);
-    r.Method("HPRecovery", &HpMpRegenC::HPRecovery).Method("MPRecovery", &HpMpRegenC::MPRecovery);
+    ENG_FIELDS(r, hpRegen, mpRegen, hpRegenDelay, mpRegenDelay, hpTime, mpTime, stat);
+    ENG_METHODS(r, HPRecovery, MPRecovery);
 }
 
 }  // namespace game

@@ -17,23 +17,23 @@ namespace game::combat {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<StatusC>("StatusC");
-    r.Add<HpMpRegenC>("HpMpRegenC");
-    r.Add<BulletStatusC>("BulletStatusC");
-    r.Add<BulletShotC>("BulletShotC");
-    r.Add<BulletSetParentC>("BulletSetParentC");
-    r.Add<BulletChildGetDamageC>("BulletChildGetDamageC");
-    r.Add<AbnormalStatAttackC>("AbnormalStatAttackC");
-    r.Add<HealingSkillC>("HealingSkillC");
-    r.Add<Hook>("Hook");
-    r.Add<DamagePopupC>("DamagePopupC");
-    r.Add<DamagePopup>("DamagePopup");
-    r.Add<HealthBarCanvasC>("HealthBarCanvasC");
-    r.Add<HealthBarCanvasA>("HealthBarCanvasA");
-    r.Add<HealthBarC>("HealthBarC");
-    r.Add<ShowEnemyHealthC>("ShowEnemyHealthC");
-    r.Add<AttackTriggerC>("AttackTriggerC");
-    r.Add<AutoLockonC>("AutoLockonC");
+    ENG_COMPONENT(r, StatusC);
+    ENG_COMPONENT(r, HpMpRegenC);
+    ENG_COMPONENT(r, BulletStatusC);
+    ENG_COMPONENT(r, BulletShotC);
+    ENG_COMPONENT(r, BulletSetParentC);
+    ENG_COMPONENT(r, BulletChildGetDamageC);
+    ENG_COMPONENT(r, AbnormalStatAttackC);
+    ENG_COMPONENT(r, HealingSkillC);
+    ENG_COMPONENT(r, Hook);
+    ENG_COMPONENT(r, DamagePopupC);
+    ENG_COMPONENT(r, DamagePopup);
+    ENG_COMPONENT(r, HealthBarCanvasC);
+    ENG_COMPONENT(r, HealthBarCanvasA);
+    ENG_COMPONENT(r, HealthBarC);
+    ENG_COMPONENT(r, ShowEnemyHealthC);
+    ENG_COMPONENT(r, AttackTriggerC);
+    ENG_COMPONENT(r, AutoLockonC);
     StatusC::AddRecordRows(HeroRecord::Of(world));
 }
 

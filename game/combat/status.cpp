@@ -21,14 +21,11 @@ constexpr int kStunLayer = 25;
 }  // namespace
 
 void StatusC::elem::Reflect(eng::Reflector<elem>& r) {
-    r.Field("elementName", &elem::elementName).Field("effective", &elem::effective);
+    ENG_FIELDS(r, elementName, effective);
 }
 
 void StatusC::resist::Reflect(eng::Reflector<resist>& r) {
-    r.Field("poisonResist", &resist::poisonResist)
-        .Field("silenceResist", &resist::silenceResist)
-        .Field("webResist", &resist::webResist)
-        .Field("stunResist", &resist::stunResist);
+    ENG_FIELDS(r, poisonResist, silenceResist, webResist, stunResist);
 }
 
 void StatusC::Start() {
@@ -315,71 +312,13 @@ eng::Routine StatusC::TimedBuff(bool StatusC::*flag, int StatusC::*field, int am
 }
 
 void StatusC::Reflect(eng::Reflector<StatusC>& r) {
-    r.Field("mainModel", &StatusC::mainModel)
-        .Field("characterName", &StatusC::characterName)
-        .Field("portrait", &StatusC::portrait)
-        .Field("pics", &StatusC::pics)
-        .Field("playerID", &StatusC::playerID)
-        .Field("level", &StatusC::level)
-        .Field("atk", &StatusC::atk)
-        .Field("def", &StatusC::def)
-        .Field("matk", &StatusC::matk)
-        .Field("mdef", &StatusC::mdef)
-        .Field("exp", &StatusC::exp)
-        .Field("maxExp", &StatusC::maxExp)
-        .Field("maxHealth", &StatusC::maxHealth)
-        .Field("health", &StatusC::health)
-        .Field("maxMana", &StatusC::maxMana)
-        .Field("mana", &StatusC::mana)
-        .Field("statusPoint", &StatusC::statusPoint)
-        .Field("skillPoint", &StatusC::skillPoint)
-        .Field("dead", &StatusC::dead)
-        .Field("stability", &StatusC::stability)
-        .Field("addAtk", &StatusC::addAtk)
-        .Field("addDef", &StatusC::addDef)
-        .Field("addMatk", &StatusC::addMatk)
-        .Field("addMdef", &StatusC::addMdef)
-        .Field("addHPpercent", &StatusC::addHPpercent)
-        .Field("addMPpercent", &StatusC::addMPpercent)
-        .Field("deathBody", &StatusC::deathBody)
-        .Field("spawnPointName", &StatusC::spawnPointName)
-        .Field("buffAtk", &StatusC::buffAtk)
-        .Field("buffDef", &StatusC::buffDef)
-        .Field("buffMatk", &StatusC::buffMatk)
-        .Field("buffMdef", &StatusC::buffMdef)
-        .Field("weaponAtk", &StatusC::weaponAtk)
-        .Field("weaponMatk", &StatusC::weaponMatk)
-        .Field("flinch", &StatusC::flinch)
-        .Field("knock", &StatusC::knock)
-        .Field("hurt", &StatusC::hurt)
-        .Field("poison", &StatusC::poison)
-        .Field("silence", &StatusC::silence)
-        .Field("web", &StatusC::web)
-        .Field("stun", &StatusC::stun)
-        .Field("freeze", &StatusC::freeze)
-        .Field("brave", &StatusC::brave)
-        .Field("barrier", &StatusC::barrier)
-        .Field("mbarrier", &StatusC::mbarrier)
-        .Field("faith", &StatusC::faith)
-        .Field("poisonEffect", &StatusC::poisonEffect)
-        .Field("silenceEffect", &StatusC::silenceEffect)
-        .Field("stunEffect", &StatusC::stunEffect)
-        .Field("webbedUpEffect", &StatusC::webbedUpEffect)
-        .Field("stunAnimation", &StatusC::stunAnimation)
-        .Field("webbedUpAnimation", &StatusC::webbedUpAnimation)
-        .Field("hurtVoice", &StatusC::hurtVoice)
-        .Field("useMecanim", &StatusC::useMecanim)
-        .Field("elementEffective", &StatusC::elementEffective)
-        .Field("statusResist", &StatusC::statusResist);
-    r.Method("Death", &StatusC::Death)
-        .Method("SaveData", &StatusC::SaveData)
-        .Method("CalculateStatus", &StatusC::CalculateStatus)
-        .Method("Charger", &StatusC::Charger)
-        .Method("KnockBack", &StatusC::KnockBack)
-        .Method("OnPoison", &StatusC::OnPoison)
-        .Method("OnSilence", &StatusC::OnSilence)
-        .Method("OnStun", &StatusC::OnStun)
-        .Method("OnWebbedUp", &StatusC::OnWebbedUp);
+    ENG_FIELDS(r, mainModel, characterName, portrait, pics, playerID, level, atk, def, matk, mdef, exp, maxExp,
+               maxHealth, health, maxMana, mana, statusPoint, skillPoint, dead, stability, addAtk, addDef, addMatk,
+               addMdef, addHPpercent, addMPpercent, deathBody, spawnPointName, buffAtk, buffDef, buffMatk, buffMdef,
+               weaponAtk, weaponMatk, flinch, knock, hurt, poison, silence, web, stun, freeze, brave, barrier, mbarrier,
+               faith, poisonEffect, silenceEffect, stunEffect, webbedUpEffect, stunAnimation, webbedUpAnimation,
+               hurtVoice, useMecanim, elementEffective, statusResist);
+    ENG_METHODS(r, Death, SaveData, CalculateStatus, Charger, KnockBack, OnPoison, OnSilence, OnStun, OnWebbedUp);
 }
 
 }  // namespace game

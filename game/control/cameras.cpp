@@ -126,29 +126,10 @@ void ARPGcameraC::LateUpdate() {
 }
 
 void ARPGcameraC::Reflect(eng::Reflector<ARPGcameraC>& r) {
-    r.Field("target", &ARPGcameraC::target)
-        .Field("targetHeight", &ARPGcameraC::targetHeight)
-        .Field("targetSide", &ARPGcameraC::targetSide)
-        .Field("distance", &ARPGcameraC::distance)
-        .Field("maxDistance", &ARPGcameraC::maxDistance)
-        .Field("minDistance", &ARPGcameraC::minDistance)
-        .Field("xSpeed", &ARPGcameraC::xSpeed)
-        .Field("ySpeed", &ARPGcameraC::ySpeed)
-        .Field("yMinLimit", &ARPGcameraC::yMinLimit)
-        .Field("yMaxLimit", &ARPGcameraC::yMaxLimit)
-        .Field("zoomRate", &ARPGcameraC::zoomRate)
-        .Field("rotationDampening", &ARPGcameraC::rotationDampening)
-        .Field("x", &ARPGcameraC::x)
-        .Field("y", &ARPGcameraC::y)
-        .Field("aim", &ARPGcameraC::aim)
-        .Field("aimAngle", &ARPGcameraC::aimAngle)
-        .Field("shakeValue", &ARPGcameraC::shakeValue)
-        .Field("onShaking", &ARPGcameraC::onShaking)
-        .Field("shakingv", &ARPGcameraC::shakingv)
-        .Field("lockOn", &ARPGcameraC::lockOn)
-        .Field("aimStick", &ARPGcameraC::aimStick)
-        .Field("mobileMode", &ARPGcameraC::mobileMode)
-        .Method("SetNewTarget", &ARPGcameraC::SetNewTarget);
+    ENG_FIELDS(r, target, targetHeight, targetSide, distance, maxDistance, minDistance, xSpeed, ySpeed, yMinLimit,
+               yMaxLimit, zoomRate, rotationDampening, x, y, aim, aimAngle, shakeValue, onShaking, shakingv, lockOn,
+               aimStick, mobileMode);
+    ENG_METHODS(r, SetNewTarget);
 }
 
 }  // namespace game

@@ -41,75 +41,29 @@ Vec3 AdjustGroundVelocityToNormal(Vec3 desired, Vec3 normal) {
 }  // namespace
 
 void CharacterMotorC::CharacterMotorMovement::Reflect(eng::Reflector<CharacterMotorMovement>& r) {
-    r.Field("maxForwardSpeed", &CharacterMotorMovement::maxForwardSpeed)
-        .Field("maxSidewaysSpeed", &CharacterMotorMovement::maxSidewaysSpeed)
-        .Field("maxBackwardsSpeed", &CharacterMotorMovement::maxBackwardsSpeed)
-        .Field("slopeSpeedMultiplier", &CharacterMotorMovement::slopeSpeedMultiplier)
-        .Field("maxGroundAcceleration", &CharacterMotorMovement::maxGroundAcceleration)
-        .Field("maxAirAcceleration", &CharacterMotorMovement::maxAirAcceleration)
-        .Field("gravity", &CharacterMotorMovement::gravity)
-        .Field("maxFallSpeed", &CharacterMotorMovement::maxFallSpeed)
-        .Field("velocity", &CharacterMotorMovement::velocity)
-        .Field("frameVelocity", &CharacterMotorMovement::frameVelocity)
-        .Field("hitPoint", &CharacterMotorMovement::hitPoint)
-        .Field("lastHitPoint", &CharacterMotorMovement::lastHitPoint);
+    ENG_FIELDS(r, maxForwardSpeed, maxSidewaysSpeed, maxBackwardsSpeed, slopeSpeedMultiplier, maxGroundAcceleration,
+               maxAirAcceleration, gravity, maxFallSpeed, velocity, frameVelocity, hitPoint, lastHitPoint);
 }
 
 void CharacterMotorC::CharacterMotorJumping::Reflect(eng::Reflector<CharacterMotorJumping>& r) {
-    r.Field("enabled", &CharacterMotorJumping::enabled)
-        .Field("baseHeight", &CharacterMotorJumping::baseHeight)
-        .Field("extraHeight", &CharacterMotorJumping::extraHeight)
-        .Field("perpAmount", &CharacterMotorJumping::perpAmount)
-        .Field("steepPerpAmount", &CharacterMotorJumping::steepPerpAmount)
-        .Field("jumping", &CharacterMotorJumping::jumping)
-        .Field("holdingJumpButton", &CharacterMotorJumping::holdingJumpButton)
-        .Field("lastStartTime", &CharacterMotorJumping::lastStartTime)
-        .Field("lastButtonDownTime", &CharacterMotorJumping::lastButtonDownTime)
-        .Field("jumpDir", &CharacterMotorJumping::jumpDir);
+    ENG_FIELDS(r, enabled, baseHeight, extraHeight, perpAmount, steepPerpAmount, jumping, holdingJumpButton,
+               lastStartTime, lastButtonDownTime, jumpDir);
 }
 
 void CharacterMotorC::CharacterMotorMovingPlatform::Reflect(eng::Reflector<CharacterMotorMovingPlatform>& r) {
-    r.Field("enabled", &CharacterMotorMovingPlatform::enabled)
-        .Field("movementTransfer", &CharacterMotorMovingPlatform::movementTransfer)
-        .Field("hitPlatform", &CharacterMotorMovingPlatform::hitPlatform)
-        .Field("activePlatform", &CharacterMotorMovingPlatform::activePlatform)
-        .Field("activeLocalPoint", &CharacterMotorMovingPlatform::activeLocalPoint)
-        .Field("activeGlobalPoint", &CharacterMotorMovingPlatform::activeGlobalPoint)
-        .Field("activeLocalRotation", &CharacterMotorMovingPlatform::activeLocalRotation)
-        .Field("activeGlobalRotation", &CharacterMotorMovingPlatform::activeGlobalRotation)
-        .Field("platformVelocity", &CharacterMotorMovingPlatform::platformVelocity)
-        .Field("newPlatform", &CharacterMotorMovingPlatform::newPlatform);
+    ENG_FIELDS(r, enabled, movementTransfer, hitPlatform, activePlatform, activeLocalPoint, activeGlobalPoint,
+               activeLocalRotation, activeGlobalRotation, platformVelocity, newPlatform);
 }
 
 void CharacterMotorC::CharacterMotorSliding::Reflect(eng::Reflector<CharacterMotorSliding>& r) {
-    r.Field("enabled", &CharacterMotorSliding::enabled)
-        .Field("slidingSpeed", &CharacterMotorSliding::slidingSpeed)
-        .Field("sidewaysControl", &CharacterMotorSliding::sidewaysControl)
-        .Field("speedControl", &CharacterMotorSliding::speedControl);
+    ENG_FIELDS(r, enabled, slidingSpeed, sidewaysControl, speedControl);
 }
 
 void CharacterMotorC::Reflect(eng::Reflector<CharacterMotorC>& r) {
-    r.Field("canControl", &CharacterMotorC::canControl)
-        .Field("limitVelocityY", &CharacterMotorC::limitVelocityY)
-        .Field("bounce", &CharacterMotorC::bounce)
-        .Field("boucingForce", &CharacterMotorC::boucingForce)
-        .Field("backForce", &CharacterMotorC::backForce)
-        .Field("freezeGravity", &CharacterMotorC::freezeGravity)
-        .Field("stability", &CharacterMotorC::stability)
-        .Field("playerLandingAnim", &CharacterMotorC::playerLandingAnim)
-        .Field("useFixedUpdate", &CharacterMotorC::useFixedUpdate)
-        .Field("inputMoveDirection", &CharacterMotorC::inputMoveDirection)
-        .Field("inputJump", &CharacterMotorC::inputJump)
-        .Field("movement", &CharacterMotorC::movement)
-        .Field("jumping", &CharacterMotorC::jumping)
-        .Field("movingPlatform", &CharacterMotorC::movingPlatform)
-        .Field("sliding", &CharacterMotorC::sliding)
-        .Field("grounded", &CharacterMotorC::grounded)
-        .Field("groundNormal", &CharacterMotorC::groundNormal)
-        .Field("lastGroundNormal", &CharacterMotorC::lastGroundNormal);
-    r.Method("SetControllable", &CharacterMotorC::SetControllable)
-        .Method("SetVelocity", &CharacterMotorC::SetVelocity)
-        .Method("BounceDown", &CharacterMotorC::BounceDown);
+    ENG_FIELDS(r, canControl, limitVelocityY, bounce, boucingForce, backForce, freezeGravity, stability,
+               playerLandingAnim, useFixedUpdate, inputMoveDirection, inputJump, movement, jumping, movingPlatform,
+               sliding, grounded, groundNormal, lastGroundNormal);
+    ENG_METHODS(r, SetControllable, SetVelocity, BounceDown);
 }
 
 // ---- queries and operations ---------------------------------------------------------------

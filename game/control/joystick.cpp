@@ -58,10 +58,8 @@ void JoystickCanvas::Update() {
 }
 
 void JoystickCanvas::Reflect(eng::Reflector<JoystickCanvas>& r) {
-    r.Field("position", &JoystickCanvas::position)
-        .Field("press", &JoystickCanvas::press)
-        .Field("limit", &JoystickCanvas::limit)
-        .Method("ResetJoystick", &JoystickCanvas::ResetJoystick);
+    ENG_FIELDS(r, position, press, limit);
+    ENG_METHODS(r, ResetJoystick);
 }
 
 eng::Vec2 MoveInput(const eng::Input& device, const JoystickCanvas* stick) {

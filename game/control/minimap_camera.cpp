@@ -48,7 +48,8 @@ void MinimapCameraC::LateUpdate() {
 }
 
 void MinimapCameraC::Reflect(eng::Reflector<MinimapCameraC>& r) {
-    r.Field("target", &MinimapCameraC::target).Method("FindTarget", &MinimapCameraC::FindTarget);
+    ENG_FIELDS(r, target);
+    ENG_METHODS(r, FindTarget);
 }
 
 void MinimapOnOffC::OnOffCamera() {
@@ -60,7 +61,8 @@ void MinimapOnOffC::Update() {
 }
 
 void MinimapOnOffC::Reflect(eng::Reflector<MinimapOnOffC>& r) {
-    r.Field("minimapCam", &MinimapOnOffC::minimapCam).Method("OnOffCamera", &MinimapOnOffC::OnOffCamera);
+    ENG_FIELDS(r, minimapCam);
+    ENG_METHODS(r, OnOffCamera);
 }
 
 }  // namespace game

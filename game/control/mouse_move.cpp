@@ -28,10 +28,7 @@ constexpr float kFade = 0.3f;         // seconds of a cross-fade between idle an
 }  // namespace
 
 void CharacterMouseMoveC::LegacyAnim::Reflect(eng::Reflector<LegacyAnim>& r) {
-    r.Field("idle", &LegacyAnim::idle)
-        .Field("run", &LegacyAnim::run)
-        .Field("hurt", &LegacyAnim::hurt)
-        .Field("runAnimationSpeed", &LegacyAnim::runAnimationSpeed);
+    ENG_FIELDS(r, idle, run, hurt, runAnimationSpeed);
 }
 
 // ---- helpers ------------------------------------------------------------------------------
@@ -240,29 +237,10 @@ void CharacterMouseMoveC::OnGUI() {
 }
 
 void CharacterMouseMoveC::Reflect(eng::Reflector<CharacterMouseMoveC>& r) {
-    r.Field("mainModel", &CharacterMouseMoveC::mainModel)
-        .Field("moveSpeed", &CharacterMouseMoveC::moveSpeed)
-        .Field("attackCursor", &CharacterMouseMoveC::attackCursor)
-        .Field("targetApproachDistance", &CharacterMouseMoveC::targetApproachDistance)
-        .Field("clickEffect", &CharacterMouseMoveC::clickEffect)
-        .Field("moveDestination", &CharacterMouseMoveC::moveDestination)
-        .Field("lockOnTarget", &CharacterMouseMoveC::lockOnTarget)
-        .Field("moving", &CharacterMouseMoveC::moving)
-        .Field("movingAnim", &CharacterMouseMoveC::movingAnim)
-        .Field("dist", &CharacterMouseMoveC::dist)
-        .Field("showIcon", &CharacterMouseMoveC::showIcon)
-        .Field("animationType", &CharacterMouseMoveC::animationType)
-        .Field("legacyAnimationSet", &CharacterMouseMoveC::legacyAnimationSet)
-        .Field("animator", &CharacterMouseMoveC::animator)
-        .Field("npcInteractRange", &CharacterMouseMoveC::npcInteractRange)
-        .Field("sendMsgNpc", &CharacterMouseMoveC::sendMsgNpc)
-        .Field("useNavMeshAgent", &CharacterMouseMoveC::useNavMeshAgent)
-        .Field("onUi", &CharacterMouseMoveC::onUi)
-        .Method("StopMoving", &CharacterMouseMoveC::StopMoving)
-        .Method("SetAnimationSpeed", &CharacterMouseMoveC::SetAnimationSpeed)
-        .Method("LookMouse", &CharacterMouseMoveC::LookMouse)
-        .Method("CharacterMoveTowards", &CharacterMouseMoveC::CharacterMoveTowards)
-        .Method("MoveTowardsTarget", &CharacterMouseMoveC::MoveTowardsTarget);
+    ENG_FIELDS(r, mainModel, moveSpeed, attackCursor, targetApproachDistance, clickEffect, moveDestination,
+               lockOnTarget, moving, movingAnim, dist, showIcon, animationType, legacyAnimationSet, animator,
+               npcInteractRange, sendMsgNpc, useNavMeshAgent, onUi);
+    ENG_METHODS(r, StopMoving, SetAnimationSpeed, LookMouse, CharacterMoveTowards, MoveTowardsTarget);
 }
 
 // ---- the canvas's caster ------------------------------------------------------------------
@@ -285,7 +263,7 @@ void MouseMoveRaycast::Update() {
 }
 
 void MouseMoveRaycast::Reflect(eng::Reflector<MouseMoveRaycast>& r) {
-    r.Field("player", &MouseMoveRaycast::player);
+    ENG_FIELDS(r, player);
 }
 
 }  // namespace game

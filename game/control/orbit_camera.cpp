@@ -49,15 +49,7 @@ void OrbitCameraBase::LateUpdate() {
 
 template <class T>
 void OrbitCameraBase::ReflectCommon(eng::Reflector<T>& r) {
-    r.Field("target", &OrbitCameraBase::target)
-        .Field("distance", &OrbitCameraBase::distance)
-        .Field("xSpeed", &OrbitCameraBase::xSpeed)
-        .Field("ySpeed", &OrbitCameraBase::ySpeed)
-        .Field("yMinLimit", &OrbitCameraBase::yMinLimit)
-        .Field("yMaxLimit", &OrbitCameraBase::yMaxLimit)
-        .Field("x", &OrbitCameraBase::x)
-        .Field("y", &OrbitCameraBase::y)
-        .Field("freeze", &OrbitCameraBase::freeze);
+    ENG_FIELDS(r, target, distance, xSpeed, ySpeed, yMinLimit, yMaxLimit, x, y, freeze);
 }
 
 // ---- OrbitCamera ----------------------------------------------------------------------
@@ -99,11 +91,8 @@ std::string_view OrbitCamera::BlockerTag() const {
 
 void OrbitCamera::Reflect(eng::Reflector<OrbitCamera>& r) {
     ReflectCommon(r);
-    r.Field("distanceMin", &OrbitCamera::distanceMin)
-        .Field("distanceMax", &OrbitCamera::distanceMax)
-        .Method("SetNewTarget", &OrbitCamera::SetNewTarget)
-        .Method("FreezeCamera", &OrbitCamera::FreezeCamera)
-        .Method("UnFreezeCamera", &OrbitCamera::UnFreezeCamera);
+    ENG_FIELDS(r, distanceMin, distanceMax);
+    ENG_METHODS(r, SetNewTarget, FreezeCamera, UnFreezeCamera);
 }
 
 // ---- OrbitCameraC and OrbitCameraCN ------------------------------------------------------
@@ -125,13 +114,7 @@ void RaisedOrbitCamera::FirstFrame() {
 template <class T>
 void RaisedOrbitCamera::ReflectRaised(eng::Reflector<T>& r) {
     ReflectCommon(r);
-    r.Field("targetHeight", &RaisedOrbitCamera::targetHeight)
-        .Field("maxDistance", &RaisedOrbitCamera::maxDistance)
-        .Field("minDistance", &RaisedOrbitCamera::minDistance)
-        .Field("zoomRate", &RaisedOrbitCamera::zoomRate)
-        .Field("lockOn", &RaisedOrbitCamera::lockOn)
-        .Field("rotationDampening", &RaisedOrbitCamera::rotationDampening)
-        .Field("targetBody", &RaisedOrbitCamera::targetBody);
+    ENG_FIELDS(r, targetHeight, maxDistance, minDistance, zoomRate, lockOn, rotationDampening, targetBody);
 }
 
 void OrbitCameraC::Steer() {
@@ -145,7 +128,7 @@ void OrbitCameraC::Steer() {
 
 void OrbitCameraC::Reflect(eng::Reflector<OrbitCameraC>& r) {
     ReflectRaised(r);
-    r.Field("wall", &OrbitCameraC::wall);
+    ENG_FIELDS(r, wall);
 }
 
 void OrbitCameraCN::Steer() {

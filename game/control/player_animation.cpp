@@ -84,19 +84,9 @@ void PlayerAnimationC::Update() {
 }
 
 void PlayerAnimationC::Reflect(eng::Reflector<PlayerAnimationC>& r) {
-    r.Field("runMaxAnimationSpeed", &PlayerAnimationC::runMaxAnimationSpeed)
-        .Field("backMaxAnimationSpeed", &PlayerAnimationC::backMaxAnimationSpeed)
-        .Field("player", &PlayerAnimationC::player)
-        .Field("mainModel", &PlayerAnimationC::mainModel)
-        .Field("idle", &PlayerAnimationC::idle)
-        .Field("run", &PlayerAnimationC::run)
-        .Field("right", &PlayerAnimationC::right)
-        .Field("left", &PlayerAnimationC::left)
-        .Field("back", &PlayerAnimationC::back)
-        .Field("jump", &PlayerAnimationC::jump)
-        .Field("hurt", &PlayerAnimationC::hurt)
-        .Field("joyStick", &PlayerAnimationC::joyStick)
-        .Method("AnimationSpeedSet", &PlayerAnimationC::AnimationSpeedSet);
+    ENG_FIELDS(r, runMaxAnimationSpeed, backMaxAnimationSpeed, player, mainModel, idle, run, right, left, back, jump,
+               hurt, joyStick);
+    ENG_METHODS(r, AnimationSpeedSet);
 }
 
 // ---- state machine ------------------------------------------------------------------------
@@ -156,20 +146,9 @@ void PlayerMecanimAnimationC::SetWeaponType(int val, const std::string& idle) {
 }
 
 void PlayerMecanimAnimationC::Reflect(eng::Reflector<PlayerMecanimAnimationC>& r) {
-    r.Field("player", &PlayerMecanimAnimationC::player)
-        .Field("mainModel", &PlayerMecanimAnimationC::mainModel)
-        .Field("animator", &PlayerMecanimAnimationC::animator)
-        .Field("controller", &PlayerMecanimAnimationC::controller)
-        .Field("moveHorizontalState", &PlayerMecanimAnimationC::moveHorizontalState)
-        .Field("moveVerticalState", &PlayerMecanimAnimationC::moveVerticalState)
-        .Field("jumpState", &PlayerMecanimAnimationC::jumpState)
-        .Field("hurtState", &PlayerMecanimAnimationC::hurtState)
-        .Field("jumping", &PlayerMecanimAnimationC::jumping)
-        .Field("attacking", &PlayerMecanimAnimationC::attacking)
-        .Field("flinch", &PlayerMecanimAnimationC::flinch)
-        .Field("joyStick", &PlayerMecanimAnimationC::joyStick)
-        .Method("AttackAnimation", &PlayerMecanimAnimationC::AttackAnimation)
-        .Method("PlayAnim", &PlayerMecanimAnimationC::PlayAnim);
+    ENG_FIELDS(r, player, mainModel, animator, controller, moveHorizontalState, moveVerticalState, jumpState, hurtState,
+               jumping, attacking, flinch, joyStick);
+    ENG_METHODS(r, AttackAnimation, PlayAnim);
 }
 
 }  // namespace game

@@ -14,21 +14,21 @@ namespace game::control {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<CharacterMotorC>("CharacterMotorC");
-    r.Add<CharacterMouseMoveC>("CharacterMouseMoveC");
-    r.Add<MouseMoveRaycast>("MouseMoveRaycast");
-    r.Add<JoystickCanvas>("JoystickCanvas");
-    r.Add<TopDownControllerC>("TopDownControllerC");
-    r.Add<PlayerAnimationC>("PlayerAnimationC");
-    r.Add<PlayerMecanimAnimationC>("PlayerMecanimAnimationC");
-    r.Add<ARPGcameraC>("ARPGcameraC");
-    r.Add<OrbitCamera>("OrbitCamera");
-    r.Add<OrbitCameraC>("OrbitCameraC");
-    r.Add<OrbitCameraCN>("OrbitCameraCN");
-    r.Add<SmoothFollowC>("SmoothFollowC");
-    r.Add<TopDownCameraC>("TopDownCameraC");
-    r.Add<MinimapCameraC>("MinimapCameraC");
-    r.Add<MinimapOnOffC>("MinimapOnOffC");
+    ENG_COMPONENT(r, CharacterMotorC);
+    ENG_COMPONENT(r, CharacterMouseMoveC);
+    ENG_COMPONENT(r, MouseMoveRaycast);
+    ENG_COMPONENT(r, JoystickCanvas);
+    ENG_COMPONENT(r, TopDownControllerC);
+    ENG_COMPONENT(r, PlayerAnimationC);
+    ENG_COMPONENT(r, PlayerMecanimAnimationC);
+    ENG_COMPONENT(r, ARPGcameraC);
+    ENG_COMPONENT(r, OrbitCamera);
+    ENG_COMPONENT(r, OrbitCameraC);
+    ENG_COMPONENT(r, OrbitCameraCN);
+    ENG_COMPONENT(r, SmoothFollowC);
+    ENG_COMPONENT(r, TopDownCameraC);
+    ENG_COMPONENT(r, MinimapCameraC);
+    ENG_COMPONENT(r, MinimapOnOffC);
 }
 
 }  // namespace game::control

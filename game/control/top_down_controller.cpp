@@ -55,9 +55,7 @@ void TopDownControllerC::Update() {
 }
 
 void TopDownControllerC::Reflect(eng::Reflector<TopDownControllerC>& r) {
-    r.Field("motor", &TopDownControllerC::motor)
-        .Field("joyStick", &TopDownControllerC::joyStick)
-        .Field("walkingSound", &TopDownControllerC::walkingSound);
+    ENG_FIELDS(r, motor, joyStick, walkingSound);
 }
 
 }  // namespace game

@@ -37,16 +37,12 @@ void TrailingCamera::LateUpdate() {
 
 template <class T>
 void TrailingCamera::ReflectCommon(eng::Reflector<T>& r) {
-    r.Field("target", &TrailingCamera::target)
-        .Field("distance", &TrailingCamera::distance)
-        .Field("height", &TrailingCamera::height)
-        .Field("heightDamping", &TrailingCamera::heightDamping)
-        .Field("rotationDamping", &TrailingCamera::rotationDamping);
+    ENG_FIELDS(r, target, distance, height, heightDamping, rotationDamping);
 }
 
 void SmoothFollowC::Reflect(eng::Reflector<SmoothFollowC>& r) {
     ReflectCommon(r);
-    r.Field("side", &SmoothFollowC::side);
+    ENG_FIELDS(r, side);
 }
 
 void TopDownCameraC::Zoom() {
@@ -64,11 +60,7 @@ void TopDownCameraC::PullIn(Vec3 targetPosition) {
 
 void TopDownCameraC::Reflect(eng::Reflector<TopDownCameraC>& r) {
     ReflectCommon(r);
-    r.Field("zoomRate", &TopDownCameraC::zoomRate)
-        .Field("maxDistance", &TopDownCameraC::maxDistance)
-        .Field("minDistance", &TopDownCameraC::minDistance)
-        .Field("maxHeight", &TopDownCameraC::maxHeight)
-        .Field("minHeight", &TopDownCameraC::minHeight);
+    ENG_FIELDS(r, zoomRate, maxDistance, minDistance, maxHeight, minHeight);
 }
 
 }  // namespace game

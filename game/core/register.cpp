@@ -8,7 +8,7 @@ namespace game::core {
 
 void Register(eng::World& world) {
     world.registry().AddClassReset(&GlobalConditionC::ResetClassValues);
-    world.registry().Add<HeroOwnedC>("HeroOwnedC");
+    ENG_COMPONENT(world.registry(), HeroOwnedC);
     world.AddSystem<HeroRecord>();
 }
 

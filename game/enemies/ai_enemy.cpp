@@ -279,22 +279,11 @@ namespace {
 
 template <class T>
 void ReflectBrain(eng::Reflector<T>& r) {
-    r.Field("mainModel", &T::mainModel).Field("tagging", &T::tagging).Field("useMecanim", &T::useMecanim);
-    r.Field("animator", &T::animator).Field("followTarget", &T::followTarget);
-    r.Field("approachDistance", &T::approachDistance).Field("detectRange", &T::detectRange);
-    r.Field("lostSight", &T::lostSight).Field("speed", &T::speed);
-    r.Field("movingAnimation", &T::movingAnimation).Field("walkAnimation", &T::walkAnimation);
-    r.Field("idleAnimation", &T::idleAnimation).Field("attackAnimation", &T::attackAnimation);
-    r.Field("hurtAnimation", &T::hurtAnimation).Field("flinch", &T::flinch).Field("freeze", &T::freeze);
-    r.Field("bulletPrefab", &T::bulletPrefab).Field("attackPoint", &T::attackPoint);
-    r.Field("attackCast", &T::attackCast).Field("attackDelay", &T::attackDelay);
-    r.Field("followState", &T::followState).Field("distance", &T::distance);
-    r.Field("atk", &T::atk).Field("matk", &T::matk).Field("cancelAttack", &T::cancelAttack);
-    r.Field("attacking", &T::attacking).Field("castSkill", &T::castSkill).Field("gos", &T::gos);
-    r.Field("attackVoice", &T::attackVoice).Field("hurtVoice", &T::hurtVoice);
-    r.Field("useNavMeshAgent", &T::useNavMeshAgent).Field("notAttackBehindWall", &T::notAttackBehindWall);
-    r.Method("PathFinding", &T::PathFinding).Method("CheckDistance", &T::CheckDistance);
-    r.Method("Attack", &T::Attack);
+    ENG_FIELDS(r, mainModel, tagging, useMecanim, animator, followTarget, approachDistance, detectRange, lostSight,
+               speed, movingAnimation, walkAnimation, idleAnimation, attackAnimation, hurtAnimation, flinch, freeze,
+               bulletPrefab, attackPoint, attackCast, attackDelay, followState, distance, atk, matk, cancelAttack,
+               attacking, castSkill, gos, attackVoice, hurtVoice, useNavMeshAgent, notAttackBehindWall);
+    ENG_METHODS(r, PathFinding, CheckDistance, Attack);
 }
 
 }  // namespace

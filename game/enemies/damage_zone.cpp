@@ -18,11 +18,11 @@ std::string_view DamageAreaC::ReceiverTag() const {
 }
 
 void DamageAreaC::Reflect(eng::Reflector<DamageAreaC>& r) {
-    r.Field("damage", &DamageAreaC::damage);
+    ENG_FIELDS(r, damage);
 }
 
 void DamageEventC::Reflect(eng::Reflector<DamageEventC>& r) {
-    r.Field("damage", &DamageEventC::damage).Field("receivertag", &DamageEventC::receivertag);
+    ENG_FIELDS(r, damage, receivertag);
 }
 
 }  // namespace game

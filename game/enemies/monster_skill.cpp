@@ -62,17 +62,12 @@ eng::Routine MonsterSkillC::UseSkill() {
 }
 
 void MonsterSkillC::SkillSetting::Reflect(eng::Reflector<SkillSetting>& r) {
-    r.Field("skillPrefab", &SkillSetting::skillPrefab).Field("skillAnimation", &SkillSetting::skillAnimation);
-    r.Field("castEffect", &SkillSetting::castEffect).Field("castTime", &SkillSetting::castTime);
-    r.Field("delayTime", &SkillSetting::delayTime);
+    ENG_FIELDS(r, skillPrefab, skillAnimation, castEffect, castTime, delayTime);
 }
 
 void MonsterSkillC::Reflect(eng::Reflector<MonsterSkillC>& r) {
-    r.Field("mainModel", &MonsterSkillC::mainModel).Field("skillDistance", &MonsterSkillC::skillDistance);
-    r.Field("delay", &MonsterSkillC::delay).Field("begin", &MonsterSkillC::begin);
-    r.Field("onSkill", &MonsterSkillC::onSkill).Field("wait", &MonsterSkillC::wait);
-    r.Field("skillSet", &MonsterSkillC::skillSet);
-    r.Method("UseSkill", &MonsterSkillC::UseSkill);
+    ENG_FIELDS(r, mainModel, skillDistance, delay, begin, onSkill, wait, skillSet);
+    ENG_METHODS(r, UseSkill);
 }
 
 }  // namespace game

@@ -64,21 +64,19 @@ void Patrolling::Update() {
     wait += world().time.deltaTime;
 }
 
-template <class T>
-void Patrolling::ReflectPatrolling(eng::Reflector<T>& r, const char* clipField,
-                                   eng::AssetRef<eng::AnimationClip> T::*clip) {
-    r.Field("speed", &T::speed).Field("ai", &T::ai).Field("state", &T::state);
-    r.Field(clipField, clip).Field("idleAnimation", &T::idleAnimation).Field("mainModel", &T::mainModel);
-    r.Field("idleDuration", &T::idleDuration).Field("moveDuration", &T::moveDuration).Field("wait", &T::wait);
-    r.Field("useMecanim", &T::useMecanim).Field("animator", &T::animator);
+template <class T, class AddClip>
+void Patrolling::ReflectPatrolling(eng::Reflector<T>& r, AddClip addClip) {
+    ENG_FIELDS(r, speed, ai, state);
+    addClip(r);
+    ENG_FIELDS(r, idleAnimation, mainModel, idleDuration, moveDuration, wait, useMecanim, animator);
 }
 
 void PatrollingAiC::Reflect(eng::Reflector<PatrollingAiC>& r) {
-    ReflectPatrolling(r, "movingAnimation", &PatrollingAiC::movingAnimation);
+    ReflectPatrolling(r, [](auto& clip) { ENG_FIELDS(clip, movingAnimation); });
 }
 
 void PatrollingAiB::Reflect(eng::Reflector<PatrollingAiB>& r) {
-    ReflectPatrolling(r, "walkAnimation", &PatrollingAiB::walkAnimation);
+    ReflectPatrolling(r, [](auto& clip) { ENG_FIELDS(clip, walkAnimation); });
 }
 
 }  // namespace game

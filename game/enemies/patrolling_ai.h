@@ -41,8 +41,9 @@ protected:
         eng::AssetRef<eng::AnimationClip> EnemyBrain::*brainClip;
     };
     Patrolling(const Row& row, eng::AssetRef<eng::AnimationClip>& walkClip);
-    template <class T>
-    static void ReflectPatrolling(eng::Reflector<T>& r, const char* clipField, eng::AssetRef<eng::AnimationClip> T::*clip);
+    // addClip registers the variant's walking clip field, in its place in the list.
+    template <class T, class AddClip>
+    static void ReflectPatrolling(eng::Reflector<T>& r, AddClip addClip);
 
 private:
     void Play(bool walking);

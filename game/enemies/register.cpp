@@ -12,19 +12,19 @@ namespace game::enemies {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<AIenemyC>("AIenemyC");
-    r.Add<AInpcC>("AInpcC");
-    r.Add<PatrollingAiC>("PatrollingAiC");
-    r.Add<PatrollingAiB>("PatrollingAiB");
-    r.Add<GainEXPC>("GainEXPC");
-    r.Add<DropItemC>("DropItemC");
-    r.Add<RespawnMonsterC>("RespawnMonsterC");
-    r.Add<DestroyObjectC>("DestroyObjectC");
-    r.Add<MonsterSkillC>("MonsterSkillC");
-    r.Add<TrapShotC>("TrapShotC");
-    r.Add<DamageAreaC>("DamageAreaC");
-    r.Add<DamageEventC>("DamageEventC");
-    r.Add<TurretC>("TurretC");
+    ENG_COMPONENT(r, AIenemyC);
+    ENG_COMPONENT(r, AInpcC);
+    ENG_COMPONENT(r, PatrollingAiC);
+    ENG_COMPONENT(r, PatrollingAiB);
+    ENG_COMPONENT(r, GainEXPC);
+    ENG_COMPONENT(r, DropItemC);
+    ENG_COMPONENT(r, RespawnMonsterC);
+    ENG_COMPONENT(r, DestroyObjectC);
+    ENG_COMPONENT(r, MonsterSkillC);
+    ENG_COMPONENT(r, TrapShotC);
+    ENG_COMPONENT(r, DamageAreaC);
+    ENG_COMPONENT(r, DamageEventC);
+    ENG_COMPONENT(r, TurretC);
 }
 
 }  // namespace game::enemies

@@ -16,12 +16,11 @@ void GainEXPC::Start() {
 }
 
 void GainEXPC::Reflect(eng::Reflector<GainEXPC>& r) {
-    r.Field("expGain", &GainEXPC::expGain).Field("player", &GainEXPC::player).Field("alliance", &GainEXPC::alliance);
+    ENG_FIELDS(r, expGain, player, alliance);
 }
 
 void DropItemC::ItemDr::Reflect(eng::Reflector<ItemDr>& r) {
-    r.Field("itemPrefab", &ItemDr::itemPrefab).Field("dropRateMin", &ItemDr::dropRateMin);
-    r.Field("dropRateMax", &ItemDr::dropRateMax);
+    ENG_FIELDS(r, itemPrefab, dropRateMin, dropRateMax);
 }
 
 void DropItemC::Start() {
@@ -35,8 +34,7 @@ void DropItemC::Start() {
 }
 
 void DropItemC::Reflect(eng::Reflector<DropItemC>& r) {
-    r.Field("dropRate1", &DropItemC::dropRate1).Field("dropRate2", &DropItemC::dropRate2);
-    r.Field("dropPercentMax", &DropItemC::dropPercentMax).Field("itemDrop", &DropItemC::itemDrop);
+    ENG_FIELDS(r, dropRate1, dropRate2, dropPercentMax, itemDrop);
 }
 
 void RespawnMonsterC::Start() { StartRoutine(Respawn()); }
@@ -59,12 +57,11 @@ eng::Routine RespawnMonsterC::Respawn() {
 }
 
 void RespawnMonsterC::Reflect(eng::Reflector<RespawnMonsterC>& r) {
-    r.Field("enemy", &RespawnMonsterC::enemy).Field("pointName", &RespawnMonsterC::pointName);
-    r.Field("delay", &RespawnMonsterC::delay).Field("randomPoint", &RespawnMonsterC::randomPoint);
+    ENG_FIELDS(r, enemy, pointName, delay, randomPoint);
 }
 
 void DestroyObjectC::Start() { world().Destroy(gameObject(), duration); }
 
-void DestroyObjectC::Reflect(eng::Reflector<DestroyObjectC>& r) { r.Field("duration", &DestroyObjectC::duration); }
+void DestroyObjectC::Reflect(eng::Reflector<DestroyObjectC>& r) { ENG_FIELDS(r, duration); }
 
 }  // namespace game

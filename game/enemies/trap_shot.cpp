@@ -18,8 +18,7 @@ void TrapShotC::Update() {
 }
 
 void TrapShotC::Reflect(eng::Reflector<TrapShotC>& r) {
-    r.Field("trapPrefab", &TrapShotC::trapPrefab).Field("damage", &TrapShotC::damage);
-    r.Field("wait", &TrapShotC::wait).Field("delay", &TrapShotC::delay);
+    ENG_FIELDS(r, trapPrefab, damage, wait, delay);
 }
 
 }  // namespace game

@@ -136,21 +136,11 @@ eng::Routine TurretC::Attack() {
 }
 
 void TurretC::Reflect(eng::Reflector<TurretC>& r) {
-    r.Field("startDelay", &TurretC::startDelay).Field("speed", &TurretC::speed).Field("radius", &TurretC::radius);
-    r.Field("attackPoint", &TurretC::attackPoint).Field("lockTarget", &TurretC::lockTarget);
-    r.Field("lockon", &TurretC::lockon).Field("duration", &TurretC::duration);
-    r.Field("attackDelay", &TurretC::attackDelay).Field("continous", &TurretC::continous);
-    r.Field("continueDelay", &TurretC::continueDelay).Field("bullet1", &TurretC::bullet1);
-    r.Field("destroyEffect", &TurretC::destroyEffect).Field("str", &TurretC::str).Field("matk", &TurretC::matk);
-    r.Field("shooter", &TurretC::shooter).Field("shooterTag", &TurretC::shooterTag);
-    r.Field("targetTag", &TurretC::targetTag).Field("state", &TurretC::state);
-    r.Field("relativeDirection", &TurretC::relativeDirection).Field("closest", &TurretC::closest);
-    r.Field("rotateSpeed", &TurretC::rotateSpeed).Field("mainModel", &TurretC::mainModel);
-    r.Field("idleAnim", &TurretC::idleAnim).Field("attackAnim", &TurretC::attackAnim);
-    r.Field("spawnAnim", &TurretC::spawnAnim).Field("attackEffect", &TurretC::attackEffect);
-    r.Field("lockYAxis", &TurretC::lockYAxis).Field("aimUpward", &TurretC::aimUpward);
-    r.Method("ActivateTurret", &TurretC::ActivateTurret).Method("Attack", &TurretC::Attack);
-    r.Method("FindClosestEnemy", &TurretC::FindClosestEnemy);
+    ENG_FIELDS(r, startDelay, speed, radius, attackPoint, lockTarget, lockon, duration, attackDelay, continous,
+               continueDelay, bullet1, destroyEffect, str, matk, shooter, shooterTag, targetTag, state,
+               relativeDirection, closest, rotateSpeed, mainModel, idleAnim, attackAnim, spawnAnim, attackEffect,
+               lockYAxis, aimUpward);
+    ENG_METHODS(r, ActivateTurret, Attack, FindClosestEnemy);
 }
 
 }  // namespace game

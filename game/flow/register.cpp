@@ -6,7 +6,7 @@ namespace game::flow {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<SpawnPlayerC>("SpawnPlayerC");
+    ENG_COMPONENT(r, SpawnPlayerC);
     r.AddClassReset(&SpawnPlayerC::ResetClassValues);
 }
 

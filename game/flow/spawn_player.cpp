@@ -10,7 +10,7 @@
 namespace game {
 
 void SpawnPlayerC::Reflect(eng::Reflector<SpawnPlayerC>& r) {
-    r.Field("player", &SpawnPlayerC::player).Field("mainCam", &SpawnPlayerC::mainCam);
+    ENG_FIELDS(r, player, mainCam);
 }
 
 void SpawnPlayerC::Start() {

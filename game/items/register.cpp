@@ -11,12 +11,12 @@ namespace game::items {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<SkillDataC>("SkillDataC");
-    r.Add<SkillWindowC>("SkillWindowC");
-    r.Add<StatusWindowC>("StatusWindowC");
-    r.Add<StatusWindowCanvasC>("StatusWindowCanvasC");
-    r.Add<SkillTreeCanvasC>("SkillTreeCanvasC");
-    r.Add<SkillButtonCanvasC>("SkillButtonCanvasC");
+    ENG_COMPONENT(r, SkillDataC);
+    ENG_COMPONENT(r, SkillWindowC);
+    ENG_COMPONENT(r, StatusWindowC);
+    ENG_COMPONENT(r, StatusWindowCanvasC);
+    ENG_COMPONENT(r, SkillTreeCanvasC);
+    ENG_COMPONENT(r, SkillButtonCanvasC);
     SkillWindowC::AddRecordRows(HeroRecord::Of(world));
 }
 

@@ -7,16 +7,13 @@
 namespace game {
 
 void Skil::Reflect(eng::Reflector<Skil>& r) {
-    r.Field("skillName", &Skil::skillName).Field("icon", &Skil::icon).Field("iconSprite", &Skil::iconSprite);
-    r.Field("iconDown", &Skil::iconDown).Field("description", &Skil::description);
-    r.Field("skillPrefab", &Skil::skillPrefab).Field("skillAnimation", &Skil::skillAnimation);
-    r.Field("manaCost", &Skil::manaCost).Field("cantStack", &Skil::cantStack);
+    ENG_FIELDS(r, skillName, icon, iconSprite, iconDown, description, skillPrefab, skillAnimation, manaCost, cantStack);
 }
 
 const Skil* SkillDataC::Find(int id) const {
     return id >= 0 && size_t(id) < skill.size() ? &skill[size_t(id)] : nullptr;
 }
 
-void SkillDataC::Reflect(eng::Reflector<SkillDataC>& r) { r.Field("skill", &SkillDataC::skill); }
+void SkillDataC::Reflect(eng::Reflector<SkillDataC>& r) { ENG_FIELDS(r, skill); }
 
 }  // namespace game

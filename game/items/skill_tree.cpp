@@ -12,10 +12,7 @@
 namespace game {
 
 void SkillTreeCanvasC::SkillSlot::Reflect(eng::Reflector<SkillSlot>& r) {
-    r.Field("skillName", &SkillSlot::skillName).Field("skillId", &SkillSlot::skillId);
-    r.Field("unlockConditionId", &SkillSlot::unlockConditionId).Field("unlockLevel", &SkillSlot::unlockLevel);
-    r.Field("skPointUse", &SkillSlot::skPointUse).Field("learned", &SkillSlot::learned);
-    r.Field("locked", &SkillSlot::locked);
+    ENG_FIELDS(r, skillName, skillId, unlockConditionId, unlockLevel, skPointUse, learned, locked);
 }
 
 StatusC* SkillTreeCanvasC::HeroStatus() const {
@@ -115,13 +112,9 @@ void SkillTreeCanvasC::CloseMenu() {
 }
 
 void SkillTreeCanvasC::Reflect(eng::Reflector<SkillTreeCanvasC>& r) {
-    using T = SkillTreeCanvasC;
-    r.Field("skillSlots", &T::skillSlots).Field("skillPointText", &T::skillPointText);
-    r.Field("shortcutPanel", &T::shortcutPanel).Field("player", &T::player).Field("buttonSelect", &T::buttonSelect);
-    r.Method("CheckUnlockSkill", &T::CheckUnlockSkill).Method("CheckLearnedSkill", &T::CheckLearnedSkill);
-    r.Method("ButtonSkillClick", &T::ButtonSkillClick).Method("LearnSkill", &T::LearnSkill);
-    r.Method("ShowShortcutSetting", &T::ShowShortcutSetting).Method("SetSlot", &T::SetSlot);
-    r.Method("UpdateSkillButton", &T::UpdateSkillButton).Method("CloseMenu", &T::CloseMenu);
+    ENG_FIELDS(r, skillSlots, skillPointText, shortcutPanel, player, buttonSelect);
+    ENG_METHODS(r, CheckUnlockSkill, CheckLearnedSkill, ButtonSkillClick, LearnSkill, ShowShortcutSetting, SetSlot,
+                UpdateSkillButton, CloseMenu);
 }
 
 // ---- SkillButtonCanvasC -------------------------------------------------------------------
@@ -145,10 +138,8 @@ void SkillButtonCanvasC::UpdateIcon() {
 }
 
 void SkillButtonCanvasC::Reflect(eng::Reflector<SkillButtonCanvasC>& r) {
-    using T = SkillButtonCanvasC;
-    r.Field("buttonId", &T::buttonId).Field("iconImageObj", &T::iconImageObj).Field("icon", &T::icon);
-    r.Field("iconLocked", &T::iconLocked).Field("skillTree", &T::skillTree);
-    r.Method("UpdateIcon", &T::UpdateIcon);
+    ENG_FIELDS(r, buttonId, iconImageObj, icon, iconLocked, skillTree);
+    ENG_METHODS(r, UpdateIcon);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ constexpr int kRows = 5;
 }  // namespace
 
 void SkillWindowC::LearnSkillLV::Reflect(eng::Reflector<LearnSkillLV>& r) {
-    r.Field("level", &LearnSkillLV::level).Field("skillId", &LearnSkillLV::skillId);
+    ENG_FIELDS(r, level, skillId);
 }
 
 void SkillWindowC::Start() {
@@ -209,23 +209,10 @@ void SkillWindowC::AllSkill(int windowID) {
 }
 
 void SkillWindowC::Reflect(eng::Reflector<SkillWindowC>& r) {
-    r.Field("player", &SkillWindowC::player).Field("database", &SkillWindowC::database);
-    r.Field("skillButton", &SkillWindowC::skillButton).Field("skill", &SkillWindowC::skill);
-    r.Field("skillListSlot", &SkillWindowC::skillListSlot).Field("learnSkill", &SkillWindowC::learnSkill);
-    r.Field("menu", &SkillWindowC::menu).Field("shortcutPage", &SkillWindowC::shortcutPage);
-    r.Field("skillListPage", &SkillWindowC::skillListPage).Field("skillSelect", &SkillWindowC::skillSelect);
-    r.Field("skin1", &SkillWindowC::skin1).Field("windowRect", &SkillWindowC::windowRect);
-    r.Field("originalRect", &SkillWindowC::originalRect);
-    r.Field("skillNameText", &SkillWindowC::skillNameText);
-    r.Field("skillDescriptionText", &SkillWindowC::skillDescriptionText);
-    r.Field("showLearnSkillText", &SkillWindowC::showLearnSkillText);
-    r.Field("showSkillLearned", &SkillWindowC::showSkillLearned).Field("showSkillName", &SkillWindowC::showSkillName);
-    r.Field("pageMultiply", &SkillWindowC::pageMultiply).Field("page", &SkillWindowC::page);
-    r.Field("useLegacyUi", &SkillWindowC::useLegacyUi);
-    r.Method("AssignAllSkill", &SkillWindowC::AssignAllSkill).Method("AddSkill", &SkillWindowC::AddSkill);
-    r.Method("LearnSkillByLevel", &SkillWindowC::LearnSkillByLevel);
-    r.Method("ShowLearnedSkill", &SkillWindowC::ShowLearnedSkill);
-    r.Method("OnOffMenu", &SkillWindowC::OnOffMenu).Method("ResetPosition", &SkillWindowC::ResetPosition);
+    ENG_FIELDS(r, player, database, skillButton, skill, skillListSlot, learnSkill, menu, shortcutPage, skillListPage,
+               skillSelect, skin1, windowRect, originalRect, skillNameText, skillDescriptionText, showLearnSkillText,
+               showSkillLearned, showSkillName, pageMultiply, page, useLegacyUi);
+    ENG_METHODS(r, AssignAllSkill, AddSkill, LearnSkillByLevel, ShowLearnedSkill, OnOffMenu, ResetPosition);
 }
 
 }  // namespace game

@@ -114,12 +114,9 @@ void StatusWindowC::StatWindow(int windowID) {
 }
 
 void StatusWindowC::Reflect(eng::Reflector<StatusWindowC>& r) {
-    r.Field("show", &StatusWindowC::show).Field("textStyle", &StatusWindowC::textStyle);
-    r.Field("textStyle2", &StatusWindowC::textStyle2).Field("braveIcon", &StatusWindowC::braveIcon);
-    r.Field("barrierIcon", &StatusWindowC::barrierIcon).Field("faithIcon", &StatusWindowC::faithIcon);
-    r.Field("magicBarrierIcon", &StatusWindowC::magicBarrierIcon).Field("windowRect", &StatusWindowC::windowRect);
-    r.Field("originalRect", &StatusWindowC::originalRect);
-    r.Method("OnOffMenu", &StatusWindowC::OnOffMenu).Method("ResetPosition", &StatusWindowC::ResetPosition);
+    ENG_FIELDS(r, show, textStyle, textStyle2, braveIcon, barrierIcon, faithIcon, magicBarrierIcon, windowRect,
+               originalRect);
+    ENG_METHODS(r, OnOffMenu, ResetPosition);
 }
 
 // ---- StatusWindowCanvasC ------------------------------------------------------------------
@@ -163,14 +160,9 @@ void StatusWindowCanvasC::CloseMenu() {
 }
 
 void StatusWindowCanvasC::Reflect(eng::Reflector<StatusWindowCanvasC>& r) {
-    using T = StatusWindowCanvasC;
-    r.Field("player", &T::player).Field("photo", &T::photo).Field("charName", &T::charName).Field("lv", &T::lv);
-    r.Field("atk", &T::atk).Field("def", &T::def).Field("matk", &T::matk).Field("mdef", &T::mdef);
-    r.Field("exp", &T::exp).Field("nextLv", &T::nextLv).Field("stPoint", &T::stPoint);
-    r.Field("totalAtk", &T::totalAtk).Field("totalDef", &T::totalDef).Field("totalMatk", &T::totalMatk);
-    r.Field("totalMdef", &T::totalMdef).Field("atkUpButton", &T::atkUpButton).Field("defUpButton", &T::defUpButton);
-    r.Field("matkUpButton", &T::matkUpButton).Field("mdefUpButton", &T::mdefUpButton);
-    r.Method("UpgradeStatus", &T::UpgradeStatus).Method("CloseMenu", &T::CloseMenu);
+    ENG_FIELDS(r, player, photo, charName, lv, atk, def, matk, mdef, exp, nextLv, stPoint, totalAtk, totalDef,
+               totalMatk, totalMdef, atkUpButton, defUpButton, matkUpButton, mdefUpButton);
+    ENG_METHODS(r, UpgradeStatus, CloseMenu);
 }
 
 }  // namespace game

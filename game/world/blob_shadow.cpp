@@ -27,11 +27,7 @@ void SimpleBlobShadow::Update() {
 }
 
 void SimpleBlobShadow::Reflect(eng::Reflector<SimpleBlobShadow>& r) {
-    r.Field("FollowBone", &SimpleBlobShadow::FollowBone).Field("BlobShadowSize", &SimpleBlobShadow::BlobShadowSize);
-    r.Field("DistanceScale", &SimpleBlobShadow::DistanceScale).Field("Yoffset", &SimpleBlobShadow::Yoffset);
-    r.Field("GroundLayerMask", &SimpleBlobShadow::GroundLayerMask);
-    r.Field("followTerrainRotation", &SimpleBlobShadow::followTerrainRotation);
-    r.Field("rayDist", &SimpleBlobShadow::rayDist);
+    ENG_FIELDS(r, FollowBone, BlobShadowSize, DistanceScale, Yoffset, GroundLayerMask, followTerrainRotation, rayDist);
 }
 
 }  // namespace game

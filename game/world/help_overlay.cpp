@@ -9,12 +9,7 @@
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
-    r.Field("title", &HelpOverlayC::title)
-        .Field("lines", &HelpOverlayC::lines)
-        .Field("clickLines", &HelpOverlayC::clickLines)
-        .Field("showSeconds", &HelpOverlayC::showSeconds)
-        .Field("width", &HelpOverlayC::width)
-        .Field("lineHeight", &HelpOverlayC::lineHeight);
+    ENG_FIELDS(r, title, lines, clickLines, showSeconds, width, lineHeight);
 }
 
 void HelpOverlayC::Start() {

@@ -35,10 +35,7 @@ void vLookAtCamera::FixedUpdate() {
 }
 
 void vLookAtCamera::Reflect(eng::Reflector<vLookAtCamera>& r) {
-    r.Field("alignUp", &vLookAtCamera::alignUp).Field("height", &vLookAtCamera::height);
-    r.Field("detachOnStart", &vLookAtCamera::detachOnStart).Field("useSmothRotation", &vLookAtCamera::useSmothRotation);
-    r.Field("parent", &vLookAtCamera::parent).Field("justY", &vLookAtCamera::justY);
-    r.Field("cameraMain", &vLookAtCamera::cameraMain);
+    ENG_FIELDS(r, alignUp, height, detachOnStart, useSmothRotation, parent, justY, cameraMain);
 }
 
 }  // namespace game

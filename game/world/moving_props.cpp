@@ -15,7 +15,7 @@ void Rotate::Update() {
 }
 
 void Rotate::Reflect(eng::Reflector<Rotate>& r) {
-    r.Field("rotateSpeed", &Rotate::rotateSpeed).Field("_rotate", &Rotate::_rotate);
+    ENG_FIELDS(r, rotateSpeed, _rotate);
 }
 
 void RotateObject::Step() {
@@ -29,7 +29,7 @@ void RotateObject::Update() {
 namespace {
 template <class T>
 void ReflectRotateObject(eng::Reflector<T>& r) {
-    r.Field("rotateX", &T::rotateX).Field("rotateY", &T::rotateY).Field("rotateZ", &T::rotateZ);
+    ENG_FIELDS(r, rotateX, rotateY, rotateZ);
 }
 }  // namespace
 
@@ -45,7 +45,7 @@ void RotateObjectR::OnTriggerEnter(eng::Collider& other) {
 
 void RotateObjectR::Reflect(eng::Reflector<RotateObjectR>& r) {
     ReflectRotateObject(r);
-    r.Field("player", &RotateObjectR::player);
+    ENG_FIELDS(r, player);
 }
 
 void MoveForwardC::Start() {
@@ -57,8 +57,7 @@ void MoveForwardC::Update() {
 }
 
 void MoveForwardC::Reflect(eng::Reflector<MoveForwardC>& r) {
-    r.Field("Speed", &MoveForwardC::Speed).Field("relativeDirection", &MoveForwardC::relativeDirection);
-    r.Field("duration", &MoveForwardC::duration);
+    ENG_FIELDS(r, Speed, relativeDirection, duration);
 }
 
 void UpDownObjectC::Update() {
@@ -75,9 +74,7 @@ void UpDownObjectC::Update() {
 }
 
 void UpDownObjectC::Reflect(eng::Reflector<UpDownObjectC>& r) {
-    r.Field("moveX", &UpDownObjectC::moveX).Field("moveY", &UpDownObjectC::moveY);
-    r.Field("moveZ", &UpDownObjectC::moveZ).Field("wait", &UpDownObjectC::wait);
-    r.Field("duration", &UpDownObjectC::duration);
+    ENG_FIELDS(r, moveX, moveY, moveZ, wait, duration);
 }
 
 }  // namespace game

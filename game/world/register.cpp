@@ -12,17 +12,17 @@ namespace game::world {
 
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
-    r.Add<HelpOverlayC>("HelpOverlayC");
-    r.Add<SunController>("SunController");
-    r.Add<Switch>("Switch");
-    r.Add<Rotate>("Rotate");
-    r.Add<RotateObjectC>("RotateObjectC");
-    r.Add<RotateObjectR>("RotateObjectR");
-    r.Add<MoveForwardC>("MoveForwardC");
-    r.Add<UpDownObjectC>("UpDownObjectC");
-    r.Add<SimpleBlobShadow>("SimpleBlobShadow");
-    r.Add<vLookAtCamera>("vLookAtCamera");
-    r.Add<Unparent>("Unparent");
+    ENG_COMPONENT(r, HelpOverlayC);
+    ENG_COMPONENT(r, SunController);
+    ENG_COMPONENT(r, Switch);
+    ENG_COMPONENT(r, Rotate);
+    ENG_COMPONENT(r, RotateObjectC);
+    ENG_COMPONENT(r, RotateObjectR);
+    ENG_COMPONENT(r, MoveForwardC);
+    ENG_COMPONENT(r, UpDownObjectC);
+    ENG_COMPONENT(r, SimpleBlobShadow);
+    ENG_COMPONENT(r, vLookAtCamera);
+    ENG_COMPONENT(r, Unparent);
 }
 
 }  // namespace game::world

@@ -89,13 +89,9 @@ void SunController::SetLight(bool isOn) {
 }
 
 void SunController::Reflect(eng::Reflector<SunController>& r) {
-    r.Field("sun", &SunController::sun).Field("toChange", &SunController::toChange);
-    r.Field("speed", &SunController::speed).Field("time", &SunController::time);
-    r.Field("nightlights", &SunController::nightlights).Field("awakeY", &SunController::awakeY);
-    r.Field("sunX", &SunController::sunX).Field("sunIntensity", &SunController::sunIntensity);
-    r.Field("nightSky", &SunController::nightSky).Field("nightAmbient", &SunController::nightAmbient);
-    r.Field("nightFog", &SunController::nightFog);
-    r.Method("SetLight", &SunController::SetLight);
+    ENG_FIELDS(r, sun, toChange, speed, time, nightlights, awakeY, sunX, sunIntensity, nightSky, nightAmbient,
+               nightFog);
+    ENG_METHODS(r, SetLight);
 }
 
 }  // namespace game

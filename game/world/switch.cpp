@@ -46,9 +46,8 @@ eng::Routine Switch::Slide() {
 }
 
 void Switch::Reflect(eng::Reflector<Switch>& r) {
-    r.Field("switchHandle", &Switch::switchHandle).Field("switchOn", &Switch::switchOn);
-    r.Field("switchOff", &Switch::switchOff).Field("isOn", &Switch::isOn);
-    r.Method("OnClickSwitchButton", &Switch::OnClickSwitchButton);
+    ENG_FIELDS(r, switchHandle, switchOn, switchOff, isOn);
+    ENG_METHODS(r, OnClickSwitchButton);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ void Unparent::Update() {
 }
 
 void Unparent::Reflect(eng::Reflector<Unparent>& r) {
-    r.Field("player", &Unparent::player).Field("dontDestroyOnLoad", &Unparent::dontDestroyOnLoad);
+    ENG_FIELDS(r, player, dontDestroyOnLoad);
 }
 
 }  // namespace game

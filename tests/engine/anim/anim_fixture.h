@@ -1,6 +1,7 @@
 #pragma once
 // A small model (root, "Arm", "Leg") and clips that put the arm at known places,
 // so tests read what the animation did from the parts' transforms.
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animation.h"
@@ -46,7 +47,7 @@ protected:
     }
     float ArmX() { return model->transform().Find("Arm")->localPosition().x; }
     eng::Vec3 Leg() { return model->transform().Find("Leg")->localPosition(); }
-    void Run(float seconds) { Frames(int(seconds * 64 + 0.5f), dt); }
+    void Run(float seconds) { Frames(int(std::lround(seconds * 64)), dt); }
     // Log lines containing `text` (the object's name may carry "(Clone)").
     int LogLines(std::string_view text) {
         int n = 0;

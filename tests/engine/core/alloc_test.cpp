@@ -21,7 +21,7 @@ public:
 };
 
 TEST_F(CoreTest, SteadyStateFramesWithUpdatesAndRoutinesAllocateNothing) {
-    world().registry().Add<Ticker>("Ticker");
+    ENG_COMPONENT(world().registry(), Ticker);
     std::vector<Ticker*> tickers;
     for (int i = 0; i < 500; ++i) {
         eng::GameObject& o = world().CreateObject("T");

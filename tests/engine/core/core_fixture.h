@@ -20,7 +20,7 @@ constexpr std::array<eng::EnumEntry<Mood>, 2> EnumEntries(Mood) { return {{{"Cal
 struct Stat {
     std::string label;
     int amount = 100;
-    static void Reflect(eng::Reflector<Stat>& r) { r.Field("label", &Stat::label).Field("amount", &Stat::amount); }
+    static void Reflect(eng::Reflector<Stat>& r) { ENG_FIELDS(r, label, amount); }
 };
 
 // Records every lifecycle hook.
@@ -48,15 +48,8 @@ public:
     void Note(const std::string& hook) { trace.push_back(gameObject().name + ":" + hook); }
 
     static void Reflect(eng::Reflector<Probe>& r) {
-        r.Field("value", &Probe::value)
-            .Field("mood", &Probe::mood)
-            .Field("stats", &Probe::stats)
-            .Field("target", &Probe::target)
-            .Field("peer", &Probe::peer)
-            .Field("spawn", &Probe::spawn)
-            .Field("tint", &Probe::tint)
-            .Method("Activate", &Probe::Activate)
-            .Method("AddValue", &Probe::AddValue);
+        ENG_FIELDS(r, value, mood, stats, target, peer, spawn, tint);
+        ENG_METHODS(r, Activate, AddValue);
     }
 };
 
@@ -65,7 +58,7 @@ class Plain : public eng::Component {
 public:
     int value = 0;
     void AddValue(int v) { value += v; }
-    static void Reflect(eng::Reflector<Plain>& r) { r.Field("value", &Plain::value).Method("AddValue", &Plain::AddValue); }
+    static void Reflect(eng::Reflector<Plain>& r) { ENG_FIELDS(r, value); ENG_METHODS(r, AddValue); }
 };
 
 class CoreTest : public ::testing::Test {
@@ -84,8 +77,8 @@ public:
         world_.reset();
         world_ = std::make_unique<eng::World>(eng::WorldOptions{files_, seed});
         world_->log.echoLevel = eng::LogLevel::Error;
-        world_->registry().Add<Probe>("Probe");
-        world_->registry().Add<Plain>("Plain");
+        ENG_COMPONENT(world_->registry(), Probe);
+        ENG_COMPONENT(world_->registry(), Plain);
         trace.clear();
     }
     eng::World& world() { return *world_; }

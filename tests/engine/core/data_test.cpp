@@ -140,5 +140,39 @@ TEST_F(CoreTest, CurvesEaseThroughTheirKeysAndHoldOutside) {
     EXPECT_GT(c.Evaluate(20), c.Evaluate(70));
 }
 
+// More names than one rescan pass of the binding macro unrolls, and a field of a base.
+struct WideBase {
+    int inherited = 0;
+};
+struct Wide : WideBase {
+    int f00 = 0, f01 = 0, f02 = 0, f03 = 0, f04 = 0, f05 = 0, f06 = 0, f07 = 0, f08 = 0, f09 = 0, f10 = 0, f11 = 0,
+        f12 = 0, f13 = 0, f14 = 0, f15 = 0, f16 = 0, f17 = 0, f18 = 0, f19 = 0, f20 = 0, f21 = 0, f22 = 0, f23 = 0,
+        f24 = 0, f25 = 0, f26 = 0, f27 = 0, f28 = 0, f29 = 0, f30 = 0, f31 = 0, f32 = 0, f33 = 0, f34 = 0, f35 = 0,
+        f36 = 0, f37 = 0, f38 = 0, f39 = 0, f40 = 0, f41 = 0, f42 = 0, f43 = 0, f44 = 0, f45 = 0, f46 = 0, f47 = 0,
+        f48 = 0, f49 = 0, f50 = 0, f51 = 0, f52 = 0, f53 = 0, f54 = 0, f55 = 0, f56 = 0, f57 = 0, f58 = 0, f59 = 0,
+        f60 = 0, f61 = 0, f62 = 0, f63 = 0, f64 = 0, f65 = 0, f66 = 0, f67 = 0, f68 = 0, f69 = 0;
+    static void Reflect(eng::Reflector<Wide>& r) {
+        ENG_FIELDS(r, inherited);
+        ENG_FIELDS(r, f00, f01, f02, f03, f04, f05, f06, f07, f08, f09, f10, f11, f12, f13, f14, f15, f16, f17, f18,
+                   f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38,
+                   f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58,
+                   f59, f60, f61, f62, f63, f64, f65, f66, f67, f68, f69);
+    }
+};
+
+TEST(BindingMacros, NameEveryFieldFromItsCppNameInOrder) {
+    const eng::RecordInfo& info = *eng::TypeOf<Wide>().record();
+    ASSERT_EQ(info.fields.size(), 71u);
+    EXPECT_EQ(info.fields[0].name, "inherited");
+    for (size_t i = 1; i < info.fields.size(); ++i) {
+        EXPECT_EQ(info.fields[i].name, (i <= 10 ? "f0" : "f") + std::to_string(i - 1));
+    }
+    Wide w;
+    *static_cast<int*>(info.fields[70].access(&w)) = 7;
+    *static_cast<int*>(info.fields[0].access(&w)) = 3;
+    EXPECT_EQ(w.f69, 7);
+    EXPECT_EQ(w.inherited, 3);
+}
+
 }  // namespace
 }  // namespace coretest

@@ -24,7 +24,7 @@ public:
             if (auto* p = world().Find("Victim")) world().Destroy(*p);
         }
     }
-    static void Reflect(eng::Reflector<Spawner>& r) { r.Field("what", &Spawner::what); }
+    static void Reflect(eng::Reflector<Spawner>& r) { ENG_FIELDS(r, what); }
 };
 
 TEST_F(CoreTest, AwakeAndOnEnableRunBeforeInstantiateReturns) {
@@ -55,7 +55,7 @@ TEST_F(CoreTest, LateUpdateRunsAfterEveryUpdate) {
 }
 
 TEST_F(CoreTest, AnObjectCreatedInsideUpdateStartsAndUpdatesFromTheNextFrame) {
-    world().registry().Add<Spawner>("Spawner");
+    ENG_COMPONENT(world().registry(), Spawner);
     Template("probe", R"({"name": "New", "components": [{"type": "Probe"}]})");
     auto t = Template("spawner", R"({"name": "S", "components": [{"type": "Spawner", "fields": {"what": "template:probe"}}]})");
     eng::GameObject* s = world().Instantiate(t, eng::Vec3(0), eng::kIdentity);
@@ -92,7 +92,7 @@ TEST_F(CoreTest, DestroyWithADelayWaitsThatMuchGameTime) {
 }
 
 TEST_F(CoreTest, AnObjectDestroyedInsideTheWalkIsSkippedForTheRestOfIt) {
-    world().registry().Add<Spawner>("Spawner");
+    ENG_COMPONENT(world().registry(), Spawner);
     Template("nothing", R"({"name": "N"})");
     auto killer = Template("k", R"({"name": "Killer", "components": [{"type": "Spawner", "fields": {"what": "template:nothing"}}]})");
     auto victim = Template("v", R"({"name": "Victim", "components": [{"type": "Probe"}]})");
@@ -223,7 +223,7 @@ public:
 };
 
 TEST_F(CoreTest, ASceneLoadRequestedInAFrameHappensAtItsEnd) {
-    world().registry().Add<SceneSwitcher>("SceneSwitcher");
+    ENG_COMPONENT(world().registry(), SceneSwitcher);
     ASSERT_TRUE(world().LoadScene("Alpha"));
     eng::GameObject& keeper = world().CreateObject("Keeper");
     world().DontDestroyOnLoad(keeper);

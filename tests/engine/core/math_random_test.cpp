@@ -87,7 +87,7 @@ public:
 
 uint64_t RunWanderers(CoreTest& t, uint64_t seed) {
     t.MakeWorld(seed);
-    t.world().registry().Add<Wanderer>("Wanderer");
+    ENG_COMPONENT(t.world().registry(), Wanderer);
     for (int i = 0; i < 20; ++i) t.world().CreateObject("W").AddComponent<Wanderer>();
     t.Frames(300);
     return eng::HashWorld(t.world());

@@ -43,13 +43,13 @@ public:
         co_await eng::Wait(1.0f);
         order.push_back("blink end");
     }
-    static void Reflect(eng::Reflector<Waiter>& r) { r.Method("Blink", &Waiter::Blink); }
+    static void Reflect(eng::Reflector<Waiter>& r) { ENG_METHODS(r, Blink); }
 };
 
 class RoutineTest : public CoreTest {
 protected:
     RoutineTest() {
-        world().registry().Add<Waiter>("Waiter");
+        ENG_COMPONENT(world().registry(), Waiter);
         obj = &world().CreateObject("W");
         w = &obj->AddComponent<Waiter>();
     }

@@ -44,7 +44,7 @@ std::string WorldState(eng::World& w) {
 
 std::unique_ptr<eng::World> WandererWorld(uint64_t seed) {
     auto w = test::MakeWorld(seed);
-    w->registry().Add<Wanderer>("Wanderer");
+    ENG_COMPONENT(w->registry(), Wanderer);
     w->CreateObject("Hero").AddComponent<Wanderer>();
     w->CreateObject("Shade").AddComponent<Wanderer>().speed = 2;
     return w;

@@ -10,6 +10,7 @@ class QueryTest : public PhysicsTest {};
 
 std::vector<std::string> Names(const std::vector<eng::Collider*>& cs) {
     std::vector<std::string> out;
+    out.reserve(cs.size());
     for (auto* c : cs) out.push_back(c->gameObject().name);
     return out;
 }

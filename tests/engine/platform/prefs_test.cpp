@@ -220,6 +220,7 @@ constexpr int kGroupKeys = 300;
     log.echoLevel = eng::LogLevel::Error;
     eng::PrefStore s(log, path);
     std::vector<std::string> keys;
+    keys.reserve(kGroupKeys);
     for (int i = 0; i < kGroupKeys; ++i) keys.push_back("Item" + std::to_string(i) + "3");
     int saves = 0;
     for (int g = s.GetInt("Gen") + 1;; ++g) {

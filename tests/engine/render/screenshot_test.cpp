@@ -163,7 +163,7 @@ public:
 };
 
 TEST_F(ScreenshotTest, ImmediateModeTextAndButtonAreDrawnWhereTheyAre) {
-    world().registry().Add<GuiProbe>("GuiProbe");
+    ENG_COMPONENT(world().registry(), GuiProbe);
     LoadRenderTest();
     eng::GameObject& probe = world().CreateObject("Probe");
     probe.AddComponent<GuiProbe>();
@@ -288,7 +288,7 @@ TEST(WindowScreenshotTest, ScreenshotOptionWritesThePngOfTheRequestedFrame) {
     o.screenshotPath = path;
     o.frames = 3;
     int code = eng::RunWindowed(*world, o);
-    if (code != 0 && world->log.lines().size() && world->log.lines().back().text.find("cannot open a window") == 0)
+    if (code != 0 && !world->log.lines().empty() && world->log.lines().back().text.find("cannot open a window") == 0)
         GTEST_SKIP() << world->log.lines().back().text;
     ASSERT_EQ(code, 0);
     EXPECT_EQ(world->time.frameCount, 3);
@@ -299,7 +299,7 @@ TEST(WindowScreenshotTest, ScreenshotOptionWritesThePngOfTheRequestedFrame) {
     EXPECT_EQ(h, 200);
     long sum = 0;
     for (int i = 0; i < w * h * 3; ++i) sum += px[i];
-    EXPECT_GT(sum / (w * h * 3), 30) << "not a blank image";
+    EXPECT_GT(sum / (long(w) * h * 3), 30) << "not a blank image";
     stbi_image_free(px);
     std::filesystem::remove(path);
 }

@@ -41,7 +41,7 @@ public:
 };
 
 TEST_F(UiTest, SteadyStateInputAndInterfaceFramesAllocateNothing) {
-    world().registry().Add<Hud>("Hud");
+    ENG_COMPONENT(world().registry(), Hud);
     world().CreateObject("Hud").AddComponent<Hud>();
     std::string widgets;
     for (int i = 0; i < 40; ++i) {

@@ -73,7 +73,7 @@ public:
 };
 
 TEST_F(UiTest, ADraggedWindowMovesAndOneDraggedOffScreenIsPutBackByTheRule) {
-    world().registry().Add<MenuWindow>("MenuWindow");
+    ENG_COMPONENT(world().registry(), MenuWindow);
     MenuWindow& menu = world().CreateObject("Menu").AddComponent<MenuWindow>();
     Frames(1);
     ASSERT_NE(drawn().Find(DrawKind::Window, "Quest Log"), nullptr);
@@ -150,7 +150,7 @@ public:
 };
 
 TEST_F(UiTest, AFocusedTextFieldTakesTheKeysFromTheGame) {
-    world().registry().Add<Interactor>("Interactor");
+    ENG_COMPONENT(world().registry(), Interactor);
     Interactor& game = world().CreateObject("Hero").AddComponent<Interactor>();
     std::string name = "Ai";
     Probe([&] { gui::TextField({100, 100, 200, 30}, name, 5); });

@@ -34,7 +34,7 @@ public:
 
 class UiTest : public test::WorldTest {
 protected:
-    UiTest() { world().registry().Add<GuiProbe>("GuiProbe"); }
+    UiTest() { ENG_COMPONENT(world().registry(), GuiProbe); }
 
     eng::Input& input() { return world().Get<eng::Input>(); }
     eng::Interface& ui() { return world().Get<eng::Interface>(); }

@@ -19,14 +19,12 @@ class ShopProbe : public eng::Component {
 public:
     std::vector<std::string> calls;
     void ButtonClick(int slot) { calls.push_back("ButtonClick " + std::to_string(slot)); }
-    void QuantityInput(std::string v) { calls.push_back("QuantityInput " + v); }
+    void QuantityInput(const std::string& v) { calls.push_back("QuantityInput " + v); }
     void SetVolume(float v) { calls.push_back("SetVolume " + std::to_string(int(v * 100))); }
     void CloseMenu() { calls.push_back("CloseMenu"); }
     void Target(eng::Ref<eng::GameObject> o) { calls.push_back("Target " + (o ? o->name : std::string("none"))); }
     static void Reflect(eng::Reflector<ShopProbe>& r) {
-        r.Method("ButtonClick", &ShopProbe::ButtonClick).Method("QuantityInput", &ShopProbe::QuantityInput);
-        r.Method("SetVolume", &ShopProbe::SetVolume).Method("CloseMenu", &ShopProbe::CloseMenu);
-        r.Method("Target", &ShopProbe::Target);
+        ENG_METHODS(r, ButtonClick, QuantityInput, SetVolume, CloseMenu, Target);
     }
 };
 
@@ -70,8 +68,8 @@ std::string CanvasWith(const std::string& children, const std::string& canvasFie
 class WidgetTest : public UiTest {
 protected:
     WidgetTest() {
-        world().registry().Add<ShopProbe>("ShopProbe");
-        world().registry().Add<PointerLog>("PointerLog");
+        ENG_COMPONENT(world().registry(), ShopProbe);
+        ENG_COMPONENT(world().registry(), PointerLog);
         world().screen = {1280, 720, 96};
     }
     // Loads objects as a scene file does, and wakes them.
@@ -316,7 +314,7 @@ public:
 };
 
 TEST_F(WidgetTest, AFocusedInputFieldTakesTheKeysAndReportsItsTextWhenTheEditEnds) {
-    world().registry().Add<KeyWatcher>("KeyWatcher");
+    ENG_COMPONENT(world().registry(), KeyWatcher);
     KeyWatcher& game = world().CreateObject("Hero").AddComponent<KeyWatcher>();
     LoadScene("[" + CanvasWith(Widget("Quantity", {100, 100}, {100, 30}, R"({"type": "Image"},
         {"type": "InputField", "fields": {"text": "1", "characterLimit": 2, "contentType": "IntegerNumber",

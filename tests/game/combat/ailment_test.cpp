@@ -17,7 +17,7 @@ class PlayAnimProbe : public eng::Component {
 public:
     std::vector<std::string> played;
     void PlayAnim(std::string name) { played.push_back(std::move(name)); }
-    static void Reflect(eng::Reflector<PlayAnimProbe>& r) { r.Method("PlayAnim", &PlayAnimProbe::PlayAnim); }
+    static void Reflect(eng::Reflector<PlayAnimProbe>& r) { ENG_METHODS(r, PlayAnim); }
 };
 
 class AilmentTest : public CombatTest {
@@ -135,7 +135,7 @@ TEST_F(AilmentTest, TheStunClipPlaysOnLayerTwentyFiveUntilTheStunEnds) {
 }
 
 TEST_F(AilmentTest, AStateMachineCharacterIsToldTheWebClipByName) {
-    world().registry().Add<PlayAnimProbe>("PlayAnimProbe");
+    ENG_COMPONENT(world().registry(), PlayAnimProbe);
     auto& o = Character("Hero", "Player", {0, 0, 0});
     auto& probe = o.AddComponent<PlayAnimProbe>();
     StatusC& s = Stat(o);

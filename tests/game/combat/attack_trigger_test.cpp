@@ -39,7 +39,7 @@ public:
     void ActivateTrigger() { heard.push_back("ActivateTrigger"); }
     void GetOff() { heard.push_back("GetOff"); }
     static void Reflect(eng::Reflector<MessageLog>& r) {
-        r.Method("ActivateTrigger", &MessageLog::ActivateTrigger).Method("GetOff", &MessageLog::GetOff);
+        ENG_METHODS(r, ActivateTrigger, GetOff);
     }
 };
 

@@ -47,11 +47,7 @@ public:
     }
 
     static void Reflect(eng::Reflector<MotorMessages>& r) {
-        r.Method("OnJump", &MotorMessages::OnJump)
-            .Method("OnLand", &MotorMessages::OnLand)
-            .Method("OnFall", &MotorMessages::OnFall)
-            .Method("PlayLandingAnim", &MotorMessages::PlayLandingAnim)
-            .Method("OnExternalVelocity", &MotorMessages::OnExternalVelocity);
+        ENG_METHODS(r, OnJump, OnLand, OnFall, PlayLandingAnim, OnExternalVelocity);
     }
 
 private:
@@ -70,7 +66,7 @@ public:
         if (spin != 0) t.SetRotation(eng::AngleAxis(spin * dt, eng::vec3::up) * t.rotation());
     }
     static void Reflect(eng::Reflector<PlatformMover>& r) {
-        r.Field("velocity", &PlatformMover::velocity).Field("spin", &PlatformMover::spin);
+        ENG_FIELDS(r, velocity, spin);
     }
 };
 

@@ -33,7 +33,7 @@ class Talk : public eng::Component {
 public:
     int activations = 0;
     void Activate() { ++activations; }
-    static void Reflect(eng::Reflector<Talk>& r) { r.Method("Activate", &Talk::Activate); }
+    static void Reflect(eng::Reflector<Talk>& r) { ENG_METHODS(r, Activate); }
 };
 
 std::string V(Vec3 v) {

@@ -106,7 +106,7 @@ class Chest : public eng::Component {
 public:
     int opened = 0;
     void Open() { ++opened; }
-    static void Reflect(eng::Reflector<Chest>& r) { r.Method("Open", &Chest::Open); }
+    static void Reflect(eng::Reflector<Chest>& r) { ENG_METHODS(r, Open); }
 };
 
 TEST_F(KitTest, AnOfferReachesTheShippedHerosPromptAndEOpensTheObject) {
