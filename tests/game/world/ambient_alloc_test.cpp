@@ -20,13 +20,19 @@ TEST_F(AmbientAllocTest, ADayOfPropsShadowsSignsAndLampsAllocatesNothingPerFrame
         "components": [{"type": "SunController", "fields": {"sun": "obj:Day/Sun", "speed": 24,
         "toChange": "material:lantern", "nightSky": "material:sky_night", "nightAmbient": "#202030",
         "nightlights": ["obj:Day/Lamp"]}}]})");
+    // A prop that spins, bobs and faces the camera, with a shadow under it.
+    constexpr const char* kProp = R"(]}, "components": [
+        {"type": "RotateObjectC"}, {"type": "UpDownObjectC", "fields": {"moveY": 0.5}}, {"type": "Rotate"},
+        {"type": "vLookAtCamera"}],
+        "children": [{"name": "Shadow", "components": [{"type": "MeshRenderer", "fields": {"mesh": "mesh:camp_disc"}},
+            {"type": "SimpleBlobShadow", "fields": {"FollowBone": "obj:Prop", "GroundLayerMask": ["Default"]}}]}]})";
     for (int i = 0; i < 50; ++i) {
-        std::string x = std::to_string(i % 10 * 4 - 20), z = std::to_string(i / 10 * 4 - 10);
-        Spawn(R"({"name": "Prop", "transform": {"position": [)" + x + ", 1, " + z + R"(]}, "components": [
-            {"type": "RotateObjectC"}, {"type": "UpDownObjectC", "fields": {"moveY": 0.5}}, {"type": "Rotate"},
-            {"type": "vLookAtCamera"}],
-            "children": [{"name": "Shadow", "components": [{"type": "MeshRenderer", "fields": {"mesh": "mesh:camp_disc"}},
-                {"type": "SimpleBlobShadow", "fields": {"FollowBone": "obj:Prop", "GroundLayerMask": ["Default"]}}]}]})");
+        std::string json = R"({"name": "Prop", "transform": {"position": [)";
+        json += std::to_string(i % 10 * 4 - 20);
+        json += ", 1, ";
+        json += std::to_string(i / 10 * 4 - 10);
+        json += kProp;
+        Spawn(json);
     }
     Seconds(1.5f);  // past a whole day and back: every first-time growth is done
     const long before = test::AllocationCount();
