@@ -31,13 +31,17 @@ void MonsterSkillC::Update() {
     }
 }
 
+// A gap in the scene data is logged once: the monster keeps attempting every `delay` seconds.
+void MonsterSkillC::WarnOnce(std::string_view line) {
+    if (!warned_) world().log.Warning(line);
+    warned_ = true;
+}
+
 eng::Routine MonsterSkillC::UseSkill() {
     StatusC* status = GetComponent<StatusC>();
     if (status && status->freeze) co_return;
     if (skillSet.empty()) {
-        // Logged once: the monster keeps attempting every `delay` seconds.
-        if (!warnedEmpty_) world().log.Warning("Please assign Skill Set");
-        warnedEmpty_ = true;
+        WarnOnce("Please assign Skill Set");
         co_return;
     }
     // Every entry has the same chance, the last one included.
@@ -52,7 +56,7 @@ eng::Routine MonsterSkillC::UseSkill() {
         std::string anim = skill.skillAnimation ? skill.skillAnimation->name : std::string();
         brain->StartRoutine(brain->UseSkill(skill.skillPrefab, skill.castTime, skill.delayTime, anim, skillDistance));
     } else {
-        world().log.Warning("Please assign AIenemyC");
+        WarnOnce("Please assign AIenemyC");
     }
     float delayTime = skill.delayTime;  // the entry may be edited while this waits
     co_await eng::Wait(skill.castTime);

@@ -4,6 +4,7 @@
 // and asks the brain to cast it. The cast effect shows and the waits run whether
 // or not the brain accepts (it refuses a target beyond skillDistance, a silenced
 // or frozen monster, or a cast already running).
+#include <string_view>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -43,7 +44,8 @@ public:
 
 private:
     eng::Routine Arm();
-    bool warnedEmpty_ = false;
+    void WarnOnce(std::string_view line);
+    bool warned_ = false;
 };
 
 }  // namespace game

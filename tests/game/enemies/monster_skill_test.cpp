@@ -131,4 +131,15 @@ TEST_F(MonsterSkillTest, AnEmptySkillSetLogsOneLineAndCastsNothing) {
     EXPECT_FALSE(Brain(monster).castSkill);
 }
 
+TEST_F(MonsterSkillTest, WithoutABrainTheCastEffectStillShowsAndOneLineIsLogged) {
+    auto& idol = Spawn(R"({"name": "Idol", "components": [{"type": "StatusC"},
+        {"type": "MonsterSkillC", "fields": {"delay": 0.5, "skillSet": [)" +
+                       Entry("A", 0.2f, 0.2f) + "]}}]}");
+    Seconds(2.1f);  // arming, then the first attempt at 2 s
+    EXPECT_EQ(ShowingEffect(idol), 'A');
+    Seconds(3);  // three more attempts
+    EXPECT_EQ(world().log.Count("Please assign AIenemyC"), 1);
+    EXPECT_EQ(CountNamed("SkillA(Clone)"), 0);
+}
+
 }  // namespace
