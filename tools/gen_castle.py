@@ -122,8 +122,6 @@ for i, x in enumerate((-5.5, 5.5)):
 floor("Corridor Floor", 4, 12, 34, "#d8d8e0")
 wall(-4, 12, -4, 34)
 wall(4, 12, 4, 34)
-wall(-7, 12, -2, 12)  # closes the gatehouse's corners onto the corridor
-wall(2, 12, 7, 12)
 # The slits stand 0.05 m proud of the walls' inner faces (x = +-3.5); arrows start 0.2 m out.
 for i, (z, wait) in enumerate(((16, 0.0), (22, 1.0), (28, 0.5))):
     place("castle/ArrowTrap", "Arrow Trap E%d" % (i + 1), [3.25, 1.1, z], -90, override={"TrapShotC": {"wait": wait}})
