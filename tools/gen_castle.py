@@ -42,24 +42,36 @@ def wall(x0, z0, x1, z1, thick=1.0):
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     along_x = abs(x1 - x0) > abs(z1 - z0)
     length = abs(x1 - x0) if along_x else abs(z1 - z0)
-    size = [length + thick, WALL_H, thick] if along_x else [thick, WALL_H, length + thick]
-    cap = [size[0] + 0.1, 0.3, size[2] + 0.2]
+    # Walls along x reach over the corners; walls along z stop at them, and the trims of
+    # walls along x sit a centimetre higher, so no two faces ever lie in one plane.
+    if along_x:
+        size = [length + thick, WALL_H, thick]
+        plinth, cap, lift = [size[0] + 0.12, 0.5, thick + 0.12], [size[0] + 0.1, 0.3, thick + 0.2], 0.01
+    else:
+        size = [thick, WALL_H, length]
+        plinth, cap, lift = [thick + 0.12, 0.5, length], [thick + 0.2, 0.3, length], 0.0
     objects.append({
         "name": "Wall %d" % wall_count, "tag": "Wall",
         "transform": {"position": [cx, 0, cz]},
         "components": [{"type": "BoxCollider", "fields": {"center": [0, WALL_H / 2, 0], "size": size}}],
         "children": [
             mesh("Body", [0, WALL_H / 2, 0], size),
-            mesh("Plinth", [0, 0.25, 0], [size[0] + 0.12, 0.5, size[2] + 0.12], color="#5a5e6e"),
-            mesh("Cap", [0, WALL_H + 0.15, 0], cap, color="#8a8fa2"),
+            mesh("Plinth", [0, 0.25 + lift, 0], plinth, color="#5a5e6e"),
+            mesh("Cap", [0, WALL_H + 0.15 + lift, 0], cap, color="#8a8fa2"),
         ]})
 
 
+SHARED = "shared"  # an end wall the neighbouring hall builds
+
+
 def hall_walls(x_half, z0, z1, door_south=None, door_north=None):
-    """East and west walls of a hall; south and north walls with a doorway `door` metres wide."""
+    """East and west walls of a hall; south and north walls with a doorway `door` metres wide
+    (None: no doorway; SHARED: the neighbour's wall closes this end)."""
     wall(-x_half, z0, -x_half, z1)
     wall(x_half, z0, x_half, z1)
     for z, door in ((z0, door_south), (z1, door_north)):
+        if door == SHARED:
+            continue
         if door is None:
             wall(-x_half, z, x_half, z)
         else:
@@ -145,7 +157,7 @@ for i, (x, z) in enumerate(((-6, 44), (6, 54))):
 
 # ---- Poison cistern: pools, venom slimes and two turrets -------------------------------------
 floor("Cistern Floor", 9, 58, 82, "#c8d8c0")
-hall_walls(9, 58, 82, 4, 4)
+hall_walls(9, 58, 82, SHARED, SHARED)
 for i, (x, z) in enumerate(((-4.5, 63), (4.5, 68), (-4.5, 73), (4.5, 78), (0, 61))):
     place("castle/PoisonPool", "Poison Pool %d" % (i + 1), [x, 0, z], 0 if i < 4 else 90)
 place("castle/Turret", "Turret W", [-7.5, 0, 68], 90)
