@@ -207,6 +207,7 @@ bool PrefStore::OpenFile() {
     }
     log_.Warning("PrefStore: " + path_ + " was damaged (" + reason + "); moved it to " + aside +
                  " and started a fresh store");
+    movedAsideTo_ = aside;
     if (TryOpen(reason, damaged)) return true;
     log_.Error("PrefStore: cannot create " + path_ + " (" + reason + "); changes this run will not be saved");
     return false;

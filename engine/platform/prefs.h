@@ -89,6 +89,9 @@ public:
 
     // The file in use; empty when the store is in memory only.
     const std::string& path() const { return path_; }
+    // Where a damaged file found at start was moved (kept, never deleted); empty when
+    // the file was sound. The game tells the player.
+    const std::string& movedAsideTo() const { return movedAsideTo_; }
     bool persistent() const { return db_ != nullptr; }
     size_t keyCount() const { return keyCount_; }
     size_t pendingWrites() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
@@ -117,6 +120,7 @@ private:
 
     Log& log_;
     std::string path_;
+    std::string movedAsideTo_;
     Map entries_;
     std::vector<Map::value_type*> dirty_;  // entries written since the last commit
     size_t keyCount_ = 0;                  // present entries

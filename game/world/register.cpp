@@ -4,6 +4,8 @@
 #include "game/world/help_overlay.h"
 #include "game/world/look_at_camera.h"
 #include "game/world/moving_props.h"
+#include "game/world/notice_board.h"
+#include "game/world/save_notice.h"
 #include "game/world/sun_controller.h"
 #include "game/world/switch.h"
 #include "game/world/unparent.h"
@@ -13,6 +15,9 @@ namespace game::world {
 void Register(eng::World& world) {
     eng::Registry& r = world.registry();
     ENG_COMPONENT(r, HelpOverlayC);
+    ENG_COMPONENT(r, SaveNoticeC);
+    ENG_COMPONENT(r, NoticeBoardC);
+    r.AddClassReset(&SaveNoticeC::ResetClassValues);
     ENG_COMPONENT(r, SunController);
     ENG_COMPONENT(r, Switch);
     ENG_COMPONENT(r, Rotate);

@@ -12,14 +12,12 @@
 #include "engine/nav/nav_world.h"
 #include "game/combat/bullet_status.h"
 #include "game/combat/status.h"
-#include "tests/scenarios/steering.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
 using eng::Vec3;
-using scenario::HoldKeys;
-using scenario::SteerKeys;
 
 // The middle of each hall and doorway, south to north.
 constexpr std::array<Vec3, 9> kRoute{
@@ -28,9 +26,9 @@ constexpr float kReach = 2.3f;  // metres from a monster's centre where the swor
 constexpr const char* kWardenSkills[4] = {"FlameNova(Clone)", "SummonedTurret(Clone)", "ShadowOrb(Clone)",
                                           "PoisonCloud(Clone)"};
 
-class CastlePlayer {
+class CastlePlayer : public scenario::KeyPlayer {
 public:
-    explicit CastlePlayer(eng::World& world) : world_(world) {}
+    explicit CastlePlayer(eng::World& world) : KeyPlayer(world) {}
 
     eng::GameObject* hero() { return world_.FindWithTag("Player"); }
     game::StatusC* status() {
@@ -42,18 +40,7 @@ public:
     std::map<std::string, int> spawned;      // every attack object and corpse, by name
     bool wardenDown = false;
 
-    void Step() {
-        eng::InputSession in;
-        Decide(in);
-        in.Frame();
-        eng::InputPlayer(std::move(in)).Run(world_);
-        Count();
-    }
-
 private:
-    eng::World& world_;
-    std::set<std::string> held_;
-    std::vector<Vec3> path_;
     size_t leg_ = 0;
     int repath_ = 0;
     bool swingHeld_ = false, healHeld_ = false;
@@ -83,24 +70,18 @@ private:
             path_.clear();
             world_.Get<eng::NavWorld>().CalculatePath(at, goal, path_);
         }
-        Vec3 next = goal;
-        for (const Vec3& c : path_)
-            if (glm::length(Vec3(c.x - at.x, 0, c.z - at.z)) > 0.6f) {
-                next = c;
-                break;
-            }
-        HoldKeys(in, held_, SteerKeys(world_, next - at));
+        Hold(in, Steer(NextCorner(at, goal) - at));
     }
 
-    void Decide(eng::InputSession& in) {
+    void Decide(eng::InputSession& in) override {
         if (swingHeld_) in.KeyUp("j"), swingHeld_ = false;
         if (healHeld_) in.KeyUp("3"), healHeld_ = false;
         eng::GameObject* h = hero();
         game::StatusC* s = status();
-        if (!h || !s || s->dead) return HoldKeys(in, held_, {});
+        if (!h || !s || s->dead) return Hold(in, {});
         Vec3 at = h->transform().position();
         if (s->health * 100 < s->maxHealth * 40 && s->mana >= 20) {
-            HoldKeys(in, held_, {});
+            Hold(in, {});
             in.KeyDown("3");
             healHeld_ = true;
             return;
@@ -114,18 +95,18 @@ private:
             // A careful player watches the Warden from six to nine metres until it has seen
             // all its skills.
             if (foe->name == "Warden" && !SawEveryWardenSkill()) {
-                if (glm::length(d) < 6) return HoldKeys(in, held_, SteerKeys(world_, -d));
+                if (glm::length(d) < 6) return Hold(in, Steer(-d));
                 if (glm::length(d) > 9) return WalkTo(in, at, foe->transform().position());
-                return HoldKeys(in, held_, {});
+                return Hold(in, {});
             }
             if (glm::length(d) > kReach) return WalkTo(in, at, foe->transform().position());
             Vec3 facing = h->transform().forward();
             facing.y = 0;
             // A step to face it first (the swing goes where the hero looks), then the sword anyway.
             if (glm::dot(glm::normalize(d), glm::normalize(facing)) < 0.8f && ++turning_ < 15)
-                return HoldKeys(in, held_, SteerKeys(world_, d));
+                return Hold(in, Steer(d));
             turning_ = 0;
-            HoldKeys(in, held_, {});
+            Hold(in, {});
             in.KeyDown("j");
             swingHeld_ = true;
             return;
@@ -135,7 +116,7 @@ private:
         WalkTo(in, at, kRoute[leg_]);
     }
 
-    void Count() {
+    void Count() override {
         uint64_t newest = lastSeen_;
         eng::GameObject* warden = world_.Find("Warden");
         for (eng::GameObject* o : world_.objects()) {
