@@ -48,7 +48,7 @@ TEST_F(BaseCampDayNight, LateAfternoonTurnsToNightWithLampsLitAndADarkSky) {
 TEST_F(BaseCampDayNight, TheWindmillTurnsTheFerryCrossesTheCrystalsBobAndSlimesHaveShadows) {
     eng::Transform* hub = world().Find("Windmill")->transform().Find("Hub");
     eng::Transform* raft = world().Find("Ferry Pond")->transform().Find("Raft");
-    eng::Transform* hover = world().Find("Arena Crystal W")->transform().Find("Hover");
+    eng::Transform* hover = world().Find("Path Crystal 1")->transform().Find("Hover");
     ASSERT_TRUE(hub && raft && hover);
     eng::Quat sails = hub->rotation();
     Vec3 raftAt = raft->position(), hoverAt = hover->position();
@@ -66,10 +66,10 @@ TEST_F(BaseCampDayNight, TheWindmillTurnsTheFerryCrossesTheCrystalsBobAndSlimesH
     EXPECT_GE(shadows, 2) << "one under each slime";
 }
 
-TEST_F(BaseCampDayNight, TheArenaSignTurnsItsFaceToTheCamera) {
+TEST_F(BaseCampDayNight, TheGateSignTurnsItsFaceToTheCamera) {
     Seconds(3);
     eng::GameObject* camera = world().FindWithTag("MainCamera");
-    eng::Transform* board = world().Find("Arena Sign")->transform().Find("Board");
+    eng::Transform* board = world().Find("Gate Sign")->transform().Find("Board");
     ASSERT_TRUE(camera && board);
     Vec3 toCamera = camera->transform().position() - board->position();
     toCamera.y = 0;
