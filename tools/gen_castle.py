@@ -74,9 +74,9 @@ def hall_walls(x_half, z0, z1, door_south=None, door_north=None):
             continue
         if door is None:
             wall(-x_half, z, x_half, z)
-        else:
-            wall(-x_half, z, -door / 2, z)
-            wall(door / 2, z, x_half, z)
+        else:  # walls along x reach half their thickness past their ends
+            wall(-x_half, z, -door / 2 - 0.5, z)
+            wall(door / 2 + 0.5, z, x_half, z)
 
 
 def floor(name, x_half, z0, z1, color="#ffffff"):
@@ -120,7 +120,7 @@ objects.append({"name": "Help", "components": [{"type": "HelpOverlayC", "fields"
 
 # ---- Gatehouse -------------------------------------------------------------------------------
 floor("Gatehouse Floor", 7, -8, 12)
-hall_walls(7, -8, 12, None, 4)
+hall_walls(7, -8, 12, None, 5)
 place("castle/Torch", "Gate Torch W", [-6.5, 0, 6], 90)
 place("castle/Torch", "Gate Torch E", [6.5, 0, 6], -90)
 point_light("Gate Light", [0, 3.2, 5], "#ffb060", 1.8, 14)
@@ -143,7 +143,7 @@ place("castle/Torch", "Corridor Torch", [-3.5, 0, 13.5], 90)
 
 # ---- Fire hall: ember grates with a winding safe way between them -----------------------------
 floor("Fire Hall Floor", 9, 34, 58, "#e0d0c8")
-hall_walls(9, 34, 58, 4, 4)
+hall_walls(9, 34, 58, 5, 5)
 for i, (x, z) in enumerate(((-6, 38), (-3, 38), (3, 41), (6, 41), (0, 44), (-6, 47), (-3, 47), (3, 50),
                             (6, 50), (0, 53), (-3, 53), (6, 56))):
     place("castle/FireFloor", "Fire Floor %d" % (i + 1), [x, 0, z])
@@ -171,7 +171,7 @@ for i, (x, z) in enumerate(((3, 63), (-3, 70), (2, 76))):
 
 # ---- Throne room: the Warden casts its four skills in turn ------------------------------------
 floor("Throne Floor", 11, 82, 108, "#d0c8e0")
-hall_walls(11, 82, 108, 4, None)
+hall_walls(11, 82, 108, 5, None)
 objects.append(mesh("Carpet", [0, 0.01, 95], [3, 0.02, 24], "Cube", "cloth", "#5a1624", shadows=False))
 objects.append({"name": "Dais", "transform": {"position": [0, 0, 104]},
                 "components": [{"type": "BoxCollider", "fields": {"center": [0, 0.2, 0], "size": [8, 0.4, 4]}}],

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
 #include "game/combat/bullet_status.h"
 #include "game/combat/status.h"
 #include "tests/scenarios/key_player.h"
@@ -45,6 +46,9 @@ private:
     int repath_ = 0;
     bool swingHeld_ = false, healHeld_ = false;
     int turning_ = 0;  // frames spent turning toward a foe
+    int stalled_ = 0;  // frames of swings that did not hurt the foe
+    int lastFoeHealth_ = 0;
+    int backOff_ = 0;  // frames left of stepping back south
     uint64_t lastSeen_ = 0;
 
     bool SawEveryWardenSkill() {
@@ -59,9 +63,22 @@ private:
             auto* s = m->GetComponent<game::StatusC>();
             Vec3 d = m->transform().position() - at;
             d.y = 0;
-            if (s && !s->dead && !m->destroying() && glm::length(d) < radius) best = m, radius = glm::length(d);
+            if (s && !s->dead && !m->destroying() && glm::length(d) < radius && InSight(at, *m))
+                best = m, radius = glm::length(d);
         }
         return best;
+    }
+
+    // Nothing tagged "Wall" between the hero's chest and the foe's: a player does not
+    // swing at a monster on the other side of a wall.
+    bool InSight(Vec3 at, eng::GameObject& foe) {
+        eng::RaycastHit hit;
+        const Vec3 chest{0, 1.2f, 0};
+        if (!world_.Get<eng::PhysicsWorld>().Linecast(at + chest, foe.transform().position() + chest, hit,
+                                                      eng::kDefaultRaycastLayers, eng::QueryTriggers::Ignore))
+            return true;
+        eng::GameObject* first = hit.gameObject();
+        return !first || !first->CompareTag("Wall");
     }
 
     void WalkTo(eng::InputSession& in, Vec3 at, Vec3 goal) {
@@ -86,6 +103,10 @@ private:
             healHeld_ = true;
             return;
         }
+        if (backOff_ > 0) {
+            --backOff_;
+            return Hold(in, Steer(Vec3(0, 0, -1)));
+        }
         // In the throne room the Warden is the foe wherever it stands.
         eng::GameObject* foe = NearestFoe(at, 7);
         if (eng::GameObject* warden = world_.Find("Warden"); !foe && warden && at.z > 82) foe = warden;
@@ -106,6 +127,12 @@ private:
             if (glm::dot(glm::normalize(d), glm::normalize(facing)) < 0.8f && ++turning_ < 15)
                 return Hold(in, Steer(d));
             turning_ = 0;
+            // Swinging for three seconds without a scratch (a door frame takes the blows):
+            // step back a second and come again.
+            int foeHealth = foe->GetComponent<game::StatusC>()->health;
+            stalled_ = foeHealth == lastFoeHealth_ ? stalled_ + 1 : 0;
+            lastFoeHealth_ = foeHealth;
+            if (stalled_ > 180) backOff_ = 60, stalled_ = 0;
             Hold(in, {});
             in.KeyDown("j");
             swingHeld_ = true;
