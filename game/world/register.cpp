@@ -2,6 +2,7 @@
 
 #include "game/world/blob_shadow.h"
 #include "game/world/help_overlay.h"
+#include "game/world/interface_set.h"
 #include "game/world/look_at_camera.h"
 #include "game/world/moving_props.h"
 #include "game/world/notice_board.h"
@@ -18,6 +19,10 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, SaveNoticeC);
     ENG_COMPONENT(r, NoticeBoardC);
     r.AddClassReset(&SaveNoticeC::ResetClassValues);
+    ENG_COMPONENT(r, UiMasterC);
+    ENG_COMPONENT(r, UiSlaveC);
+    ENG_COMPONENT(r, UiTabC);
+    ENG_COMPONENT(r, UiTabA);
     ENG_COMPONENT(r, SunController);
     ENG_COMPONENT(r, Switch);
     ENG_COMPONENT(r, Rotate);
