@@ -264,6 +264,9 @@ InputSession InputSession::Parse(std::string_view text, const std::string& file)
             r.Fail("a line longer than " + std::to_string(limits::kRecordingLineBytes) + " bytes");
         size_t first = line.find_first_not_of(' ');
         if (first == std::string_view::npos || line[first] == '#') continue;
+        // Written recordings hold none: one inside a word would not survive writing it back.
+        for (unsigned char c : line)
+            if (c < 0x20 || c == 0x7f) r.Fail("a control character in the line");
         std::string_view head = r.Word();
         if (!sawVersion) {
             if (head != "arpg-input") r.Fail("not an input session (expected \"arpg-input <version>\")");

@@ -110,6 +110,9 @@ TEST(InputSession, BrokenTextFailsWithTheFileAndLine) {
         {"arpg-input 1\ntouch began 99999999999 1 2\n", "a.input: line 2: bad finger id"},
         {"arpg-input 1\n" + std::string(200, 'j') + "\n", "a.input: line 2: unknown entry \"" + std::string(60, 'j') + "\"..."},
         {"arpg-input 1\njump " + std::string(5000, 'x') + "\n", "a.input: line 2: a line longer than 4096 bytes"},
+        // A carriage return inside a value would be dropped when written back (found by fuzzing).
+        {"arpg-input 1\noption scene Camp\r\r\n", "a.input: line 2: a control character in the line"},
+        {std::string("arpg-input 1\noption s\0ne x\n", 27), "a.input: line 2: a control character in the line"},
     };
     for (const Case& c : cases) {
         try {
