@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
         game::Register(world);
 
         if (world.buildScenes().empty()) {
-            std::fprintf(stderr, "arpg: %s/build.json lists no scenes\n", paths.content.string().c_str());
+            std::fprintf(stderr, files->Read("build.json") ? "arpg: %s/build.json lists no scenes\n"
+                                                           : "arpg: %s has no build.json (the list of scenes)\n",
+                         paths.content.string().c_str());
             return 2;
         }
         if (o.scene.empty()) o.scene = world.buildScenes().front();

@@ -51,7 +51,7 @@ TEST_F(CommandLineTest, BadOptionsAndUnusableFilesFailWithAMessage) {
         {"--dt inf", "a frame step is a number from 0.001 to 0.5 seconds, not inf"},
         {"--dt 0", "a frame step is a number from 0.001 to 0.5 seconds, not 0"},
         {"--frames -1", "--frames: Value -1 not in range 0 to 2147483647"},
-        {"--content " + (dir_ / "empty").string(), (dir_ / "empty").string() + "/build.json lists no scenes"},
+        {"--content " + (dir_ / "empty").string(), (dir_ / "empty").string() + " has no build.json (the list of scenes)"},
         {"--content " + (dir_ / "no-scenes").string(), (dir_ / "no-scenes").string() + "/build.json lists no scenes"},
         {"--record " + (dir_ / "missing" / "run.arpg-input").string(),
          (dir_ / "missing" / "run.arpg-input").string() + ": cannot write the recording (No such file or directory)"},
