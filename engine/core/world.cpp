@@ -112,6 +112,14 @@ GameObject* World::FindWithTag(std::string_view tag) const {
     return nullptr;
 }
 
+GameObject* World::FindWithTagIncludingInactive(std::string_view tag) const {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->destroying_) return o;
+    return nullptr;
+}
+
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     FindGameObjectsWithTag(tag, out);

@@ -92,6 +92,8 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;  // creation order
     // The same, appended to `out` (a caller that keeps `out` between frames allocates nothing).
     void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // The first live object with `tag`, active or not (a hidden hero); destroyed ones are skipped.
+    GameObject* FindWithTagIncludingInactive(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType() const;
     template <class T>

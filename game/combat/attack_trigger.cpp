@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kSkillKeys[3] = {"1", "2", "3"};
 constexpr float kMeleeDashSpeed = 5;  // metres per second
 constexpr float kKnockSpeed = 6;      // metres per second of knock-back
+constexpr float kLungeReach = 1.6f;   // metres to the faced foe where the lunge stops: it is in the blade's reach
 
 // A button of the on-screen controls pressed this frame. Asking only for names some
 // on-screen button has published keeps the device from reporting them as unbound.
@@ -97,6 +98,15 @@ void AttackTriggerC::Push(eng::Vec3 motion) {
     cc->Move(motion);
 }
 
+// The lunge closes in on the foe this swing faces; once there it stops, so a held
+// attack fights the foe instead of carrying the hero past it.
+bool AttackTriggerC::FoeInReach() const {
+    const eng::GameObject* foe = autoLockTarget.lockTarget.get();
+    if (!foe) return false;
+    const eng::Vec3 d = foe->transform().position() - transform().position();
+    return d.x * d.x + d.z * d.z <= kLungeReach * kLungeReach;
+}
+
 bool AttackTriggerC::Blocked() const {
     const StatusC* s = Status();
     return freeze || atkDelay || world().time.timeScale == 0 || (s && s->freeze);
@@ -167,7 +177,7 @@ void AttackTriggerC::Update() {
         Push(s->knock * kKnockSpeed * dt);
         return;
     }
-    if (meleefwd) Push(transform().forward() * kMeleeDashSpeed * dt);
+    if (meleefwd && !FoeInReach()) Push(transform().forward() * kMeleeDashSpeed * dt);
 
     if ((keys.GetKey("j") || controls.VirtualButtonHeld("j")) && world().time.time > nextFire && !isCasting)
         TriggerAttack();

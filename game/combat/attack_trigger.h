@@ -162,6 +162,7 @@ private:
     void PlayVoice(const eng::AudioClip* clip);
     eng::GameObject* SpawnAttack(const eng::TemplateRef& prefab);
     bool Blocked() const;
+    bool FoeInReach() const;
     void Push(eng::Vec3 motion);
     float AnimatorClipSeconds();
     void ShowPrompt() override;

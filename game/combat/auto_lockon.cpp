@@ -50,10 +50,11 @@ void AutoLockonC::LockOn() {
 }
 
 void AutoLockonC::Update() {
+    if (world().time.timeScale == 0) return;
     const eng::VirtualInput& controls = world().Get<eng::VirtualInput>();
     if (controls.GetButton(input::kFire2)) {
-        LockOn();
         lockon = true;
+        LockOn();  // drops lockon again when the held target is gone
     } else if (controls.GetButtonUp(input::kFire2)) {
         lockon = false;
     }

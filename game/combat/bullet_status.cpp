@@ -5,9 +5,11 @@
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "game/combat/damage_popup.h"
 #include "game/combat/enemy_health.h"
 #include "game/combat/status.h"
+#include "game/core/types.h"
 
 namespace game {
 
@@ -50,11 +52,23 @@ void BulletStatusC::ShowNumber(eng::GameObject* popup) {
     if (auto* text = popup->GetComponent<DamagePopupC>()) text->damage = std::to_string(popDamage);
 }
 
+// A wall (an arena wall, a closed or open door) between the payload and the victim
+// shields it: the first solid thing on the line from the payload to the victim's middle
+// is tagged "Wall".
+bool BulletStatusC::Shielded(const eng::Collider& victim) const {
+    eng::RaycastHit hit;
+    if (!world().Get<eng::PhysicsWorld>().Linecast(transform().position(), victim.bounds().center(), hit,
+                                                   eng::kDefaultRaycastLayers, eng::QueryTriggers::Ignore))
+        return false;
+    const eng::GameObject* first = hit.gameObject();
+    return first && first->CompareTag(tags::kWall);
+}
+
 void BulletStatusC::OnTriggerEnter(eng::Collider& other) {
     eng::GameObject& victim = other.gameObject();
     if (!IsHostile(shooterTag, victim.tag())) return;
     auto* status = victim.GetComponent<StatusC>();
-    if (!status) return;
+    if (!status || Shielded(other)) return;
     eng::Transform& self = transform();
     const bool physic = AttackType == AtkType::Physic;
     const int elementNumber = int(element);

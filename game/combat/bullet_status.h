@@ -46,6 +46,7 @@ public:
 
 private:
     void ClampVariance();
+    bool Shielded(const eng::Collider& victim) const;
     eng::GameObject* SpawnPopup(eng::Vec3 position, eng::Quat rotation);
     void ShowNumber(eng::GameObject* popup);
 };

@@ -42,14 +42,14 @@ void HealthBarCanvas::Show(const eng::Ref<eng::Text>& text, Shown& shown, int a,
 }
 
 void HealthBarCanvas::Update() {
-    if (!player) {
-        player = world().FindWithTag(TrackedTag());
-        stat_.Reset();
-    }
+    // Only a display that never had a character looks one up: once its character is
+    // gone it goes too, and never takes over another character with the same tag.
+    if (!player && !tracked_) player = world().FindWithTag(TrackedTag());
     if (!player) {
         world().Destroy(gameObject());
         return;
     }
+    tracked_ = true;
     if (!stat_) stat_ = player->GetComponent<StatusC>();
     StatusC* s = stat_.get();
     if (!s) return;
@@ -107,7 +107,11 @@ void HealthBarC::OnGUI() {
                      maxHpBar.get());
     gui::DrawTexture({hpBarPosition.x, hpBarPosition.y, barMultiply * hpPct, float(barHeight)}, hpBar.get());
     gui::DrawTexture({mpBarPosition.x, mpBarPosition.y, barMultiply * mpPct, float(barHeight)}, mpBar.get());
+    if (expBarTrack)
+        gui::DrawTexture({expBarPosition.x, expBarPosition.y, barMultiply * 100, float(expBarHeight)}, expBarTrack.get(),
+                         {0.25f, 0.25f, 0.3f, 0.9f});
     gui::DrawTexture({expBarPosition.x, expBarPosition.y, barMultiply * xpPct, float(expBarHeight)}, expBar.get());
+    if (!levelCaption.empty()) gui::Label({levelPosition.x, levelPosition.y - 20, 50, 20}, levelCaption, captionStyle);
     gui::Label({levelPosition.x, levelPosition.y, 50, 50}, Format(level_, s->level, 0, true), textStyle);
     gui::Label({hpBarPosition.x, hpBarPosition.y, hptext, float(barHeight)},
                Format(hp_, s->health, s->maxHealth, false), hpTextStyle);
@@ -116,9 +120,9 @@ void HealthBarC::OnGUI() {
 }
 
 void HealthBarC::Reflect(eng::Reflector<HealthBarC>& r) {
-    ENG_FIELDS(r, maxHpBar, hpBar, mpBar, expBar, maxHpBarPosition, hpBarPosition, mpBarPosition, expBarPosition,
-               levelPosition, maxHpBarWidth, maxHpBarHeigh, barHeight, expBarHeight, textStyle, hpTextStyle,
-               barMultiply, player, hptext);
+    ENG_FIELDS(r, maxHpBar, hpBar, mpBar, expBar, expBarTrack, levelCaption, captionStyle, maxHpBarPosition,
+               hpBarPosition, mpBarPosition, expBarPosition, levelPosition, maxHpBarWidth, maxHpBarHeigh, barHeight,
+               expBarHeight, textStyle, hpTextStyle, barMultiply, player, hptext);
 }
 
 }  // namespace game

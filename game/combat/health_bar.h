@@ -25,7 +25,7 @@ class StatusC;
 // mana fills slide toward their fractions at one full bar per second of unscaled time
 // (so they move while paused), the experience fill is set directly, and the texts
 // show level, "health/maxHealth", "mana/maxMana" and the name. The tracked character
-// is found by tag while unset; once there is none the display removes itself.
+// is found by tag when unset; once it is gone (or none was found) the display removes itself.
 class HealthBarCanvas : public eng::Component {
 public:
     eng::Ref<eng::Image> hpBar, mpBar, expBar;             // fill images; each optional
@@ -49,6 +49,7 @@ private:
     // Writes "a/b" (or "a" when `single`) into the text when the numbers changed.
     static void Show(const eng::Ref<eng::Text>& text, Shown& shown, int a, int b, bool single);
     eng::Ref<StatusC> stat_;
+    bool tracked_ = false;  // a character was tracked: its loss removes the display
     Shown level_, hp_, mp_;
 };
 
@@ -77,6 +78,9 @@ class HealthBarC : public eng::Component {
 public:
     eng::AssetRef<eng::Texture> maxHpBar;  // frame
     eng::AssetRef<eng::Texture> hpBar, mpBar, expBar;
+    eng::AssetRef<eng::Texture> expBarTrack;  // drawn dim at the full bar's width under the experience bar; optional
+    std::string levelCaption;                 // drawn above the level number ("Lv"); empty: none
+    eng::AssetRef<eng::GuiStyle> captionStyle;
     eng::Vec2 maxHpBarPosition{20, 20};  // pixels from the top-left
     eng::Vec2 hpBarPosition{152, 48};    // hit point bar and its text
     eng::Vec2 mpBarPosition{152, 71};    // mana bar and its text

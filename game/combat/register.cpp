@@ -7,9 +7,11 @@
 #include "game/combat/bullet_status.h"
 #include "game/combat/damage_popup.h"
 #include "game/combat/enemy_health.h"
+#include "game/combat/feedback.h"
 #include "game/combat/health_bar.h"
 #include "game/combat/hook.h"
 #include "game/combat/regen.h"
+#include "game/combat/skill_bar.h"
 #include "game/combat/status.h"
 #include "game/core/hero_record.h"
 
@@ -34,6 +36,9 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, ShowEnemyHealthC);
     ENG_COMPONENT(r, AttackTriggerC);
     ENG_COMPONENT(r, AutoLockonC);
+    ENG_COMPONENT(r, HitFeedbackC);
+    ENG_COMPONENT(r, LevelUpFeedbackC);
+    ENG_COMPONENT(r, SkillBarC);
     StatusC::AddRecordRows(HeroRecord::Of(world));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
 #include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
 #include "game/control/joystick.h"
@@ -61,9 +62,16 @@ void ARPGcameraC::Awake() {
     x = e.y;
     y = e.x;
     if (auto* body = GetComponent<eng::Rigidbody>()) body->freezeRotation = true;
+    LockCursorForPlay(false);
+}
+
+// Play turns the camera with a locked, hidden pointer; a pausing window needs it free,
+// and so do touch controls (the pointer is a finger there, and a locked one has no position).
+void ARPGcameraC::LockCursorForPlay(bool paused) {
     auto& input = world().Get<eng::Input>();
-    input.SetCursorLocked(true);
-    input.SetCursorVisible(false);
+    const bool lock = !paused && !input.touchControlsShown();
+    input.SetCursorLocked(lock);
+    input.SetCursorVisible(!lock);
 }
 
 void ARPGcameraC::OnEnable() {
@@ -75,17 +83,15 @@ void ARPGcameraC::OnEnable() {
     onShaking = false;
 }
 
+void ARPGcameraC::OnDisable() { guard_.RestoreAll(); }
+
 void ARPGcameraC::Jolt() {
     shakeValue = world().random.Range(-shakingv, shakingv) * 0.2f;
     transform().SetPosition(transform().position() + Vec3(0, shakeValue, 0));
 }
 
 void ARPGcameraC::LateUpdate() {
-    // A window that pauses the game needs a free pointer; play locks it for turning.
-    const bool paused = world().time.timeScale == 0;
-    auto& cursor = world().Get<eng::Input>();
-    cursor.SetCursorLocked(!paused);
-    cursor.SetCursorVisible(paused);
+    LockCursorForPlay(world().time.timeScale == 0);
 
     if (onShaking && GlobalConditionC::freezeCam) Jolt();
     eng::GameObject* t = target.get();
@@ -107,10 +113,14 @@ void ARPGcameraC::LateUpdate() {
     eng::Quat rotation = CameraRotation(y, x);
     aim = CameraRotation(y - aimAngle, x);
 
-    if (input.GetAxis(input::kHorizontal) != 0 || input.GetAxis(input::kVertical) != 0 ||
-        t->GetComponent<AttackTriggerC>() || lockOn) {
+    const AttackTriggerC* attack = t->GetComponent<AttackTriggerC>();
+    if (input.GetAxis(input::kHorizontal) != 0 || input.GetAxis(input::kVertical) != 0 || attack || lockOn) {
+        // A swing or cast faces its foe (the attack controller turned the hero to it):
+        // the heading comes back when it is over.
+        const bool facingFoe = attack && attack->isCasting;
         const StatusC* status = t->GetComponent<StatusC>();
-        if (status && !status->freeze && !GlobalConditionC::freezeAll && !GlobalConditionC::freezePlayer)
+        if (status && !status->freeze && !facingFoe && !GlobalConditionC::freezeAll &&
+            !GlobalConditionC::freezePlayer)
             t->transform().SetRotation(CameraRotation(0, x));
     }
 
@@ -119,8 +129,8 @@ void ARPGcameraC::LateUpdate() {
     transform().SetPositionAndRotation(position, rotation);
 
     Vec3 lineStart(targetPos.x - targetSide, targetPos.y + targetHeight, targetPos.z);
-    if (LinecastBlocker(world(), lineStart, position, tags::kWall, hit))
-        transform().SetPosition(hit.point + hit.normal * kWallOffset);
+    transform().SetPosition(guard_.Place(world(), *t, lineStart, position, minDistance, kWallOffset, 0, hit));
+    guard_.Fade(fadeMaterial);
 
     if (onShaking) Jolt();
 }
@@ -128,7 +138,7 @@ void ARPGcameraC::LateUpdate() {
 void ARPGcameraC::Reflect(eng::Reflector<ARPGcameraC>& r) {
     ENG_FIELDS(r, target, targetHeight, targetSide, distance, maxDistance, minDistance, xSpeed, ySpeed, yMinLimit,
                yMaxLimit, zoomRate, rotationDampening, x, y, aim, aimAngle, shakeValue, onShaking, shakingv, lockOn,
-               aimStick, mobileMode);
+               aimStick, mobileMode, fadeMaterial);
     ENG_METHODS(r, SetNewTarget);
 }
 

@@ -4,7 +4,8 @@
 // Camera controllers run in LateUpdate, after every frame step, so they see this
 // frame's positions. Angles are degrees; lengths metres; "rotation (p, y)" is a pitch
 // of p about the horizontal axis and a yaw of y about the vertical axis, no roll.
-// An object blocks a camera when its tag is "Wall".
+// An object blocks the orbit cameras when its tag is "Wall"; the hero's camera and the
+// top-down camera keep clear of every large solid thing (CameraGuard).
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -13,6 +14,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 #include "engine/physics/physics_world.h"
+#include "game/control/camera_guard.h"
 
 namespace eng {
 class World;
@@ -42,12 +44,13 @@ inline constexpr float kPullInMargin = 0.28f;
 // on-screen aim stick), zoomed by the wheel in proportion to the distance, pitch held
 // in [yMinLimit, yMaxLimit]. It turns the hero to its heading (while a movement axis is
 // non-zero, while lockOn is set, and always for a target that carries AttackTriggerC,
-// as the hero does) when the target has a StatusC; it pulls in against a
-// "Wall" between the hero and itself, and can shake. It stands still while
+// as the hero does, except while its swing or cast faces a foe) when the target has a
+// StatusC; it pulls in against large solid things between the hero and itself, keeps
+// minDistance from the look point, sees through what still hides the hero, and can shake. It stands still while
 // GlobalConditionC::freezeCam is set or the time scale is 0 (a running shake still
 // jolts it up and down), and never turns the hero while freezeAll or freezePlayer is
-// set or the hero's StatusC.freeze is. Its object survives scene loads; creating it
-// locks and hides the pointer cursor.
+// set or the hero's StatusC.freeze is. Its object survives scene loads; in play it locks
+// and hides the pointer cursor, except while touch controls are shown.
 class ARPGcameraC : public eng::Component {
 public:
     eng::Ref<eng::GameObject> target;  // what is followed; unset: the object tagged "Player" when created
@@ -73,6 +76,7 @@ public:
     bool lockOn = false;                // turn the hero even without movement input (mounts clear it)
     eng::Ref<JoystickCanvas> aimStick;  // on-screen stick that also turns the camera; none by default
     bool mobileMode = false;            // the mouse does not turn the camera
+    eng::AssetRef<eng::Material> fadeMaterial;  // draws what hides the target see-through; none: nothing fades
 
     // Follows p from now on (also the message "SetNewTarget").
     void SetNewTarget(eng::Ref<eng::GameObject> p);
@@ -83,12 +87,15 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
     static void Reflect(eng::Reflector<ARPGcameraC>& r);
 
 private:
     void Jolt();
+    void LockCursorForPlay(bool paused);
     eng::RoutineId shaking_ = 0;
+    CameraGuard guard_;
 };
 
 }  // namespace game

@@ -1,10 +1,15 @@
 #include "game/control/minimap_camera.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/ui/gui.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -63,6 +68,37 @@ void MinimapOnOffC::Update() {
 void MinimapOnOffC::Reflect(eng::Reflector<MinimapOnOffC>& r) {
     ENG_FIELDS(r, minimapCam);
     ENG_METHODS(r, OnOffCamera);
+}
+
+}  // namespace game
+
+namespace game {
+
+void MinimapMarkersC::OnGUI() {
+    const auto* cam = GetComponent<eng::Camera>();
+    if (!cam || !dot) return;
+    const eng::Rect view = cam->pixelRect();  // from the bottom-left
+    const float height = float(world().screen.height);
+    // A marker of `size` at a world point, when it falls inside the minimap.
+    auto mark = [&](eng::Vec3 at, float size, eng::Color color) {
+        const eng::Vec3 p = cam->WorldToScreenPoint(at);
+        if (p.x < view.x || p.x > view.x + view.width || p.y < view.y || p.y > view.y + view.height) return;
+        eng::gui::DrawTexture({p.x - size / 2, height - p.y - size / 2, size, size}, dot.get(), color);
+    };
+    monsters_.clear();
+    world().FindGameObjectsWithTag(tags::kEnemy, monsters_);
+    for (eng::GameObject* m : monsters_) mark(m->transform().position(), monsterSize, monsterColor);
+    if (eng::GameObject* hero = FindHero(world())) {
+        const eng::Transform& t = hero->transform();
+        mark(t.position(), heroSize, heroColor);
+        const float metresPerPixel = cam->orthographicSize * 2 / std::max(view.height, 1.0f);
+        for (float step : {1.0f, 1.7f})  // the pointer: two dots ahead of the hero
+            mark(t.position() + t.forward() * (heroSize * step * metresPerPixel), heroSize * (1 - 0.3f * step), heroColor);
+    }
+}
+
+void MinimapMarkersC::Reflect(eng::Reflector<MinimapMarkersC>& r) {
+    ENG_FIELDS(r, dot, heroColor, monsterColor, heroSize, monsterSize);
 }
 
 }  // namespace game

@@ -1,12 +1,37 @@
 #pragma once
 // The minimap: a camera kept above the hero's ground position, and the switch that
 // shows and hides it.
+#include <vector>
+
+#include "engine/core/assets.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
+namespace eng {
+class Texture;
+}
+
 namespace game {
+
+// On the minimap camera's object: marks the hero with a dot and a pointer toward where
+// it faces, and each monster (tag "Enemy") inside the minimap with a red dot.
+class MinimapMarkersC : public eng::Component {
+public:
+    eng::AssetRef<eng::Texture> dot;  // a white texture, tinted per marker
+    eng::Color heroColor{1, 0.86f, 0.3f, 1};
+    eng::Color monsterColor{0.9f, 0.2f, 0.15f, 1};
+    float heroSize = 10;     // pixels
+    float monsterSize = 7;   // pixels
+
+    void OnGUI() override;
+    static void Reflect(eng::Reflector<MinimapMarkersC>& r);
+
+private:
+    std::vector<eng::GameObject*> monsters_;  // reused every pass
+};
 
 // On the minimap camera's object, beside its Camera. Each frame it moves to the
 // target's x and z, keeping its own height and orientation. The keypad's "[+]" and

@@ -37,7 +37,7 @@ eng::Animation* PlayerAnimationC::Legacy() const {
 
 void PlayerAnimationC::ApplySpeeds() {
     eng::Animation* anim = Legacy();
-    if (!anim) return;
+    if (!anim || world().time.timeScale == 0) return;
     for (auto* clip : {&run, &right, &left})
         if (*clip) anim->State(**clip).speed = runMaxAnimationSpeed;
     if (back) anim->State(*back).speed = backMaxAnimationSpeed;
@@ -65,7 +65,7 @@ void PlayerAnimationC::AnimationSpeedSet() {
 
 void PlayerAnimationC::Update() {
     eng::Animation* anim = Legacy();
-    if (!anim) return;
+    if (!anim || world().time.timeScale == 0) return;
     if (!Grounded(controller_.get())) {
         if (jump) anim->CrossFade(*jump);
         return;
@@ -108,7 +108,7 @@ void PlayerMecanimAnimationC::Start() {
 
 void PlayerMecanimAnimationC::Update() {
     eng::Animator* a = animator.get();
-    if (!a) return;
+    if (!a || world().time.timeScale == 0) return;
     const AttackTriggerC* attack = GetComponent<AttackTriggerC>();
     const StatusC* status = GetComponent<StatusC>();
     attacking = attack && attack->isCasting;

@@ -29,6 +29,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, TopDownCameraC);
     ENG_COMPONENT(r, MinimapCameraC);
     ENG_COMPONENT(r, MinimapOnOffC);
+    ENG_COMPONENT(r, MinimapMarkersC);
 }
 
 }  // namespace game::control

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 #include "engine/render/camera.h"
+#include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
 #include "game/control/character_motor.h"
 #include "game/control/joystick.h"
@@ -28,7 +29,7 @@ void TopDownControllerC::Awake() {
 
 void TopDownControllerC::Update() {
     CharacterMotorC* m = motor.get();
-    if (!m) return;
+    if (!m || world().time.timeScale == 0) return;  // a window or a dialogue page has paused the game
     if (const StatusC* s = GetComponent<StatusC>(); s && (s->freeze || s->flinch)) {
         m->inputMoveDirection = {0, 0, 0};
         return;
@@ -45,7 +46,10 @@ void TopDownControllerC::Update() {
     const eng::Vec3 direction = NormalizedOrZero(in.y * forward + in.x * right);
 
     if (in.x != 0 || in.y != 0) {
-        if (direction != eng::Vec3(0)) transform().SetRotation(eng::LookRotation(direction));
+        // A swing or cast keeps facing the foe the attack controller turned the hero to.
+        const AttackTriggerC* attack = GetComponent<AttackTriggerC>();
+        if (direction != eng::Vec3(0) && !(attack && attack->isCasting))
+            transform().SetRotation(eng::LookRotation(direction));
         if (walkingSound)
             if (auto* source = GetComponent<eng::AudioSource>(); source && !source->isPlaying())
                 source->PlayOneShot(*walkingSound);

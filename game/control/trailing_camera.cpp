@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/material.h"
 #include "game/control/cameras.h"
 #include "game/core/types.h"
 
@@ -25,8 +26,8 @@ void TrailingCamera::LateUpdate() {
     Zoom();
     float dt = world().time.deltaTime;
     Vec3 targetPos = t->transform().position();
-    float heading =
-        eng::LerpAngle(transform().eulerAngles().y, t->transform().eulerAngles().y, eng::Clamp01(rotationDamping * dt));
+    float heading = Turn() + eng::LerpAngle(transform().eulerAngles().y, t->transform().eulerAngles().y,
+                                            eng::Clamp01(rotationDamping * dt));
     float camHeight = eng::Lerp(transform().position().y, targetPos.y + height, eng::Clamp01(heightDamping * dt));
     Vec3 position = targetPos - CameraRotation(0, heading) * eng::vec3::forward * distance;
     position.y = camHeight;
@@ -51,16 +52,23 @@ void TopDownCameraC::Zoom() {
     distance = std::clamp(distance - wheel * std::fabs(distance), minDistance, maxDistance);
 }
 
+float TopDownCameraC::Turn() {
+    const auto& input = world().Get<eng::Input>();
+    return input.GetButton(input::kFire2) ? input.GetAxis(input::kMouseX) * turnSpeed * 0.02f : 0.0f;
+}
+
+// Toward the point above the target, which the camera looks down from.
 void TopDownCameraC::PullIn(Vec3 targetPosition) {
-    Vec3 lineStart = targetPosition + Vec3(0, height, 0);
+    const Vec3 lineStart = targetPosition + Vec3(0, height, 0);
     eng::RaycastHit hit;
-    if (LinecastBlocker(world(), lineStart, transform().position(), tags::kWall, hit))
-        transform().SetPosition(lineStart - eng::vec3::forward * (glm::distance(lineStart, hit.point) - kPullInMargin));
+    transform().SetPosition(guard_.Place(world(), *target.get(), lineStart, transform().position(), minDistance * 0.5f,
+                                         0, kPullInMargin, hit));
+    guard_.Fade(fadeMaterial);
 }
 
 void TopDownCameraC::Reflect(eng::Reflector<TopDownCameraC>& r) {
     ReflectCommon(r);
-    ENG_FIELDS(r, zoomRate, maxDistance, minDistance, maxHeight, minHeight);
+    ENG_FIELDS(r, zoomRate, maxDistance, minDistance, maxHeight, minHeight, turnSpeed, fadeMaterial);
 }
 
 }  // namespace game

@@ -8,10 +8,7 @@
 namespace game {
 
 eng::GameObject* FindHero(eng::World& world) {
-    // World::objects lists live objects only (no prototypes), inactive ones included.
-    for (eng::GameObject* o : world.objects())
-        if (o->CompareTag(tags::kPlayer) && !o->destroying()) return o;
-    return nullptr;
+    return world.FindWithTagIncludingInactive(tags::kPlayer);
 }
 
 void OwnByHero(eng::GameObject& hero, eng::GameObject& obj) {

@@ -9,11 +9,12 @@
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
-    ENG_FIELDS(r, title, lines, clickLines, showSeconds, width, lineHeight);
+    ENG_FIELDS(r, title, lines, clickLines, touchLines, showSeconds, width, lineHeight);
 }
 
 void HelpOverlayC::Start() {
     if (!clickLines.empty() && FindHeroComponent<CharacterMouseMoveC>(world())) lines = clickLines;
+    if (!touchLines.empty() && world().Get<eng::Input>().touchControlsShown()) lines = touchLines;
     visible_ = showSeconds > 0;
     hideAt_ = world().time.unscaledTimeExact + showSeconds;
 }
@@ -29,7 +30,9 @@ void HelpOverlayC::Update() {
 }
 
 void HelpOverlayC::OnGUI() {
-    if (!visible_) return;
+    // A paused game belongs to the window that paused it: the panel steps aside (its
+    // first showing still counts down) rather than cover the window's title.
+    if (!visible_ || world().time.timeScale == 0) return;
     const float pad = 10;
     const float height = pad * 2 + lineHeight * float(lines.size() + 2);
     // Top centre: clear of the status display (top left), the minimap (top right) and the

@@ -1,6 +1,7 @@
 #pragma once
 // A small panel listing the controls: shown for the first seconds of play and
-// toggled with F1. Counts unscaled time, so it also reads while a window pauses the game.
+// toggled with F1. Counts unscaled time; while a window pauses the game the panel is
+// not drawn, so it never covers the window.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
                                            "1 - 3   skills",                "K   skill window",
                                            "C   status window",             "E   interact",
                                            "M   minimap"};
+    // Shown instead of either while the on-screen controls are shown (touch screens).
+    std::vector<std::string> touchLines = {"Stick (left)   move",          "Attack   hold to swing",
+                                           "1 - 3   skills",               "Jump   jump",
+                                           "Tap the [E] prompt   interact", "Skills, Status   the windows"};
     float showSeconds = 8;           // shown this long from the first frame; 0: only on F1
     float width = 330;               // pixels
     float lineHeight = 22;           // pixels

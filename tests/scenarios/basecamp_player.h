@@ -23,16 +23,17 @@
 #include "game/combat/status.h"
 #include "game/items/skill_window.h"
 #include "game/items/status_window.h"
+#include "tests/scenarios/key_player.h"
 
 namespace scenario {
 
-class CampPlayer {
+class CampPlayer : public KeyPlayer {
 public:
     static constexpr int kHealingLight = 2;  // skill number in the skill database
     static constexpr float kReach = 2.3f;    // metres from a monster's centre where the sword lands
     static constexpr const char* kKinds[3] = {"Slime", "Ogre", "Shade"};
 
-    explicit CampPlayer(eng::World& world) : world_(world) {}
+    explicit CampPlayer(eng::World& world) : KeyPlayer(world) {}
 
     eng::GameObject* hero() { return world_.FindWithTag("Player"); }
     game::StatusC* status() {
@@ -46,19 +47,8 @@ public:
     bool assignedHealing = false;
     bool sawLearnedBanner = false;
 
-    // One frame of play.
-    void Step() {
-        eng::InputSession in;
-        Decide(in);
-        in.Frame();
-        eng::InputPlayer(std::move(in)).Run(world_);
-        Count();
-    }
 
 private:
-    eng::World& world_;
-    std::set<std::string> held_;
-    std::vector<eng::Vec3> path_;
     eng::Ref<eng::GameObject> target_;
     int repath_ = 0;
     bool swingHeld_ = false;
@@ -70,14 +60,6 @@ private:
     int menuStep_ = 0;    // skill window: 0 closed, then the clicks in turn
     int statusStep_ = 0;  // status window: 0 closed, 1 spending, 2 closing
     uint64_t lastSeen_ = 0;
-
-    void Hold(eng::InputSession& in, const std::set<std::string>& keys) {
-        for (const std::string& k : held_)
-            if (!keys.count(k)) in.KeyUp(k);
-        for (const std::string& k : keys)
-            if (!held_.count(k)) in.KeyDown(k);
-        held_ = keys;
-    }
 
     const eng::DrawRecord* SkillButton(int nth, float width) {
         int seen = 0;
@@ -155,10 +137,15 @@ private:
     }
     int spent_ = 0;
 
-    bool Beaten(const std::string& kind) const {
+    // The kind a monster or corpse name belongs to (a young slime is a slime), -1 for none.
+    static int KindOf(std::string_view name) {
         for (int k = 0; k < 3; ++k)
-            if (kind == kKinds[k]) return kills[size_t(k)] > 0;
-        return true;
+            if (name.find(kKinds[k]) != std::string_view::npos) return k;
+        return -1;
+    }
+    bool Beaten(const std::string& kind) const {
+        const int k = KindOf(kind);
+        return k < 0 || kills[size_t(k)] > 0;
     }
 
     eng::GameObject* ChooseTarget(eng::Vec3 from, int level) {
@@ -176,7 +163,7 @@ private:
         return best;
     }
 
-    void Decide(eng::InputSession& in) {
+    void Decide(eng::InputSession& in) override {
         if (swingHeld_) in.KeyUp("j"), swingHeld_ = false;
         if (skillHeld_) in.KeyUp(skillKey_), skillHeld_ = false;
         eng::GameObject* h = hero();
@@ -284,15 +271,6 @@ private:
         swingHeld_ = true;
     }
 
-    eng::Vec3 NextCorner(eng::Vec3 at, eng::Vec3 goal) const {
-        for (const eng::Vec3& c : path_) {
-            eng::Vec3 d = c - at;
-            d.y = 0;
-            if (glm::length(d) > 0.6f) return c;
-        }
-        return goal;
-    }
-
     // Goes for `foe` along the navigation mesh (a wall may stand between), the sword
     // once the way to it is short.
     void Engage(eng::InputSession& in, eng::Vec3 at, const game::StatusC& s, eng::GameObject& foe) {
@@ -329,34 +307,13 @@ private:
         Hold(in, glm::length(d) > 0.6f ? Steer(d) : std::set<std::string>{});
     }
 
-    // The keys that walk in `dir`, relative to the main camera's heading.
-    std::set<std::string> Steer(eng::Vec3 dir) {
-        eng::GameObject* cam = world_.FindWithTag("MainCamera");
-        eng::Vec3 f = cam ? cam->transform().forward() : eng::Vec3(0, 0, 1);
-        f.y = 0;
-        if (glm::length(f) < 1e-3f) f = {0, 0, 1};
-        f = glm::normalize(f);
-        const eng::Vec3 r{f.z, 0, -f.x};
-        dir.y = 0;
-        if (glm::length(dir) < 1e-3f) return {};
-        dir = glm::normalize(dir);
-        const float v = glm::dot(dir, f), x = glm::dot(dir, r);
-        std::set<std::string> keys;
-        if (v > 0.38f) keys.insert("w");
-        if (v < -0.38f) keys.insert("s");
-        if (x > 0.38f) keys.insert("d");
-        if (x < -0.38f) keys.insert("a");
-        return keys;
-    }
-
-    void Count() {
-        static constexpr const char* kCorpses[3] = {"SlimeCorpse(Clone)", "OgreCorpse(Clone)", "ShadeCorpse(Clone)"};
+    void Count() override {
         uint64_t newest = lastSeen_;
         for (eng::GameObject* o : world_.objects()) {
             if (o->creationOrder() <= lastSeen_) continue;
             newest = std::max(newest, o->creationOrder());
-            for (int k = 0; k < 3; ++k)
-                if (o->name == kCorpses[k]) ++kills[size_t(k)];
+            if (o->name.ends_with("Corpse(Clone)"))
+                if (const int k = KindOf(o->name); k >= 0) ++kills[size_t(k)];
             if (o->name == "HealingBurst(Clone)") ++healingCasts;
         }
         lastSeen_ = newest;

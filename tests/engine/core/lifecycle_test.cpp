@@ -199,6 +199,18 @@ TEST_F(CoreTest, TagLookupsSkipInactiveObjectsAndKeepCreationOrder) {
     EXPECT_EQ(world().Find("B"), nullptr);
 }
 
+TEST_F(CoreTest, TheInactiveInclusiveTagLookupFindsAHiddenObjectButNotADestroyedOne) {
+    eng::GameObject& a = world().CreateObject("A");
+    eng::GameObject& b = world().CreateObject("B");
+    a.SetTag("Player");
+    b.SetTag("Player");
+    a.SetActive(false);
+    EXPECT_EQ(world().FindWithTagIncludingInactive("Player"), &a);
+    world().Destroy(a);
+    EXPECT_EQ(world().FindWithTagIncludingInactive("Player"), &b);
+    EXPECT_EQ(world().FindWithTagIncludingInactive("Enemy"), nullptr);
+}
+
 TEST_F(CoreTest, ScenesLoadByNameAndIndexAndKeepObjectsMarkedToSurvive) {
     ASSERT_TRUE(world().LoadScene("Alpha"));
     eng::GameObject& hero = world().CreateObject("Hero");

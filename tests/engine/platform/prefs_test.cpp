@@ -359,6 +359,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndKeptAndAFreshStoreWorks) {
         auto aside = Damaged();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(LogHas(aside[0].string()));
+        EXPECT_EQ(s->movedAsideTo(), aside[0].string());  // for the game to tell the player
         EXPECT_TRUE(ReadAll(aside[0]) == original) << "the damaged file was changed";
         s->SetInt("SaveSlot", 2);
         s->EndFrame();
@@ -367,6 +368,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndKeptAndAFreshStoreWorks) {
     auto s = Open(path);
     EXPECT_EQ(s->GetInt("SaveSlot"), 2);
     EXPECT_TRUE(log_.lines().empty());
+    EXPECT_EQ(s->movedAsideTo(), "");
     EXPECT_EQ(Damaged().size(), 1u);
 }
 

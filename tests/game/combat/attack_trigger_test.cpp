@@ -487,6 +487,7 @@ TEST_F(AttackTest, TheHoldToLockComponentCountsOnlyEnemiesAndLeavesAProbeMarker)
     world().Destroy(slime);
     Frames(2);
     EXPECT_FALSE(lock.target);
+    EXPECT_FALSE(lock.lockon);  // the button is still held, but there is nothing to hold on to
     input().KeyUp("left alt");
     Frames(2);
     EXPECT_FALSE(lock.lockon);

@@ -126,9 +126,11 @@ TEST_F(DisplayTest, ARetainedDisplayRemovesItselfWithItsCharacter) {
     eng::Ref<eng::GameObject> display = hud.root;
     Seconds(0.6f);
     EXPECT_NEAR(hud.hp->fillAmount, 0.5f, 1e-4f);
+    auto& other = Character("Cassie", "Ally2", {2, 0, 0});  // same tag: must not be taken over
     world().Destroy(ally);
     Frames(2);
     EXPECT_FALSE(display);
+    EXPECT_TRUE(eng::Ref<eng::GameObject>(&other));
 }
 
 TEST_F(DisplayTest, TheImmediateBarIsBarMultiplyPixelsPerPercent) {

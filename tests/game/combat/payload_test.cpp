@@ -94,6 +94,28 @@ TEST_F(PayloadTest, OnlyTheHostileSidesTagsAreHurt) {
     }
 }
 
+TEST_F(PayloadTest, AWallOrDoorBetweenTheAttackAndItsVictimShieldsIt) {
+    // A swing whose volume reaches 1.2 to 2 m ahead of its object, as the sword's does:
+    // past a door 1 m ahead, the monster there is shielded; with no door it is hit.
+    auto reach = [](eng::GameObject& o, BulletStatusC&) {
+        auto& box = o.AddComponent<eng::BoxCollider>();
+        box.isTrigger = true;
+        box.center = {0, 0, 1.6f};
+        box.size = {1, 1, 0.8f};
+    };
+    auto& behind = Character("Behind", "Enemy", {0, 0, 2.1f});
+    eng::GameObject& door = Wall({0, 1, 1}, {3, 3, 0.16f});
+    Attack({0, 1, 0}, "Player", nullptr, 40, reach, 0.05f);
+    Frames(2);
+    EXPECT_EQ(Stat(behind).health, 100);
+
+    world().Destroy(door);
+    Frames(1);
+    Attack({0, 1, 0}, "Player", nullptr, 40, reach, 0.05f);
+    Frames(2);
+    EXPECT_LT(Stat(behind).health, 100);
+}
+
 TEST_F(PayloadTest, AHeroSideHitShowsThePopupAtTheVictimAndChargesTheShooter) {
     auto& hero = Character("Hero", "Player", {0, 0, -5});
     Stat(hero).mana = 10;

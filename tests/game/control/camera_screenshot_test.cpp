@@ -9,6 +9,7 @@
 
 #include "engine/render/camera.h"
 #include "game/control/cameras.h"
+#include "game/control/minimap_camera.h"
 #include "tests/support/offscreen.h"
 
 namespace {
@@ -51,6 +52,9 @@ TEST_F(CameraScreenshotTest, TheFollowCameraShowsTheHeroAndTheMinimapShowsHimFro
     EXPECT_NEAR(crown.y, corner.y + corner.height / 2, 1.5f);
     EXPECT_FALSE(corner.Contains({tunic.x, tunic.y})) << "the minimap does not cover the hero in the main view";
 
+    // The markers drawn over the minimap would cover the hero's crown: this looks at the view itself.
+    if (auto* markers = miniObj->GetComponent<game::MinimapMarkersC>()) markers->SetEnabled(false);
+    Frames(1);  // an interface pass without them
     eng::RgbaImage with = Render();
     hero->SetActive(false);
     eng::RgbaImage without = Render();

@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/combat/status.h"
 #include "game/control/cameras.h"
 #include "game/control/joystick.h"
@@ -156,21 +158,56 @@ TEST_F(ARPGcameraTest, ScrollingZoomsInProportionToTheDistanceWithinOneToSix) {
     EXPECT_FLOAT_EQ(cam->distance, 6);
 }
 
-TEST_F(ARPGcameraTest, AWallBetweenHeroAndCameraPutsItATenthOffTheWallAlongItsNormal) {
-    // Wall faces at z = -1.9 and -2.1, across the line from the hero to the camera.
-    eng::GameObject& wall = Spawn(R"({"name": "Wall", "tag": "Wall", "transform": {"position": [0, 1, -2]},
-        "components": [{"type": "BoxCollider", "fields": {"size": [10, 4, 0.2]}}]})");
-    Frames(1);
-    EXPECT_NEAR(camPos().z, -1.9f + 0.1f, 1e-3f);
-    EXPECT_EQ(cam->hit.gameObject(), &wall);
-    // The hit point lies on the line from the raised, side-shifted hero to the camera.
-    Vec3 from(0.15f, 1.2f, 0), to = Expected({0, 0, 0}, 0, 0);
-    Vec3 onLine = from + (to - from) * (1.9f / 4);
-    ExpectNear(camPos(), onLine + Vec3(0, 0, 0.1f));
+TEST_F(ARPGcameraTest, ASolidThingBetweenHeroAndCameraPutsItATenthOffItAlongItsNormalTaggedOrNot) {
+    for (const char* tag : {"Wall", "Untagged"}) {
+        SCOPED_TRACE(tag);
+        // Faces at z = -1.9 and -2.1, across the line from the hero to the camera.
+        eng::GameObject& wall = Spawn(R"({"name": "Wall", "tag": ")" + std::string(tag) +
+                                      R"(", "transform": {"position": [0, 1, -2]},
+            "components": [{"type": "BoxCollider", "fields": {"size": [10, 4, 0.2]}}]})");
+        Frames(1);
+        EXPECT_NEAR(camPos().z, -1.9f + 0.1f, 1e-3f);
+        EXPECT_EQ(cam->hit.gameObject(), &wall);
+        // The hit point lies on the line from the raised, side-shifted hero to the camera.
+        Vec3 from(0.15f, 1.2f, 0), to = Expected({0, 0, 0}, 0, 0);
+        Vec3 onLine = from + (to - from) * (1.9f / 4);
+        ExpectNear(camPos(), onLine + Vec3(0, 0, 0.1f));
 
-    wall.SetTag("Untagged");
+        world().Destroy(wall);
+        Frames(2);
+        ExpectNear(camPos(), to);
+    }
+}
+
+TEST_F(ARPGcameraTest, ThinThingsAreSeenThroughAndABlockerTooNearIsSeenThroughAtMinDistance) {
+    cam->fadeMaterial = world().assets().TryGet<eng::Material>("faded");
+    ASSERT_TRUE(cam->fadeMaterial);
+    const Vec3 to = Expected({0, 0, 0}, 0, 0);
+    // A post on the line from the hero to the camera: the camera stays, the post fades.
+    eng::GameObject& post = Spawn(R"({"name": "Post", "transform": {"position": [0.38, 1, -2]},
+        "components": [{"type": "BoxCollider", "fields": {"size": [0.3, 3, 0.3]}}],
+        "children": [{"name": "Look", "components": [{"type": "MeshRenderer", "fields": {"mesh": "mesh:Cube",
+            "material": "material:wood", "color": "#806040"}}]}]})");
+    auto* look = post.transform().Find("Look")->gameObject().GetComponent<eng::MeshRenderer>();
+    const eng::Material* wood = look->material.get();
     Frames(1);
-    ExpectNear(camPos(), to);  // only a "Wall" pulls the camera in
+    ExpectNear(camPos(), to);
+    EXPECT_EQ(look->material.get(), cam->fadeMaterial.get());
+    EXPECT_NEAR(look->color.a, 0.3f, 1e-4f);
+    post.transform().SetPosition({5, 1, -2});  // out of the way: as it was
+    Frames(2);
+    EXPECT_EQ(look->material.get(), wood);
+    EXPECT_NEAR(look->color.a, 1, 1e-4f);
+
+    // A wall right behind the hero cannot be stood in front of: minDistance from the
+    // look point, and the wall seen through.
+    eng::GameObject& wall = Spawn(R"({"name": "Near", "transform": {"position": [0, 1, -0.5]},
+        "components": [{"type": "BoxCollider", "fields": {"size": [10, 4, 0.2]}},
+                       {"type": "MeshRenderer", "fields": {"mesh": "mesh:Cube"}}]})");
+    Frames(1);
+    const Vec3 from(0.15f, 1.2f, 0);
+    EXPECT_NEAR(glm::distance(camPos(), from), cam->minDistance, 1e-3f);
+    EXPECT_EQ(wall.GetComponent<eng::MeshRenderer>()->material.get(), cam->fadeMaterial.get());
 }
 
 TEST_F(ARPGcameraTest, FreezeCamStopsFollowingAndTurningButARunningShakeStillJolts) {

@@ -1,6 +1,7 @@
 // The orbit cameras (one implementation, three rows) and the trailing cameras.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
@@ -232,19 +233,35 @@ TEST_F(TrailingCameraTest, TopDownKeepsItsHeadingAndZoomsHeightAndDistanceInProp
     EXPECT_FLOAT_EQ(cam->distance, 3.5f);
 }
 
-TEST_F(TrailingCameraTest, TopDownPullsInAlongTheWorldForwardAxisNotItsHeading) {
+TEST_F(TrailingCameraTest, TopDownStopsShortOfASolidThingTowardThePointAboveTheTarget) {
     eng::GameObject& camObj = SpawnCam("TopDownCameraC", {0, 5, -10});
     camObj.transform().SetRotation(game::CameraRotation(0, 30));
     Frames(1);  // heading 30 degrees, kept
     Vec3 free = camObj.transform().position();
     Vec3 lineStart(0, 5, 0);
     Vec3 middle = lineStart + (free - lineStart) * 0.5f;
-    eng::GameObject& wall = Spawn(R"({"name": "Wall", "tag": "Wall",
+    eng::GameObject& wall = Spawn(R"({"name": "Wall",
         "components": [{"type": "BoxCollider", "fields": {"size": [8, 8, 0.02]}}]})");
     wall.transform().SetPositionAndRotation(middle, eng::LookRotation(free - lineStart));
     Frames(1);
     float toHit = glm::length(free - lineStart) * 0.5f - 0.01f;
-    ExpectNear(camObj.transform().position(), lineStart - Vec3(0, 0, 1) * (toHit - 0.28f), 2e-3f);
+    ExpectNear(camObj.transform().position(), lineStart + glm::normalize(free - lineStart) * (toHit - 0.28f), 2e-3f);
+}
+
+TEST_F(TrailingCameraTest, TopDownKeepsItsHeadingWhateverTheTargetDoesUntilThePlayerTurnsIt) {
+    eng::GameObject& camObj = SpawnCam("TopDownCameraC", {0, 5, -10});
+    Frames(1);
+    const float heading = camObj.transform().eulerAngles().y;
+    for (float yaw : {180.0f, 90.0f, 270.0f}) {  // the hero turns and walks toward the camera
+        hero->transform().SetRotation(game::CameraRotation(0, yaw));
+        hero->transform().SetPosition(hero->transform().position() - Vec3(0, 0, 1));
+        Frames(5);
+        EXPECT_NEAR(camObj.transform().eulerAngles().y, heading, 1e-2f);
+    }
+    world().Get<eng::Input>().MouseButtonDown(1);  // "Fire2" held
+    world().Get<eng::Input>().MouseDelta({40, 0});
+    Frames(1);
+    EXPECT_GT(std::fabs(eng::DeltaAngle(heading, camObj.transform().eulerAngles().y)), 1);
 }
 
 }  // namespace

@@ -17,14 +17,18 @@ protected:
     }
 };
 
-TEST_F(HelpOverlayTest, ShowsForItsFirstSecondsEvenWhilePausedThenHides) {
+TEST_F(HelpOverlayTest, ShowsForItsFirstSecondsStepsAsideWhilePausedThenHides) {
     Spawn(R"({"name": "Help", "components": [{"type": "HelpOverlayC",
         "fields": {"showSeconds": 2, "lines": ["WASD  move", "J  attack"]}}]})");
-    world().time.timeScale = 0;  // a window is open: the help still counts down
     Frames(1);
     EXPECT_TRUE(Shown());
     EXPECT_NE(world().Get<eng::Interface>().drawList().Find(eng::DrawKind::Label, "J  attack"), nullptr);
-    Seconds(2.1f);
+    world().time.timeScale = 0;  // a window is open: the panel is not drawn over it
+    Frames(1);
+    EXPECT_FALSE(Shown());
+    Seconds(2.1f);  // but its first showing still counts down
+    world().time.timeScale = 1;
+    Frames(1);
     EXPECT_FALSE(Shown());
 }
 

@@ -1,0 +1,54 @@
+// Playing by touch with the shipped hero and on-screen controls: the pointer is a
+// finger, so it is never locked; the on-screen buttons jump and open the windows, and
+// the help lists the touch controls.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/input/session.h"
+#include "engine/ui/interface.h"
+#include "game/control/character_motor.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+class TouchTest : public test::WorldTest {
+protected:
+    void SetUp() override {
+        world().Get<eng::Input>().SetTouchControlsShown(true);
+        Spawn(R"({"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+                  "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]})");
+        world().Instantiate(world().templates().TryGet("heroes/HeroControls"), {0, 0, 0}, eng::kIdentity);
+        hero_ = world().Instantiate(world().templates().TryGet("heroes/HeroStick"), {0, 0.05f, 0}, eng::kIdentity);
+        ASSERT_NE(hero_, nullptr);
+        Spawn(R"({"name": "Help", "components": [{"type": "HelpOverlayC"}]})");
+        Seconds(0.5f);
+    }
+    // Taps the screen at `p` (pixels from the bottom-left) with finger 1.
+    void Tap(eng::Vec2 p) {
+        eng::InputPlayer(eng::InputSession().TouchBegan(1, p).Frame().Frame().TouchEnded(1, p).Frame()).Run(world());
+    }
+    eng::GameObject* hero_ = nullptr;
+};
+
+TEST_F(TouchTest, ThePointerStaysFreeInPlayWhileTouchControlsAreShown) {
+    EXPECT_FALSE(world().Get<eng::Input>().cursorLocked());
+    EXPECT_TRUE(world().Get<eng::Input>().cursorVisible());
+}
+
+TEST_F(TouchTest, TheJumpButtonHoldsJumpAndTheWindowButtonsOpenTheWindows) {
+    // Jump: anchored 450 px left of the right edge, 90 up.
+    eng::InputPlayer(eng::InputSession().TouchBegan(2, {1280 - 450, 90}).Frame()).Run(world());
+    EXPECT_TRUE(hero_->GetComponent<game::CharacterMotorC>()->inputJump);
+    eng::InputPlayer(eng::InputSession().TouchEnded(2, {1280 - 450, 90}).Frame()).Run(world());
+
+    Tap({20 + 55, 720 - 124 - 24});  // "Skills", under the status display
+    EXPECT_EQ(world().time.timeScale, 0.0f) << "the skill window opened";
+}
+
+TEST_F(TouchTest, TheHelpListsTheTouchControls) {
+    const eng::DrawList& drawn = world().Get<eng::Interface>().drawList();
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Attack   hold to swing"), nullptr);
+    EXPECT_EQ(drawn.Find(eng::DrawKind::Label, "WASD / arrows   move"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// What every scripted keyboard player of the base camp shares: one frame of play is a
+// decision turned into key presses and releases fed through the world's Input, the
+// stick hero walked with WASD relative to the main camera's heading, along a
+// navigation path as a player follows what it sees.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/input/session.h"
+
+namespace scenario {
+
+class KeyPlayer {
+public:
+    explicit KeyPlayer(eng::World& world) : world_(world) {}
+    virtual ~KeyPlayer() = default;
+
+    // One frame of play.
+    void Step() {
+        eng::InputSession in;
+        Decide(in);
+        in.Frame();
+        eng::InputPlayer(std::move(in)).Run(world_);
+        Count();
+    }
+
+protected:
+    virtual void Decide(eng::InputSession& in) = 0;
+    virtual void Count() {}
+
+    // Holds exactly `keys`: presses the new ones, releases the others.
+    void Hold(eng::InputSession& in, const std::set<std::string>& keys) {
+        for (const std::string& k : held_)
+            if (!keys.count(k)) in.KeyUp(k);
+        for (const std::string& k : keys)
+            if (!held_.count(k)) in.KeyDown(k);
+        held_ = keys;
+    }
+
+    // The keys that walk in `dir`, relative to the main camera's heading.
+    std::set<std::string> Steer(eng::Vec3 dir) const {
+        eng::GameObject* cam = world_.FindWithTag("MainCamera");
+        eng::Vec3 f = cam ? cam->transform().forward() : eng::Vec3(0, 0, 1);
+        f.y = 0;
+        if (glm::length(f) < 1e-3f) f = {0, 0, 1};
+        f = glm::normalize(f);
+        const eng::Vec3 r{f.z, 0, -f.x};
+        dir.y = 0;
+        if (glm::length(dir) < 1e-3f) return {};
+        dir = glm::normalize(dir);
+        const float v = glm::dot(dir, f), x = glm::dot(dir, r);
+        std::set<std::string> keys;
+        if (v > 0.38f) keys.insert("w");
+        if (v < -0.38f) keys.insert("s");
+        if (x > 0.38f) keys.insert("d");
+        if (x < -0.38f) keys.insert("a");
+        return keys;
+    }
+
+    // The next corner of path_ more than 0.6 m away, else `goal`.
+    eng::Vec3 NextCorner(eng::Vec3 at, eng::Vec3 goal) const {
+        for (const eng::Vec3& c : path_) {
+            eng::Vec3 d = c - at;
+            d.y = 0;
+            if (glm::length(d) > 0.6f) return c;
+        }
+        return goal;
+    }
+
+    eng::World& world_;
+    std::set<std::string> held_;
+    std::vector<eng::Vec3> path_;
+};
+
+}  // namespace scenario
