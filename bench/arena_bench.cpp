@@ -10,7 +10,9 @@
 //   the enemy brain tuned to keep pressing on the hero (approachDistance 0, detectRange
 //   beyond the arena, chasing at 4 units/s with gravity 9.8 through the character
 //   mover, colliding with the world, each other and the hero) and a trigger sphere of
-//   radius 1;
+//   radius 1, in one of three set-ups (the second argument): 0 none, 1 on the monster
+//   itself (its layer, so it meets everything), 2 on a child object on a layer that
+//   meets only the hero's (as other engines' scenes put such areas);
 // - every 0.5 s (staggered per monster) each monster within 2 units of the hero spawns
 //   an attack payload: a trigger sphere of radius 0.2 flying at 20 units/s toward the
 //   hero for at most 1 s, removed when it hits the hero or a wall;
@@ -18,7 +20,12 @@
 //   physics step per frame.
 // Reported: milliseconds per frame, microseconds per monster, the first and second
 // halves of the run (the crowd grows denser around the hero), and C++ heap
-// allocations per frame.
+// allocations per frame. With the third argument 1 the physics world also times its
+// phases (a few clock reads per Move, so the frame is a little slower), reported per
+// frame: sync (transforms into the broadphase), move_query (each Move's broadphase
+// query), move_sweeps (the rest of each Move), pairs (trigger and contact pairs),
+// dispatch (their callbacks) and brains (everything else: the monsters' Update, the
+// shots, the frame's own work); with work counts per Move and per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,6 +48,7 @@ constexpr float kDt = 0.02f;
 constexpr int kFrames = 600;
 constexpr float kShotPeriod = 0.5f;
 constexpr float kShotReach = 2;
+constexpr int kHeroLayer = 8, kAuraLayer = 9;  // set-up 2: auras meet the hero only
 long long gShots = 0;  // payloads spawned
 
 // Spawns the payload at the hero while near it, every kShotPeriod seconds from its phase.
@@ -87,7 +95,7 @@ struct Arena {
     std::vector<Box> walls;
 };
 
-Arena MakeArena(int monsters) {
+Arena MakeArena(int monsters, int spheres) {
     Arena a;
     a.world = test::MakeWorld(7);
     eng::World& w = *a.world;
@@ -116,17 +124,24 @@ Arena MakeArena(int monsters) {
         {"type": "StatusC", "fields": {"maxHealth": 2000000000, "health": 2000000000}},
         {"type": "CharacterController", "fields": {"center": [0, 1, 0], "height": 2, "radius": 0.5}}]})");
     eng::GameObject* hero = w.Instantiate(heroT, {0, 0, 0}, eng::kIdentity);
+    hero->layer = kHeroLayer;
+    for (int l = 0; l < 32; ++l) w.Get<eng::PhysicsWorld>().IgnoreLayerCollision(kAuraLayer, l, l != kHeroLayer);
 
     auto shot = w.templates().AddFromJson("bench/shot", R"({"name": "Shot", "components": [
         {"type": "BulletStatusC", "fields": {"damage": 1, "damageMax": 3, "Popup": "template:combat/DamagePopup"}},
         {"type": "BulletShotC", "fields": {"Speed": 20, "duration": 1}},
         {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.2}}]})");
+    const std::string sphere = R"({"type": "SphereCollider", "fields": {"isTrigger": true, "center": [0, 0.9, 0], "radius": 1}})";
     auto monsterT = w.templates().AddFromJson("bench/monster", R"({"name": "Monster", "components": [
         {"type": "StatusC", "fields": {"atk": 5}},
-        {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},
-        {"type": "SphereCollider", "fields": {"isTrigger": true, "center": [0, 0.9, 0], "radius": 1}},
+        {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},)" +
+        (spheres == 1 ? sphere + "," : "") + R"(
         {"type": "AIenemyC", "fields": {"approachDistance": 0, "detectRange": 1000, "lostSight": 1000, "speed": 4}},
-        {"type": "ArenaShooter"}]})");
+        {"type": "ArenaShooter"}])" +
+        (spheres == 2 ? R"(, "children": [{"name": "Aura", "layer": )" + std::to_string(kAuraLayer) +
+                            R"(, "components": [)" + sphere + "]}]"
+                      : "") +
+        "}");
 
     // Grid points 6 to 45 units out, clear of the walls, in a seeded shuffle.
     std::vector<eng::Vec3> spots;
@@ -156,12 +171,17 @@ Arena MakeArena(int monsters) {
 
 void Arena_Frame(benchmark::State& state) {
     const int monsters = int(state.range(0));
+    const int spheres = int(state.range(1));
+    const bool phases = state.range(2) != 0;
     double first = 0, second = 0;
     size_t shots = 0;
     long long allocations = 0, shotsFired = 0;
+    eng::PhysicsWorld::Profile profile;
     for (auto _ : state) {
         state.PauseTiming();
-        Arena a = MakeArena(monsters);
+        Arena a = MakeArena(monsters, spheres);
+        auto& physics = a.world->Get<eng::PhysicsWorld>();
+        physics.SetProfiling(phases);
         state.ResumeTiming();
         long long allocationsBefore = test::AllocationCount();
         gShots = 0;
@@ -173,6 +193,7 @@ void Arena_Frame(benchmark::State& state) {
         }
         allocations += test::AllocationCount() - allocationsBefore;
         shotsFired += gShots;
+        profile = physics.profile();
         state.PauseTiming();
         for (eng::GameObject* o : a.world->objects()) shots += o->name == "Shot(Clone)";
         a.world.reset();
@@ -187,8 +208,29 @@ void Arena_Frame(benchmark::State& state) {
     state.counters["shots_alive_at_end"] = double(shots) / runs;
     state.counters["shots_per_second"] = double(shotsFired) / runs / (kFrames * kDt);
     state.counters["allocs_per_frame"] = double(allocations) / runs / kFrames;
+    if (!phases) return;
+    // The last run's phases, per frame.
+    const double frames = kFrames;
+    auto ms = [&](double seconds) { return seconds * 1e3 / frames; };
+    const eng::PhysicsWorld::Profile& p = profile;
+    const double step = p.syncSeconds + p.rigidSeconds + p.pairSeconds + p.dispatchSeconds;
+    state.counters["sync_ms"] = ms(p.syncSeconds);
+    state.counters["move_query_ms"] = ms(p.moveQuerySeconds);
+    state.counters["move_sweeps_ms"] = ms(p.moveSeconds - p.moveQuerySeconds);
+    state.counters["pairs_ms"] = ms(p.pairSeconds);
+    state.counters["dispatch_ms"] = ms(p.dispatchSeconds);
+    state.counters["brains_ms"] = msPerFrame - ms(step + p.moveSeconds);
+    const double moves = double(std::max<uint64_t>(p.moves, 1));
+    state.counters["obstacles_per_move"] = double(p.obstacles) / moves;
+    state.counters["sweeps_per_move"] = double(p.sweeps) / moves;
+    state.counters["trigger_tests_per_frame"] = double(p.triggerTests) / frames;
+    state.counters["events_per_frame"] = double(p.events) / frames;
 }
 
-BENCHMARK(Arena_Frame)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Arena_Frame)
+    ->ArgsProduct({{100, 500, 1000, 2000, 4000}, {1, 2}, {0, 1}})
+    ->ArgNames({"monsters", "spheres", "phases"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

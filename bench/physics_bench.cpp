@@ -1,5 +1,6 @@
 // Physics step cost: N characters moving with CharacterController::Move among static
-// walls, plus 500 trigger volumes moved by their transforms. One iteration is one
+// walls, plus 500 trigger volumes moved by their transforms, each with a listener (a
+// volume nobody listens to is never tested). One iteration is one
 // physics step: every character's Move, the volumes' motion, then the world's step
 // (sync, trigger pairs, contact callbacks).
 #include <benchmark/benchmark.h>
@@ -19,6 +20,13 @@ namespace {
 
 using eng::Vec3;
 
+// Counts the entries of its volume.
+class Listener : public eng::Component {
+public:
+    long entries = 0;
+    void OnTriggerEnter(eng::Collider&) override { ++entries; }
+};
+
 struct Scene {
     std::unique_ptr<eng::World> world;
     std::vector<eng::CharacterController*> characters;
@@ -30,6 +38,7 @@ Scene Build(int characters, int volumes) {
     Scene s;
     s.world = test::MakeWorld(3);
     eng::World& w = *s.world;
+    w.registry().Add<Listener>("BenchListener");
     int perRow = int(std::ceil(std::sqrt(float(characters))));
     s.side = float(perRow) * 3 + 10;
     auto box = [&](Vec3 p, Vec3 size) {
@@ -52,6 +61,7 @@ Scene Build(int characters, int volumes) {
     for (int i = 0; i < volumes; ++i) {
         auto& o = w.CreateObject("Volume");
         o.AddComponent<eng::SphereCollider>().isTrigger = true;
+        o.AddComponent<Listener>();
         s.volumes.push_back(&o.transform());
     }
     return s;

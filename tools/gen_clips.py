@@ -240,6 +240,90 @@ def humanoid_clips():
     return c
 
 
+def weapon_clips():
+    """Combos and stances of the weapons other than the sword (the sword's are humanoid's).
+    The weapon hangs under ArmR, so the right arm's pose aims it."""
+    H = HUMANOID
+    c = {}
+    legs_lunge = {0: (0, 0, 0), 0.2: (-24, 0, 0), 0.45: (0, 0, 0)}
+    # Spear: long straight thrusts, the shaft held level in front.
+    c["spear_idle"] = (Clip(H, 2.0, "Loop").move(UPPER, {0: (0, 0, 0), 1.0: (0, 0.012, 0), 2.0: (0, 0, 0)})
+                       .rot("ArmR", cycle(2.0, (-70, 0, 6), (-74, 0, 6)))
+                       .rot("ArmL", cycle(2.0, (-55, 0, 20), (-58, 0, 20))))
+    c["spear_run"] = stride(Clip(H, 0.6, "Loop"), 0.6, 36, 0, lean=10, rise=0.04).rot("ArmR", {0: (-75, 0, 6)}).rot("ArmL", {0: (-55, 0, 20)})
+    c["spear_attack1"] = (Clip(H, 0.45)
+                          .rot("ArmR", {0: (-70, 0, 6), 0.1: (-60, 0, 10), 0.2: (-90, 0, 0), 0.45: (-70, 0, 6)})
+                          .move(["ArmR"], {0: (0, 0, 0), 0.1: (0, 0, -0.2), 0.2: (0, 0, 0.25), 0.45: (0, 0, 0)})
+                          .rot("Body", {0: (0, 0, 0), 0.2: (10, -10, 0), 0.45: (0, 0, 0)})
+                          .rot("LegL", legs_lunge))
+    c["spear_attack2"] = (Clip(H, 0.5)
+                          .rot("ArmR", {0: (-70, 0, 6), 0.15: (-80, 50, 0), 0.3: (-85, -50, 0), 0.5: (-70, 0, 6)})
+                          .rot("Body", {0: (0, 0, 0), 0.15: (0, 30, 0), 0.3: (0, -35, 0), 0.5: (0, 0, 0)}))
+    c["spear_attack3"] = (Clip(H, 0.65)  # a leaping double thrust
+                          .rot("ArmR", {0: (-70, 0, 6), 0.15: (-50, 0, 10), 0.3: (-95, 0, 0), 0.4: (-60, 0, 10), 0.5: (-95, 0, 0), 0.65: (-70, 0, 6)})
+                          .move(UPPER + ["LegL", "LegR"], {0: (0, 0, 0), 0.3: (0, 0.1, 0.15), 0.5: (0, 0, 0.2), 0.65: (0, 0, 0)})
+                          .rot("LegL", {0: (0, 0, 0), 0.3: (-30, 0, 0), 0.65: (0, 0, 0)}))
+    # Axe: slow, heavy chops from high above.
+    c["axe_idle"] = (Clip(H, 2.4, "Loop").move(UPPER, {0: (0, 0, 0), 1.2: (0, 0.02, 0), 2.4: (0, 0, 0)})
+                     .rot("ArmR", cycle(2.4, (-25, 0, 12), (-30, 0, 12)))
+                     .rot("Body", {0: (4, 0, 0)}))
+    c["axe_run"] = stride(Clip(H, 0.7, "Loop"), 0.7, 34, 20, lean=12, rise=0.05).rot("ArmR", {0: (-30, 0, 14)})
+    c["axe_attack1"] = (Clip(H, 0.7)
+                        .rot("ArmR", {0: (-25, 0, 12), 0.3: (-175, 0, 10), 0.45: (-30, 0, -10), 0.7: (-25, 0, 12)})
+                        .rot("ArmL", {0: (0, 0, -3), 0.3: (-160, 0, 15), 0.45: (-35, 0, 15), 0.7: (0, 0, -3)})
+                        .rot("Body", {0: (4, 0, 0), 0.3: (-12, 0, 0), 0.45: (22, 0, 0), 0.7: (4, 0, 0)}))
+    c["axe_attack2"] = (Clip(H, 0.75)
+                        .rot("ArmR", {0: (-25, 0, 12), 0.3: (-90, 90, 0), 0.5: (-90, -80, 0), 0.75: (-25, 0, 12)})
+                        .rot("Body", {0: (4, 0, 0), 0.3: (0, 45, 0), 0.5: (0, -50, 0), 0.75: (4, 0, 0)})
+                        .rot("LegR", {0: (0, 0, 0), 0.5: (-20, 0, 0), 0.75: (0, 0, 0)}))
+    c["axe_attack3"] = (Clip(H, 0.9)  # a full turn with the axe out
+                        .rot("ArmR", {0: (-25, 0, 12), 0.2: (-90, 0, 60), 0.7: (-90, 0, 60), 0.9: (-25, 0, 12)})
+                        .rot("Body", {0: (0, 0, 0), 0.2: (0, 0, 0), 0.37: (0, 120, 0), 0.54: (0, 240, 0), 0.7: (0, 360, 0), 0.9: (0, 360, 0)}))
+    # Bow: draw with the left hand back, loose, and step back.
+    c["bow_idle"] = (Clip(H, 2.0, "Loop").move(UPPER, {0: (0, 0, 0), 1.0: (0, 0.015, 0), 2.0: (0, 0, 0)})
+                     .rot("ArmR", cycle(2.0, (-20, 0, 5), (-24, 0, 5))))
+    c["bow_run"] = stride(Clip(H, 0.6, "Loop"), 0.6, 38, 30, lean=8, rise=0.045)
+    draw = {0: (0, 0, -3), 0.15: (-90, 40, 0), 0.3: (-90, 60, 0), 0.4: (-90, 20, 0), 0.5: (0, 0, -3)}
+    c["bow_attack1"] = (Clip(H, 0.5).rot("ArmR", {0: (-20, 0, 5), 0.15: (-90, -10, 0), 0.4: (-90, -10, 0), 0.5: (-20, 0, 5)})
+                        .rot("ArmL", draw).rot("Body", {0: (0, 0, 0), 0.15: (0, -30, 0), 0.4: (0, -30, 0), 0.5: (0, 0, 0)}))
+    c["bow_attack2"] = (Clip(H, 0.45).rot("ArmR", {0: (-20, 0, 5), 0.12: (-95, -10, 0), 0.35: (-95, -10, 0), 0.45: (-20, 0, 5)})
+                        .rot("ArmL", {0: (0, 0, -3), 0.12: (-95, 50, 0), 0.3: (-95, 60, 0), 0.45: (0, 0, -3)})
+                        .rot("Body", {0: (0, 0, 0), 0.12: (0, -35, 0), 0.35: (0, -35, 0), 0.45: (0, 0, 0)}))
+    c["bow_attack3"] = (Clip(H, 0.7)  # a hop back and a high shot
+                        .rot("ArmR", {0: (-20, 0, 5), 0.25: (-120, -10, 0), 0.55: (-120, -10, 0), 0.7: (-20, 0, 5)})
+                        .rot("ArmL", {0: (0, 0, -3), 0.25: (-120, 50, 0), 0.45: (-120, 65, 0), 0.7: (0, 0, -3)})
+                        .move(UPPER + ["LegL", "LegR"], {0: (0, 0, 0), 0.25: (0, 0.15, -0.2), 0.5: (0, 0, -0.3), 0.7: (0, 0, 0)}))
+    # Staff: the orb raised and thrust toward the foe.
+    c["staff_idle"] = (Clip(H, 2.0, "Loop").move(UPPER, {0: (0, 0, 0), 1.0: (0, 0.015, 0), 2.0: (0, 0, 0)})
+                       .rot("ArmR", cycle(2.0, (-15, 0, 8), (-18, 0, 8))))
+    c["staff_run"] = stride(Clip(H, 0.6, "Loop"), 0.6, 36, 24, lean=8, rise=0.04).rot("ArmR", {0: (-20, 0, 8)})
+    c["staff_attack1"] = (Clip(H, 0.55).rot("ArmR", {0: (-15, 0, 8), 0.2: (-120, 0, 0), 0.35: (-80, 0, 0), 0.55: (-15, 0, 8)})
+                          .rot("Body", {0: (0, 0, 0), 0.2: (-6, 0, 0), 0.35: (8, 0, 0), 0.55: (0, 0, 0)}))
+    c["staff_attack2"] = (Clip(H, 0.55).rot("ArmR", {0: (-15, 0, 8), 0.2: (-90, 60, 0), 0.35: (-90, -30, 0), 0.55: (-15, 0, 8)})
+                          .rot("ArmL", {0: (0, 0, -3), 0.35: (-80, 0, -20), 0.55: (0, 0, -3)}))
+    c["staff_attack3"] = (Clip(H, 0.8).rot("ArmR", {0: (-15, 0, 8), 0.3: (-170, 0, 0), 0.55: (-90, 0, 0), 0.8: (-15, 0, 8)})
+                          .rot("ArmL", {0: (0, 0, -3), 0.3: (-170, 0, 0), 0.55: (-90, 0, 0), 0.8: (0, 0, -3)})
+                          .rot("Head", {0: (0, 0, 0), 0.3: (-20, 0, 0), 0.8: (0, 0, 0)}))
+    # Fists: quick jab, cross and uppercut from a raised guard.
+    guard_r, guard_l = (-80, 0, -20), (-80, 0, 20)
+    c["fist_idle"] = (Clip(H, 1.0, "Loop").move(UPPER, bob(1.0, 0.02))
+                      .rot("ArmR", cycle(1.0, guard_r, (-85, 0, -22))).rot("ArmL", cycle(1.0, guard_l, (-85, 0, 22))))
+    c["fist_run"] = stride(Clip(H, 0.5, "Loop"), 0.5, 40, 0, lean=10, rise=0.05).rot("ArmR", {0: guard_r}).rot("ArmL", {0: guard_l})
+    c["fist_attack1"] = (Clip(H, 0.3).rot("ArmR", {0: guard_r, 0.1: (-90, 0, 0), 0.3: guard_r})
+                         .move(["ArmR"], {0: (0, 0, 0), 0.1: (0, 0, 0.2), 0.3: (0, 0, 0)}).rot("ArmL", {0: guard_l}))
+    c["fist_attack2"] = (Clip(H, 0.3).rot("ArmL", {0: guard_l, 0.1: (-90, 0, 0), 0.3: guard_l})
+                         .move(["ArmL"], {0: (0, 0, 0), 0.1: (0, 0, 0.22), 0.3: (0, 0, 0)}).rot("ArmR", {0: guard_r})
+                         .rot("Body", {0: (0, 0, 0), 0.1: (0, 25, 0), 0.3: (0, 0, 0)}))
+    c["fist_attack3"] = (Clip(H, 0.45).rot("ArmR", {0: guard_r, 0.12: (-40, 0, 0), 0.25: (-165, 0, 0), 0.45: guard_r})
+                         .rot("ArmL", {0: guard_l}).rot("Body", {0: (0, 0, 0), 0.12: (10, 0, 0), 0.25: (-10, 0, 0), 0.45: (0, 0, 0)})
+                         .move(UPPER + ["LegL", "LegR"], {0: (0, 0, 0), 0.25: (0, 0.1, 0), 0.45: (0, 0, 0)}))
+    return c
+
+
+WEAPON_CLIPS = ["%s_%s" % (w, k) for w in ("spear", "axe", "bow", "staff", "fist")
+                for k in ("idle", "run", "attack1", "attack2", "attack3")]
+
+
 def slime_clips():
     S = SLIME
     eyes = ["EyeL", "EyeR"]
@@ -313,6 +397,7 @@ def humanoid_controller(mode):
         "idle", "run", "right", "left", "back", "jump", "hurt", "attack1", "attack2", "attack3", "skill",
         "stun", "webbed", "riding", "driving", "getOn", "getOff", "swimIdle", "swimForward", "swimRight",
         "swimLeft", "swimBack", "walk", "talk", "sit", "pull", "cheer")]
+    states += [{"name": n, "clip": "clip:weapons/" + n} for n in WEAPON_CLIPS]
     for s in states:
         if s["name"] == "jump":
             s["loop"] = False  # holds its last frame while airborne
@@ -345,7 +430,9 @@ def humanoid_controller(mode):
             for to, cs in targets.items():
                 if to != g:
                     T.append({"from": g, "to": to, "duration": 0.15, "conditions": cs})
-    for s in ("hurt", "attack1", "attack2", "attack3", "skill", "getOff", "cheer"):
+    # A weapon's stance plays once after it is equipped; its swings return to idle.
+    for s in ["hurt", "attack1", "attack2", "attack3", "skill", "getOff", "cheer"] + [
+            n for n in WEAPON_CLIPS if not n.endswith("_run")]:
         T.append({"from": s, "to": "idle", "duration": 0.1, "exitTime": 1})
     for s in ("stun", "webbed"):
         T.append({"from": s, "to": "idle", "duration": 0.2, "exitTime": 2})
@@ -389,7 +476,8 @@ def slime_controller():
 
 
 def main():
-    for name, clips in (("humanoid", humanoid_clips()), ("slime", slime_clips()), ("prop", prop_clips())):
+    for name, clips in (("humanoid", humanoid_clips()), ("weapons", weapon_clips()), ("slime", slime_clips()),
+                        ("prop", prop_clips())):
         write(os.path.join(ROOT, "clips", name + ".json"), {"clips": {k: v.data() for k, v in clips.items()}})
     write(os.path.join(ROOT, "animators", "humanoid.json"), humanoid_controller("stick"))
     write(os.path.join(ROOT, "animators", "humanoid_click.json"), humanoid_controller("click"))

@@ -12,6 +12,37 @@ namespace {
 constexpr float kMinMove = 1e-5f;
 constexpr float kFlat = 1e-3f;  // |normal.y| below this: a wall, neither ground nor ceiling
 
+// The vertical span over which an obstacle's sides are vertical (an upright box or
+// capsule); false for anything else.
+bool UprightSpan(const geo::Core& c, float& lo, float& hi) {
+    constexpr float kTilt = 1e-5f;
+    switch (c.kind) {
+        case geo::Core::Kind::Segment:
+            if (std::fabs(c.p[0].x - c.p[1].x) > kTilt || std::fabs(c.p[0].z - c.p[1].z) > kTilt) return false;
+            lo = std::min(c.p[0].y, c.p[1].y);
+            hi = std::max(c.p[0].y, c.p[1].y);
+            return true;
+        case geo::Core::Kind::Box:
+            for (const Vec3& a : c.axis)
+                if (std::fabs(a.x) < kTilt && std::fabs(a.z) < kTilt) {
+                    lo = c.p[0].y - std::fabs(a.y);
+                    hi = c.p[0].y + std::fabs(a.y);
+                    return true;
+                }
+            return false;
+        default:
+            return false;
+    }
+}
+
+// What a sideways slide met, to tell whether a step-up could get further.
+struct SlideTrace {
+    bool walkable = false;          // climbed some ground
+    bool uprightOnly = true;        // every blocker had vertical sides ...
+    float spanLo = -kInfiniteDistance;  // ... over at least this span
+    float spanHi = kInfiniteDistance;
+};
+
 struct Hit {
     bool hit = false;
     float t = 0;
@@ -36,7 +67,15 @@ struct Mover {
         Hit best;
         best.t = length;
         geo::Core me = CoreAt(pos);
+        // Only what the swept capsule's box comes within the gap of can be hit.
+        const Vec3 reach(radius + skin + 1e-3f);
+        const Vec3 end = pos + dir * length;
+        const Vec3 lo = glm::min(pos, end) - reach - Vec3(0, half, 0);
+        const Vec3 hi = glm::max(pos, end) + reach + Vec3(0, half, 0);
         for (size_t i = 0; i < obstacles.size(); ++i) {
+            const Obstacle& o = obstacles[i];
+            if (glm::any(glm::lessThan(o.hi, lo)) || glm::any(glm::greaterThan(o.lo, hi))) continue;
+            ++I.profile.sweeps;
             geo::SweepHit h;
             if (!geo::Sweep(me, dir, best.t, obstacles[i].core, skin, h)) continue;
             if (!best.hit || h.t < best.t || (h.t == best.t && obstacles[i].order < obstacles[best.obstacle].order)) {
@@ -66,6 +105,15 @@ struct Mover {
         return n;
     }
 
+    // True when a slide stepOffset higher must end where the flat one did: it met only
+    // upright sides that span the capsule's core at both heights (with room for the
+    // most a slide can rise), so the same walls stop it at the same places.
+    bool StepCannotHelp(const SlideTrace& t, Vec3 at, float stepOffset, float length) const {
+        if (t.walkable || !t.uprightOnly || cosSlope < 0.1f) return false;
+        const float drift = 2 * length / cosSlope;
+        return at.y + half - drift >= t.spanLo && at.y - half + stepOffset + drift <= t.spanHi;
+    }
+
     void Record(const Hit& h, Vec3 dir, float remaining) {
         const Obstacle& o = obstacles[h.obstacle];
         contacts.push_back(
@@ -92,7 +140,7 @@ struct Mover {
     // horizontal motion whole; walls, ceilings and too-steep ground stop the part of the
     // motion going into them, as vertical walls would. Returns true when something
     // stopped the motion like that.
-    bool Slide(Vec3 motion) {
+    bool Slide(Vec3 motion, SlideTrace& trace) {
         const Vec3 wanted = motion;
         Vec3 planes[3];
         int count = 0;
@@ -111,12 +159,20 @@ struct Mover {
             Vec3 n = h.normal;
             motion = dir * (len - h.t);
             if (Walkable(n)) {
+                trace.walkable = true;
                 flags |= CollisionFlags::Below;
                 // Up walkable ground at the same horizontal pace: rise with the surface.
                 Vec3 flatMotion(motion.x, 0, motion.z);
                 motion = flatMotion + Vec3(0, -glm::dot(flatMotion, n) / n.y, 0);
             } else {
                 blocked = true;
+                float lo, hi;
+                if (UprightSpan(obstacles[h.obstacle].core, lo, hi)) {
+                    trace.spanLo = std::max(trace.spanLo, lo);
+                    trace.spanHi = std::min(trace.spanHi, hi);
+                } else {
+                    trace.uprightOnly = false;
+                }
                 flags |= CollisionFlags::Sides;
                 Vec3 flat(n.x, 0, n.z);
                 float fl = glm::length(flat);
@@ -152,6 +208,7 @@ struct Mover {
 CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     if (cc.body_ < 0 || cc.gameObject().destroying()) return CollisionFlags::None;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return CollisionFlags::None;
+    const auto started = Now();
     SyncHot(true);
     const int32_t self = cc.body_;
     Sync(self);
@@ -163,26 +220,37 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     const float skin = std::max(cc.skinWidth, 1e-3f);
     const float slope = std::clamp(cc.slopeLimit, 0.0f, 90.0f);
 
-    // Everything the move could reach.
+    // Everything the move could reach, from one query: sliding may turn the motion
+    // any way but never lengthens it; a step-up adds stepOffset above.
     Vec3 lo, hi;
     me.core.Bounds(lo, hi);
-    float reach = glm::length(motion) + stepOffset + skin + 0.05f;
+    const float reach = glm::length(motion) + skin + 0.05f;
     lo -= Vec3(reach);
-    hi += Vec3(reach);
-    Candidates(lo, hi, candidates);
+    hi += Vec3(reach, reach + stepOffset, reach);
+    BucketFilter solids;
+    solids.layers = layerMatrix[me.params.layer & 31];
+    solids.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
+    Candidates(lo, hi, solids, candidates);
     obstacles.clear();
-    for (int32_t ci : candidates) {
+    for (const Candidate& cand : candidates) {
+        const int32_t ci = cand.body;
         if (ci == self) continue;
         SyncPose(ci);
         const Body& c = bodies[size_t(ci)];
         if (!c.solid() || !MayInteract(bodies[size_t(self)], c)) continue;
         if (c.mesh) {
-            ForTriangles(c, lo, hi, [&](const geo::Core& tri) { obstacles.push_back({tri, ci, c.order}); });
+            ForTriangles(c, lo, hi, [&](const geo::Core& tri) {
+                Obstacle& o = obstacles.emplace_back(Obstacle{tri, {}, {}, ci, c.order});
+                tri.Bounds(o.lo, o.hi);
+            });
         } else if (c.shape != Collider::Shape::Mesh) {
-            obstacles.push_back({c.core, ci, c.order});
+            obstacles.push_back({c.core, c.lo, c.hi, ci, c.order});
         }
     }
 
+    ++profile.moves;
+    profile.obstacles += obstacles.size();
+    Lap(started, profile.moveQuerySeconds);
     contacts.clear();
     Mover m{
         *this, obstacles, contacts, start, half, bodies[size_t(self)].core.radius, skin, std::cos(slope * kDeg2Rad)};
@@ -191,6 +259,10 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     for (int round = 0; round < 4; ++round) {
         bool pushed = false;
         for (const Obstacle& o : obstacles) {
+            // Only a box overlapping ours can hold us.
+            const Vec3 extent(m.radius, m.half + m.radius, m.radius);
+            if (glm::any(glm::lessThan(o.hi, m.pos - extent)) || glm::any(glm::greaterThan(o.lo, m.pos + extent)))
+                continue;
             float depth;
             Vec3 n;
             if (geo::Penetration(m.CoreAt(m.pos), o.core, depth, n) && depth > 1e-5f) {
@@ -210,8 +282,10 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
         const Vec3 before = m.pos;
         const size_t contactsBefore = contacts.size();
         const CollisionFlags flagsBefore = m.flags;
-        bool blocked = m.Slide(horizontal);
-        if (blocked && stepOffset > 0 && vertical <= 0 && cc.isGrounded) {
+        SlideTrace trace;
+        bool blocked = m.Slide(horizontal, trace);
+        if (blocked && stepOffset > 0 && vertical <= 0 && cc.isGrounded &&
+            !m.StepCannotHelp(trace, before, stepOffset, hlen)) {
             // Try the same from stepOffset higher: a ledge that low is stepped onto.
             const Vec3 flat = m.pos;
             const size_t contactsFlat = contacts.size();
@@ -220,7 +294,8 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
             m.flags = flagsBefore;
             m.Vertical(stepOffset, false);
             float climbed = m.pos.y - before.y;
-            m.Slide(horizontal);
+            SlideTrace raised;
+            m.Slide(horizontal, raised);
             Hit land = m.Vertical(-climbed, false);
             // Valid when it got further and came down on walkable ground no higher than a step.
             const float foot = before.y - half - m.radius;
@@ -285,6 +360,7 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
         local.clear();
         if (contacts.capacity() < local.capacity()) contacts.swap(local);
     }
+    Lap(started, profile.moveSeconds);
     return cc.collisionFlags;
 }
 

@@ -7,11 +7,13 @@
 // queries run on our own narrow phase (geometry.h) over the broadphase's candidates.
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/cell_grid.h"
 #include "engine/physics/geometry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh.h"
@@ -42,24 +44,43 @@ struct BodyParams {
     friend bool operator==(const BodyParams&, const BodyParams&) = default;
 };
 
-struct Body {
+// Which part of our broadphase holds a body: solids that stay put (in a tree), solids
+// that move (characters, rigid bodies; in a grid) and triggers (in a grid) are kept
+// apart, so a query looks only at what it may meet.
+enum class Kind : uint8_t { Static, Moving, Trigger };
+
+// The trigger and contact hooks the components of a body's object override.
+enum : uint8_t {
+    kReceivesEnter = 1,
+    kReceivesStay = 2,
+    kReceivesExit = 4,
+    kReceivesTrigger = kReceivesEnter | kReceivesStay | kReceivesExit,
+    kReceivesCollision = 8,
+};
+
+// What every candidate of a query or a Move reads comes first, in the first cache lines.
+struct alignas(64) Body {
     Collider* collider = nullptr;  // null: a free slot
-    Collider::Shape shape = Collider::Shape::Box;
-    uint64_t order = 0;  // the collider's creation order
-    BodyParams params;
-    bool trigger = false, character = false, dynamic = false, kinematic = false;
-    uint8_t hotList = 0;  // which hot list holds it: 0 none, 1 hotSolid, 2 hotOther
-    uint32_t quietSteps = 0;
+    GameObject* object = nullptr;  // the collider's
+    uint64_t order = 0;            // the collider's creation order
     uint64_t poseKey = 0;
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
+    bool trigger = false, character = false, dynamic = false, kinematic = false;
+    uint8_t receives = 0;  // kReceives* bits of its object
+    uint8_t hotList = 0;   // which hot list holds it: 0 none, 1 hotSolid, 2 hotOther
+    int16_t bucket = -1;   // its bucket in our broadphase, -1 when in none
+    geo::Core core;        // world-space shape (not for meshes)
+    MeshData* mesh = nullptr;
+    BodyParams params;
+    Collider::Shape shape = Collider::Shape::Box;
+    btDbvtNode* leaf = nullptr;  // in a Static bucket's tree
+    uint32_t quietSteps = 0;
     Vec3 position{0, 0, 0}, scale{1, 1, 1};
     Quat rotation{1, 0, 0, 0};
-    geo::Core core;  // world-space shape (not for meshes)
-    MeshData* mesh = nullptr;
-    Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
-    Vec3 prevCentre{0, 0, 0};       // a trigger's centre at the last step
+    Vec3 prevCentre{0, 0, 0};  // a trigger's centre at the last step
     std::unique_ptr<btCollisionShape> btShape;
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody when simulated
-    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    std::unique_ptr<btCollisionObject> btObject;  // a btRigidBody when simulated
+    btRigidBody* rigid() const { return btObject ? btRigidBody::upcast(btObject.get()) : nullptr; }
     bool solid() const { return collider && !trigger; }
 };
 
@@ -80,6 +101,7 @@ struct Pair {
 // An obstacle the character mover sweeps against: a shape or one triangle of a mesh.
 struct Obstacle {
     geo::Core core;
+    Vec3 lo, hi;  // its box
     int32_t body;
     uint64_t order;
 };
@@ -100,8 +122,22 @@ struct Event {
     Vec3 point, normal, relativeVelocity;  // collisions: normal from b toward a
 };
 
-// Collision groups in the broadphase. Bullet pairs only what involves a dynamic body;
-// triggers and characters are tested by our own code.
+// A broadphase leaf found by a query: sorted by the collider's creation order.
+struct Candidate {
+    uint64_t order;
+    int32_t body;
+};
+
+// Which of our broadphase's buckets a query looks in. A bucket holds the bodies of one
+// layer, one Kind and one answer to "does its object receive trigger callbacks".
+struct BucketFilter {
+    uint32_t layers = ~0u;  // bit per layer
+    uint8_t kinds = 7;      // bit per Kind
+    uint8_t receivers = 3;  // bit 0: objects without trigger callbacks, bit 1: with
+};
+
+// Collision groups in Bullet's broadphase. Bullet pairs only what involves a dynamic
+// body; triggers and characters are tested by our own code.
 enum : int {
     kGroupStatic = 1,
     kGroupDynamic = 2,
@@ -137,14 +173,44 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> hotSolid, hotOther;  // recently moved: checked before queries
     std::unordered_map<const Mesh*, std::unique_ptr<MeshData>> meshes;
 
+    // Our broadphase: a bucket per layer x Kind x receives trigger callbacks; a tree
+    // for Static ones, a grid for the others.
+    static constexpr int kBuckets = 32 * 3 * 2;
+    static int BucketOf(int layer, Kind kind, bool receives) { return ((layer & 31) * 3 + int(kind)) * 2 + receives; }
+    static bool Accepts(const BucketFilter& f, int bucket) {
+        return (f.receivers >> (bucket & 1) & 1) && (f.kinds >> ((bucket >> 1) % 3) & 1) &&
+               (f.layers >> ((bucket >> 1) / 3) & 1);
+    }
+    struct Bucket {
+        btDbvt tree;
+        std::unique_ptr<CellGrid> grid;
+        int count = 0;
+        bool updated = false;  // the tree changed since the last step's optimisation
+    };
+    std::unique_ptr<Bucket[]> buckets{new Bucket[kBuckets]};
+    std::vector<int16_t> liveBuckets;  // those with leaves, ascending
+    bool bulletBoxesCurrent = false;   // Bullet's broadphase is kept up to date only while rigid bodies exist
+
     std::vector<Pair> triggerPairs, contactPairs, touchPairs;  // current, sorted by key
     std::vector<Pair> pairScratch;
     std::vector<Pair> touches;  // character contacts since the last step
     std::vector<Event> events;
 
+    bool profiling = false;
+    Profile profile;
+    // Seconds since `from` added to `to` while profiling; returns now.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point Lap(Clock::time_point from, double& to) const {
+        if (!profiling) return from;
+        Clock::time_point now = Clock::now();
+        to += std::chrono::duration<double>(now - from).count();
+        return now;
+    }
+    Clock::time_point Now() const { return profiling ? Clock::now() : Clock::time_point{}; }
+
     // Scratch of queries and moves (never held across user callbacks).
     btNodeStack nodeStack;
-    std::vector<int32_t> candidates;
+    std::vector<Candidate> candidates;
     std::vector<Obstacle> obstacles;
     std::vector<MoveContact> contacts;
 
@@ -154,13 +220,20 @@ struct PhysicsWorld::Impl {
     BodyParams ReadParams(const Collider& c, bool rigid) const;  // rigid: with its Rigidbody's
     void Build(int32_t index);                                   // (re)creates the Bullet object from the collider
     void UpdateShape(Body& b);                                   // world-space core and box from the stored pose
-    void PushPose(Body& b);                                      // the stored pose into Bullet
+    void PushPose(Body& b);                                      // the stored pose into our broadphase and Bullet
+    void PushToBullet(Body& b);
     bool Sync(int32_t index);                                    // true when the body changed
     bool SyncPose(int32_t index);                                // the same, looking only for a moved transform
     void SyncHot(bool solidOnly);
     void SyncAll(bool step);  // a step also lets still bodies cool down
     void MarkHot(int32_t index);
     void RefreshRigid(GameObject& obj);
+    void Detach(Body& b);         // out of Bullet's world and our broadphase
+    void RigidsChanged();         // Bullet's boxes are current exactly while rigid bodies exist
+    void File(Body& b);           // into its bucket with its current box
+    void Unfile(Body& b);
+    void SetReceivers(int32_t index, uint8_t receives);  // refiles it when they changed
+    void Refile();  // each step: the grids anew, the trees rebalanced
     MeshData* MeshFor(const Mesh* mesh);
 
     // ---- Pairs ----
@@ -173,8 +246,11 @@ struct PhysicsWorld::Impl {
     void DropPairsOf(uint64_t order);
 
     // ---- Narrow phase ----
-    // Broadphase candidates whose boxes touch [lo, hi]; destroyed objects left out.
-    void Candidates(Vec3 lo, Vec3 hi, std::vector<int32_t>& out);
+    // Bodies of the buckets the filter accepts whose boxes touch [lo, hi], in creation
+    // order. Objects being destroyed are still there: MayInteract and Usable leave them out.
+    void Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out);
+    // Those whose boxes the ray from origin along the unit dir meets within reach (any order).
+    void RayCandidates(Vec3 origin, Vec3 dir, float reach, const BucketFilter& filter, std::vector<Candidate>& out);
     // Calls fn(triangle) for each triangle of a mesh body whose box touches [lo, hi].
     template <class Fn>
     void ForTriangles(const Body& b, Vec3 lo, Vec3 hi, Fn&& fn) const;

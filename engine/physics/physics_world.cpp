@@ -18,6 +18,24 @@ constexpr uint32_t kNewBodyCoolSteps = 5;
 // Contact points of rigid bodies count as touching up to this far apart.
 constexpr float kTouchDistance = 0.01f;
 
+uint8_t ReceiversOf(const GameObject& o) {
+    uint32_t hooks = 0;
+    for (const auto& c : o.components()) hooks |= c->type().hooks;
+    return uint8_t((hooks & kHookOnTriggerEnter ? kReceivesEnter : 0) | (hooks & kHookOnTriggerStay ? kReceivesStay : 0) |
+                   (hooks & kHookOnTriggerExit ? kReceivesExit : 0) |
+                   (hooks & kHookOnCollisionEnter ? kReceivesCollision : 0));
+}
+
+template <class Less>
+void SortSmall(std::vector<Candidate>& v, Less less) {
+    if (v.size() > 24) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
 float MaxAbs(Vec3 v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
@@ -56,7 +74,7 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
 
 PhysicsWorld::Impl::~Impl() {
     for (Body& b : bodies)
-        if (b.object) dynamics.removeCollisionObject(b.object.get());
+        if (b.btObject && b.btObject->getBroadphaseHandle()) dynamics.removeCollisionObject(b.btObject.get());
 }
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -171,7 +189,13 @@ void PhysicsWorld::Impl::UpdateShape(Body& b) {
 }
 
 void PhysicsWorld::Impl::PushPose(Body& b) {
-    if (!b.object) return;
+    if (!b.btObject) return;
+    File(b);
+    // Bullet needs the pose of what a rigid body may meet only while there are some.
+    if (bulletBoxesCurrent || b.rigid()) PushToBullet(b);
+}
+
+void PhysicsWorld::Impl::PushToBullet(Body& b) {
     btTransform xf;
     if (b.shape == Collider::Shape::Mesh) {
         xf.setOrigin(ToBt(b.position));
@@ -180,12 +204,12 @@ void PhysicsWorld::Impl::PushPose(Body& b) {
         xf.setOrigin(ToBt(b.core.Centre()));
         xf.setRotation(ToBt(b.shape == Collider::Shape::Character ? kIdentity : b.rotation));
     }
-    b.object->setWorldTransform(xf);
+    b.btObject->setWorldTransform(xf);
     if (btRigidBody* rb = b.rigid(); rb && !rb->isKinematicObject()) {
         rb->setInterpolationWorldTransform(xf);
         rb->activate(true);
     }
-    if (b.object->getBroadphaseHandle()) dynamics.updateSingleAabb(b.object.get());
+    if (b.btObject->getBroadphaseHandle()) dynamics.updateSingleAabb(b.btObject.get());
 }
 
 MeshData* PhysicsWorld::Impl::MeshFor(const Mesh* mesh) {
@@ -212,19 +236,13 @@ void PhysicsWorld::Impl::Build(int32_t index) {
     Body& b = bodies[size_t(index)];
     Collider& c = *b.collider;
     Vec3 linear(0), angular(0);
-    if (b.object) {
-        if (btRigidBody* rb = b.rigid()) {
-            linear = FromBt(rb->getLinearVelocity());
-            angular = FromBt(rb->getAngularVelocity());
-            dynamics.removeRigidBody(rb);
-        } else {
-            dynamics.removeCollisionObject(b.object.get());
-        }
-        b.object.reset();
-        b.btShape.reset();
+    if (btRigidBody* rb = b.rigid()) {
+        linear = FromBt(rb->getLinearVelocity());
+        angular = FromBt(rb->getAngularVelocity());
     }
-    std::erase(triggers, index);
-    std::erase(rigids, index);
+    Detach(b);
+    b.btObject.reset();
+    b.btShape.reset();
 
     // Simulated when a Rigidbody is on the object and this is its first plain collider.
     bool rigid = false;
@@ -247,6 +265,7 @@ void PhysicsWorld::Impl::Build(int32_t index) {
     b.trigger = b.params.trigger;
     b.dynamic = rigid && !b.params.kinematic;
     b.kinematic = rigid && b.params.kinematic;
+    b.receives = ReceiversOf(*b.object);
     b.mesh = b.shape == Collider::Shape::Mesh ? MeshFor(b.params.mesh) : nullptr;
     UpdateShape(b);
 
@@ -308,7 +327,7 @@ void PhysicsWorld::Impl::Build(int32_t index) {
         rb->setAngularFactor(btVector3(p.freeze & 8 ? 0 : 1, p.freeze & 16 ? 0 : 1, p.freeze & 32 ? 0 : 1));
         rb->setActivationState(DISABLE_DEACTIVATION);
         rb->setUserIndex(index);
-        b.object = std::move(rb);
+        b.btObject = std::move(rb);
         PushPose(b);
         btRigidBody* body = b.rigid();
         dynamics.addRigidBody(body, group, mask);
@@ -317,17 +336,19 @@ void PhysicsWorld::Impl::Build(int32_t index) {
             body->setAngularVelocity(ToBt(angular));
         }
         rigids.push_back(index);
+        RigidsChanged();
     } else {
-        b.object = std::make_unique<btCollisionObject>();
-        b.object->setCollisionShape(b.btShape.get());
+        b.btObject = std::make_unique<btCollisionObject>();
+        b.btObject->setCollisionShape(b.btShape.get());
         int flags = b.character ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        b.object->setCollisionFlags(flags);
+        b.btObject->setCollisionFlags(flags);
         // Not simulated: Bullet leaves its box alone; we update it when it moves.
-        b.object->forceActivationState(ISLAND_SLEEPING);
-        b.object->setUserIndex(index);
+        b.btObject->forceActivationState(ISLAND_SLEEPING);
+        b.btObject->setUserIndex(index);
         PushPose(b);
-        dynamics.addCollisionObject(b.object.get(), group, mask);
+        // Bullet pairs nothing with a plain trigger: it lives in our broadphase only.
+        if (!b.trigger) dynamics.addCollisionObject(b.btObject.get(), group, mask);
     }
     if (b.trigger) triggers.push_back(index);
 }
@@ -344,6 +365,7 @@ int32_t PhysicsWorld::Impl::AddBody(Collider& c) {
     Body& b = bodies[size_t(index)];
     b = Body{};
     b.collider = &c;
+    b.object = &c.gameObject();
     b.shape = c.shape();
     b.order = c.creationOrder();
     c.body_ = index;
@@ -356,19 +378,90 @@ int32_t PhysicsWorld::Impl::AddBody(Collider& c) {
 
 void PhysicsWorld::Impl::RemoveBody(int32_t index) {
     Body& b = bodies[size_t(index)];
-    if (b.object) {
-        if (btRigidBody* rb = b.rigid())
-            dynamics.removeRigidBody(rb);
-        else
-            dynamics.removeCollisionObject(b.object.get());
-    }
+    Detach(b);
     DropPairsOf(b.order);
-    std::erase(triggers, index);
-    std::erase(rigids, index);
     if (b.hotList) std::erase(b.hotList == 1 ? hotSolid : hotOther, index);
     b.collider->body_ = -1;
     b = Body{};
     freeBodies.push_back(index);
+}
+
+void PhysicsWorld::Impl::Detach(Body& b) {
+    const int32_t index = int32_t(&b - bodies.data());
+    if (btRigidBody* rb = b.rigid())
+        dynamics.removeRigidBody(rb);
+    else if (b.btObject && b.btObject->getBroadphaseHandle())
+        dynamics.removeCollisionObject(b.btObject.get());
+    Unfile(b);
+    if (b.trigger) std::erase(triggers, index);
+    if (std::erase(rigids, index)) RigidsChanged();
+}
+
+void PhysicsWorld::Impl::RigidsChanged() {
+    bool want = !rigids.empty();
+    if (want && !bulletBoxesCurrent)
+        for (Body& b : bodies)
+            if (b.btObject && !b.rigid()) PushToBullet(b);
+    bulletBoxesCurrent = want;
+}
+
+void PhysicsWorld::Impl::File(Body& b) {
+    const Kind kind = b.trigger                                  ? Kind::Trigger
+                      : b.character || b.dynamic || b.kinematic ? Kind::Moving
+                                                                 : Kind::Static;
+    const int bucket = BucketOf(b.params.layer, kind, (b.receives & kReceivesTrigger) != 0);
+    if (b.bucket >= 0 && b.bucket != bucket) Unfile(b);
+    Bucket& k = buckets[size_t(bucket)];
+    const auto index = int32_t(&b - bodies.data());
+    const bool fresh = b.bucket < 0;
+    if (kind == Kind::Static) {
+        btDbvtVolume box = btDbvtVolume::FromMM(ToBt(b.lo), ToBt(b.hi));
+        if (fresh)
+            b.leaf = k.tree.insert(box, reinterpret_cast<void*>(intptr_t(index)));
+        else
+            k.tree.update(b.leaf, box);
+        k.updated = true;
+    } else {
+        if (!k.grid) k.grid = std::make_unique<CellGrid>();
+        if (fresh)
+            k.grid->Insert(index, b.order, b.lo, b.hi);
+        else
+            k.grid->Move(index, b.lo, b.hi);
+    }
+    if (!fresh) return;
+    b.bucket = int16_t(bucket);
+    if (k.count++ == 0) liveBuckets.insert(std::upper_bound(liveBuckets.begin(), liveBuckets.end(), bucket), int16_t(bucket));
+}
+
+void PhysicsWorld::Impl::Unfile(Body& b) {
+    if (b.bucket < 0) return;
+    Bucket& k = buckets[size_t(b.bucket)];
+    if (b.leaf) {
+        k.tree.remove(b.leaf);
+        b.leaf = nullptr;
+    } else {
+        k.grid->Remove(int32_t(&b - bodies.data()));
+    }
+    if (--k.count == 0) std::erase(liveBuckets, b.bucket);
+    b.bucket = -1;
+}
+
+void PhysicsWorld::Impl::SetReceivers(int32_t index, uint8_t r) {
+    Body& b = bodies[size_t(index)];
+    if (r == b.receives) return;
+    b.receives = r;
+    if (b.bucket >= 0) File(b);
+}
+
+void PhysicsWorld::Impl::Refile() {
+    // Grids are filed anew; a few leaves of each changed tree re-filed keep it balanced.
+    for (int16_t k : liveBuckets) {
+        Bucket& bucket = buckets[size_t(k)];
+        if (bucket.grid) bucket.grid->Rebuild();
+        if (!bucket.updated || !bucket.tree.m_root) continue;
+        bucket.updated = false;
+        bucket.tree.optimizeIncremental(1 + bucket.tree.m_leaves / 100);
+    }
 }
 
 void PhysicsWorld::Impl::MarkHot(int32_t index) {
@@ -385,7 +478,7 @@ void PhysicsWorld::Impl::MarkHot(int32_t index) {
 bool PhysicsWorld::Impl::Sync(int32_t index) {
     Body& b = bodies[size_t(index)];
     if (!b.collider) return false;
-    const Transform& t = b.collider->transform();
+    const Transform& t = b.object->transform();
     uint64_t key = PoseKey(t);
     BodyParams p = ReadParams(*b.collider, b.params.rigid);
     if (key == b.poseKey && p == b.params) return false;
@@ -394,6 +487,7 @@ bool PhysicsWorld::Impl::Sync(int32_t index) {
         sameLayer.layer = b.params.layer;
         if (sameLayer == b.params) {
             b.params.layer = p.layer;
+            if (b.bucket >= 0) File(b);
         } else {
             // Reshaped (fields set after it was added): as good as new, not a mover.
             Build(index);
@@ -419,7 +513,7 @@ bool PhysicsWorld::Impl::Sync(int32_t index) {
 
 bool PhysicsWorld::Impl::SyncPose(int32_t index) {
     Body& b = bodies[size_t(index)];
-    if (!b.collider || PoseKey(b.collider->transform()) == b.poseKey) return false;
+    if (!b.collider || PoseKey(b.object->transform()) == b.poseKey) return false;
     return Sync(index);
 }
 
@@ -430,9 +524,14 @@ void PhysicsWorld::Impl::SyncHot(bool solidOnly) {
 }
 
 void PhysicsWorld::Impl::SyncAll(bool step) {
+    // An object's colliders usually follow each other: its callbacks are looked up once.
+    const GameObject* last = nullptr;
+    uint8_t receives = 0;
     for (size_t i = 0; i < bodies.size(); ++i) {
         Body& b = bodies[i];
-        if (!b.collider || b.collider->gameObject().destroying()) continue;
+        if (!b.collider || b.object->destroying()) continue;
+        if (b.object != last) receives = ReceiversOf(*b.object), last = b.object;
+        SetReceivers(int32_t(i), receives);
         if (!Sync(int32_t(i)) && b.hotList && step) ++b.quietSteps;
     }
     if (!step) return;
@@ -465,9 +564,7 @@ bool PhysicsWorld::Impl::Ignored(const Body& a, const Body& b) const {
 
 bool PhysicsWorld::Impl::MayInteract(const Body& a, const Body& b) const {
     if (&a == &b || !a.collider || !b.collider) return false;
-    const GameObject& oa = a.collider->gameObject();
-    const GameObject& ob = b.collider->gameObject();
-    if (&oa == &ob || oa.destroying() || ob.destroying()) return false;
+    if (a.object == b.object || a.object->destroying() || b.object->destroying()) return false;
     return LayersCollide(a.params.layer, b.params.layer) && !Ignored(a, b);
 }
 
@@ -481,26 +578,62 @@ void PhysicsWorld::Impl::DropPairsOf(uint64_t order) {
 
 // ---- Impl: narrow phase -----------------------------------------------------------------
 
-void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, std::vector<int32_t>& out) {
-    // Both of the broadphase's trees, walked with a stack kept here (no allocation).
+void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out) {
+    out.clear();
+    // Boxes only: the callers leave out what is being destroyed.
+    auto found = [&](int32_t i, uint64_t order) { out.push_back({order, i}); };
     struct Collector : btDbvt::ICollide {
-        std::vector<int32_t>* out;
+        const Impl* I;
+        decltype(found)* fn;
         void Process(const btDbvtNode* leaf) override {
-            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+            auto i = int32_t(intptr_t(leaf->data));
+            (*fn)(i, I->bodies[size_t(i)].order);
         }
     } collector;
-    out.clear();
-    collector.out = &out;
+    collector.I = this;
+    collector.fn = &found;
     const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
-    for (btDbvt& tree : broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack, collector);
-    std::erase_if(out, [&](int32_t i) {
-        const Body& b = bodies[size_t(i)];
-        return !b.collider || b.collider->gameObject().destroying() || glm::any(glm::lessThan(b.hi, lo)) ||
-               glm::any(glm::greaterThan(b.lo, hi));
-    });
-    std::sort(out.begin(), out.end(),
-              [&](int32_t x, int32_t y) { return bodies[size_t(x)].order < bodies[size_t(y)].order; });
+    for (int16_t k : liveBuckets) {
+        if (!Accepts(filter, k)) continue;
+        Bucket& bucket = buckets[size_t(k)];
+        if (bucket.grid)
+            bucket.grid->Query(lo, hi, found);
+        else
+            bucket.tree.collideTVNoStackAlloc(bucket.tree.m_root, volume, nodeStack, collector);
+    }
+    SortSmall(out, [](const Candidate& x, const Candidate& y) { return x.order < y.order; });
+}
+
+void PhysicsWorld::Impl::RayCandidates(Vec3 origin, Vec3 dir, float reach, const BucketFilter& filter,
+                                       std::vector<Candidate>& out) {
+    out.clear();
+    auto found = [&](int32_t i, uint64_t order) { out.push_back({order, i}); };
+    struct Collector : btDbvt::ICollide {
+        const Impl* I;
+        decltype(found)* fn;
+        void Process(const btDbvtNode* leaf) override {
+            auto i = int32_t(intptr_t(leaf->data));
+            (*fn)(i, I->bodies[size_t(i)].order);
+        }
+    } collector;
+    collector.I = this;
+    collector.fn = &found;
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach), zero(0, 0, 0);
+    for (int16_t k : liveBuckets) {
+        if (!Accepts(filter, k)) continue;
+        Bucket& bucket = buckets[size_t(k)];
+        if (bucket.grid)
+            bucket.grid->Ray(origin, dir, reach, found);
+        else
+            bucket.tree.rayTestInternal(bucket.tree.m_root, from, to, inverse, signs, reach, zero, zero, nodeStack,
+                                        collector);
+    }
 }
 
 bool PhysicsWorld::Impl::BodyOverlaps(const Body& b, const geo::Core& shape) const {
@@ -515,7 +648,7 @@ bool PhysicsWorld::Impl::BodyOverlaps(const Body& b, const geo::Core& shape) con
 }
 
 bool PhysicsWorld::Impl::Usable(const Body& b, LayerMask mask, QueryTriggers q) const {
-    return b.collider && !b.collider->gameObject().destroying() && mask.Contains(b.params.layer & 31) &&
+    return b.collider && !b.object->destroying() && mask.Contains(b.params.layer & 31) &&
            !(b.trigger && q == QueryTriggers::Ignore);
 }
 
@@ -527,7 +660,7 @@ void PhysicsWorld::Impl::StepRigidBodies(float dt) {
     for (int32_t i : rigids) {
         Body& b = bodies[size_t(i)];
         if (!b.dynamic) continue;
-        const btTransform& xf = b.object->getWorldTransform();
+        const btTransform& xf = b.btObject->getWorldTransform();
         Quat rot = FromBt(xf.getRotation());
         Vec3 centre = FromBt(xf.getOrigin());
         Transform& t = b.collider->transform();
@@ -536,26 +669,43 @@ void PhysicsWorld::Impl::StepRigidBodies(float dt) {
         t.SetPositionAndRotation(b.position, b.rotation);
         b.poseKey = PoseKey(t);
         UpdateShape(b);
+        File(b);
     }
 }
 
 void PhysicsWorld::Impl::FindTriggerPairs() {
     pairScratch.clear();
+    // The layers that have solids with trigger callbacks: all a trigger without them can meet.
+    uint32_t listeningSolidLayers = 0;
+    for (int16_t k : liveBuckets)
+        if ((k & 1) && (k >> 1) % 3 != int(Kind::Trigger)) listeningSolidLayers |= 1u << ((k >> 1) / 3);
     for (size_t k = 0; k < triggers.size(); ++k) {
         int32_t ti = triggers[k];
         const Body& t = bodies[size_t(ti)];
-        if (!t.collider || t.collider->gameObject().destroying()) continue;
+        // A pair matters when either side has trigger callbacks. A trigger without them
+        // looks only for solids with them; trigger pairs are tested from a side with them.
+        const bool receives = t.receives & kReceivesTrigger;
+        BucketFilter filter;
+        filter.layers = layerMatrix[t.params.layer & 31];
+        if (!receives) {
+            filter.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
+            filter.receivers = 2;
+            if (!(filter.layers & listeningSolidLayers)) continue;
+        }
+        if (!t.collider || t.object->destroying()) continue;
         geo::Core swept = t.core;
         Vec3 lo = t.lo, hi = t.hi;
         if (!t.mesh) {
             swept.sweep = t.core.Centre() - t.prevCentre;
             swept.Bounds(lo, hi);
         }
-        Candidates(lo, hi, candidates);
-        for (int32_t ci : candidates) {
+        Candidates(lo, hi, filter, candidates);
+        for (const Candidate& cand : candidates) {
+            const int32_t ci = cand.body;
             const Body& c = bodies[size_t(ci)];
-            if (c.trigger && c.order < t.order) continue;  // that trigger tests this pair
+            if (c.trigger && (c.receives & kReceivesTrigger) && c.order < t.order) continue;  // tested from there
             if (!MayInteract(t, c)) continue;
+            ++profile.triggerTests;
             geo::Core other = c.core;
             if (c.trigger && !c.mesh) other.sweep = c.core.Centre() - c.prevCentre;
             bool hit;
@@ -631,7 +781,7 @@ void PhysicsWorld::Impl::FindContactPairs() {
         if (j < touchPairs.size() && touchPairs[j].key == t.key) continue;
         const Body& touched = bodies[size_t(t.a)];
         const Body& mover = bodies[size_t(t.b)];
-        if (!touched.collider || !mover.collider) continue;
+        if (!touched.collider || !mover.collider || !(touched.receives & kReceivesCollision)) continue;
         events.push_back({EventKind::Touch, Ref<Collider>(touched.collider), Ref<Collider>(mover.collider), t.point,
                           t.normal, t.relativeVelocity});
     }
@@ -648,8 +798,16 @@ void PhysicsWorld::Impl::Diff(std::vector<Pair>& previous, std::vector<Pair>& cu
                b.collider->gameObject().destroying() || a.order != p.key.lo || b.order != p.key.hi;
     };
     auto emit = [&](EventKind k, const Pair& p) {
-        events.push_back({k, Ref<Collider>(bodies[size_t(p.a)].collider), Ref<Collider>(bodies[size_t(p.b)].collider),
-                          p.point, p.normal, p.relativeVelocity});
+        const Body& a = bodies[size_t(p.a)];
+        const Body& b = bodies[size_t(p.b)];
+        // Only for a pair where a side hears this kind of event.
+        const uint8_t wanted = k == EventKind::TriggerEnter  ? kReceivesEnter
+                               : k == EventKind::TriggerStay ? kReceivesStay
+                               : k == EventKind::TriggerExit ? kReceivesExit
+                                                             : kReceivesCollision;
+        if (!((a.receives | b.receives) & wanted)) return;
+        events.push_back({k, Ref<Collider>(a.collider), Ref<Collider>(b.collider), p.point, p.normal,
+                          p.relativeVelocity});
     };
     size_t i = 0, j = 0;
     while (i < previous.size() || j < current.size()) {
@@ -814,11 +972,29 @@ void PhysicsWorld::AddRigidForce(Rigidbody& rb, Vec3 force, ForceMode mode) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     Impl& I = *impl_;
+    Profile& p = I.profile;
+    auto t = I.Now();
     I.SyncAll(true);
+    I.Refile();
+    t = I.Lap(t, p.syncSeconds);
     I.StepRigidBodies(dt);
+    t = I.Lap(t, p.rigidSeconds);
     I.FindTriggerPairs();
     I.FindContactPairs();
+    p.events += I.events.size();
+    t = I.Lap(t, p.pairSeconds);
     I.Dispatch();
+    I.Lap(t, p.dispatchSeconds);
+    ++p.steps;
+}
+
+void PhysicsWorld::SetProfiling(bool on) {
+    impl_->profiling = on;
+    if (on) impl_->profile = {};
+}
+
+const PhysicsWorld::Profile& PhysicsWorld::profile() const {
+    return impl_->profile;
 }
 
 void PhysicsWorld::SceneLoaded() {
@@ -858,8 +1034,8 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
     std::erase_if(I.triggerPairs, match);
     std::erase_if(I.contactPairs, match);
     if (a.body_ >= 0 && b.body_ >= 0) {
-        btCollisionObject* oa = I.bodies[size_t(a.body_)].object.get();
-        btCollisionObject* ob = I.bodies[size_t(b.body_)].object.get();
+        btCollisionObject* oa = I.bodies[size_t(a.body_)].btObject.get();
+        btCollisionObject* ob = I.bodies[size_t(b.body_)].btObject.get();
         if (oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
             I.broadphase.getOverlappingPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
                                                                           ob->getBroadphaseHandle(), &I.dispatcher);
@@ -930,6 +1106,15 @@ void PhysicsWorld::LoadSettings() {
 
 // ---- Queries ---------------------------------------------------------------------------
 
+namespace {
+BucketFilter QueryFilter(LayerMask mask, QueryTriggers triggers) {
+    BucketFilter f;
+    f.layers = mask.bits;
+    if (triggers == QueryTriggers::Ignore) f.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
+    return f;
+}
+}  // namespace
+
 GameObject* RaycastHit::gameObject() const {
     Collider* c = collider.get();
     return c ? &c->gameObject() : nullptr;
@@ -951,23 +1136,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     Vec3 dir = direction / len;
     float reach = std::min(maxDistance, 1e6f);
     I.SyncHot(false);
-    Vec3 to = origin + dir * reach;
-
-    struct Callback : btBroadphaseRayCallback {
-        std::vector<int32_t>* out;
-        bool process(const btBroadphaseProxy* proxy) override {
-            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-            return true;
-        }
-    } cb;
-    I.candidates.clear();
-    cb.out = &I.candidates;
-    for (int i = 0; i < 3; ++i) {
-        cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-    }
-    cb.m_lambda_max = reach;
-    I.broadphase.rayTest(ToBt(origin), ToBt(to), cb);
+    I.RayCandidates(origin, dir, reach, QueryFilter(mask, triggers), I.candidates);
 
     float best = reach;
     int32_t bestBody = -1;
@@ -980,7 +1149,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
             bestNormal = rh.normal;
         }
     };
-    for (int32_t i : I.candidates) {
+    for (const Candidate& cand : I.candidates) {
+        const int32_t i = cand.body;
         const Body& b = I.bodies[size_t(i)];
         if (!I.Usable(b, mask, triggers)) continue;
         geo::RayHit rh;
@@ -1038,9 +1208,9 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collid
     if (!(radius >= 0)) return 0;
     I.SyncHot(false);
     geo::Core sphere = geo::Core::Point(center, radius);
-    I.Candidates(center - Vec3(radius), center + Vec3(radius), I.candidates);
-    for (int32_t i : I.candidates) {
-        const Body& b = I.bodies[size_t(i)];
+    I.Candidates(center - Vec3(radius), center + Vec3(radius), QueryFilter(mask, triggers), I.candidates);
+    for (const Candidate& cand : I.candidates) {
+        const Body& b = I.bodies[size_t(cand.body)];
         if (!I.Usable(b, mask, triggers)) continue;
         if (I.BodyOverlaps(b, sphere)) out.push_back(b.collider);
     }

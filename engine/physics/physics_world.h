@@ -14,7 +14,12 @@
 //
 // Pairs are filtered by the layer collision matrix (content/physics.json, see
 // IgnoreLayerCollision) and by IgnoreCollision; colliders on the same object never pair.
-// Touching counts as overlapping.
+// Touching counts as overlapping. Filters cost nothing when they say no: the broadphase
+// keeps each layer's colliders apart (and solids that stay put, solids that move and
+// triggers apart), so a query or a trigger looks only where its layer meets. A trigger
+// pair is looked for only while a component on either object has a trigger callback
+// (one added at run time hears an overlap from the next step, as an entry), and an
+// event only made when one of them has that callback. Triggers never block a Move.
 //
 // Transforms are synced to the physics world before every step, and before every query
 // and Move for the colliders that moved by code in the last second (and those just
@@ -105,6 +110,19 @@ public:
         size_t hotOther = 0;      // checked before each query
     };
     Stats stats() const;
+
+    // Where the physics time goes, summed since profiling was switched on (benchmarks).
+    struct Profile {
+        double syncSeconds = 0;      // transforms into the broadphase, tree upkeep
+        double rigidSeconds = 0;     // Bullet's simulation of rigid bodies
+        double pairSeconds = 0;      // trigger and contact pairs
+        double dispatchSeconds = 0;  // trigger and contact callbacks
+        double moveQuerySeconds = 0; // each Move's broadphase query and obstacle gathering
+        double moveSeconds = 0;      // each Move in all: query, sweeps, its callbacks
+        uint64_t steps = 0, moves = 0, obstacles = 0, sweeps = 0, triggerTests = 0, events = 0;
+    };
+    void SetProfiling(bool on);  // switching on starts from zero
+    const Profile& profile() const;
 
     // ---- Used by the physics components -------------------------------------------------
     void Add(Collider& c);

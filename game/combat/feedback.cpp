@@ -27,7 +27,9 @@ void HitFeedbackC::Update() {
     if (!s) return;
     const int lost = lastHealth_ - s->health;
     lastHealth_ = s->health;
-    if (lost <= 0) return;
+    // Nothing hits while the game is paused: a drop then comes from a window (equipment
+    // pulling hit points down to a lower maximum), not from a blow.
+    if (lost <= 0 || world().time.timeScale == 0) return;
     PlayOn(gameObject(), hitSound);
     if (!flashing_) StartRoutine(Flash());
     if (s->maxHealth > 0 && int64_t(lost) * 100 >= int64_t(s->maxHealth) * heavyPercent &&

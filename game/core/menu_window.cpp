@@ -9,7 +9,6 @@ bool MenuPause::Open(eng::World& world, bool& open) {
     if (open || world.time.timeScale == 0) return false;
     open = true;
     paused_ = true;
-    restoreScale_ = world.time.timeScale;
     world.time.timeScale = 0;
     return true;
 }
@@ -19,7 +18,6 @@ bool MenuPause::OpenInPlaceOf(eng::World& world, bool& open, MenuPause& other, b
     otherOpen = false;
     open = true;
     paused_ = other.paused_;
-    restoreScale_ = other.restoreScale_;
     other.paused_ = false;
     return true;
 }
@@ -27,7 +25,7 @@ bool MenuPause::OpenInPlaceOf(eng::World& world, bool& open, MenuPause& other, b
 void MenuPause::Close(eng::World& world, bool& open) {
     if (!open) return;
     open = false;
-    if (paused_) world.time.timeScale = restoreScale_;
+    if (paused_) world.time.timeScale = 1;
     paused_ = false;
 }
 

@@ -5,8 +5,10 @@
 // The pause rule: a window opens only while the game runs (time scale not 0), and
 // pauses it; or in place of an open window of the same set (the interface set
 // switches between its windows while paused), taking over that window's pause.
-// Closing restores the time scale only if this window paused it, so a window closed
-// under another pause (a dialogue, the pause menu) leaves the game paused.
+// Closing gives the game back its full speed (time scale 1) only if this window paused
+// it, so a window closed under another pause (a dialogue, the pause menu) leaves the game
+// paused. A slowed moment (a hit-stop) that was running when the window opened is over
+// when it closes.
 //
 // Each window keeps a MenuPause beside its reflected open flag:
 //   bool menu = false;  MenuPause pause_;
@@ -27,7 +29,7 @@ public:
     // Opens this window in place of `other` (open, of the same set): `other` closes
     // and this window holds its pause. When `other` is closed, as Open.
     bool OpenInPlaceOf(eng::World& world, bool& open, MenuPause& other, bool& otherOpen);
-    // Closes an open window; the time scale it paused is restored.
+    // Closes an open window; a pause it made ends at time scale 1.
     void Close(eng::World& world, bool& open);
     // Close when open, else Open. True when the window was opened.
     bool Toggle(eng::World& world, bool& open);
@@ -36,7 +38,6 @@ public:
 
 private:
     bool paused_ = false;
-    float restoreScale_ = 1;  // the time scale from before this window paused the game
 };
 
 // Puts `rect` back at `original` when its corner lies off screen (x >= width - 30,

@@ -106,6 +106,11 @@ void SkillTreeCanvasC::UpdateSkillButton() {
     }
 }
 
+void SkillTreeCanvasC::RefreshWindow() {
+    CheckUnlockSkill();
+    UpdateSkillButton();
+}
+
 void SkillTreeCanvasC::CloseMenu() {
     world().time.timeScale = 1;
     gameObject().SetActive(false);
@@ -114,7 +119,7 @@ void SkillTreeCanvasC::CloseMenu() {
 void SkillTreeCanvasC::Reflect(eng::Reflector<SkillTreeCanvasC>& r) {
     ENG_FIELDS(r, skillSlots, skillPointText, shortcutPanel, player, buttonSelect);
     ENG_METHODS(r, CheckUnlockSkill, CheckLearnedSkill, ButtonSkillClick, LearnSkill, ShowShortcutSetting, SetSlot,
-                UpdateSkillButton, CloseMenu);
+                UpdateSkillButton, CloseMenu, RefreshWindow);
 }
 
 // ---- SkillButtonCanvasC -------------------------------------------------------------------

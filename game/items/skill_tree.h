@@ -55,6 +55,8 @@ public:
     // Puts the chosen slot's skill on shortcut `slot` and hides the panel.
     void SetSlot(int slot);
     void UpdateSkillButton();
+    // When the interface set opens the tree: unlocks by level again and refreshes the buttons.
+    void RefreshWindow();
     // Resumes the game and hides the tree.
     void CloseMenu();
 

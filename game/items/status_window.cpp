@@ -58,7 +58,7 @@ bool UpgradeStatusPoint(StatusC& s, int statusId) {
 void StatusWindowC::Start() { originalRect = windowRect; }
 
 void StatusWindowC::Update() {
-    if (world().Get<eng::Input>().GetKeyDown("c")) OnOffMenu();
+    if (useLegacyUi && world().Get<eng::Input>().GetKeyDown("c")) OnOffMenu();
 }
 
 void StatusWindowC::OnOffMenu() {
@@ -115,7 +115,7 @@ void StatusWindowC::StatWindow(int windowID) {
 
 void StatusWindowC::Reflect(eng::Reflector<StatusWindowC>& r) {
     ENG_FIELDS(r, show, textStyle, textStyle2, braveIcon, barrierIcon, faithIcon, magicBarrierIcon, windowRect,
-               originalRect);
+               originalRect, useLegacyUi);
     ENG_METHODS(r, OnOffMenu, ResetPosition);
 }
 

@@ -37,6 +37,7 @@ public:
     eng::AssetRef<eng::Texture> braveIcon, barrierIcon, faithIcon, magicBarrierIcon;  // drawn while the buff runs
     eng::Rect windowRect{250, 220, 550, 450};
     eng::Rect originalRect;                   // where a window dragged off screen returns (taken on the first frame)
+    bool useLegacyUi = true;                  // "c" toggles this window; off where the interface set's panel answers "c"
 
     void Start() override;
     void Update() override;

@@ -40,8 +40,8 @@ TEST_F(BaseCampPlay, TheHeroKillsEveryKindLevelsTwiceAndCastsTheSkillItLearned) 
     for (const eng::Log::Line& line : world().log.lines())
         if (line.level != eng::LogLevel::Info) complaints += line.text + "\n";
     EXPECT_EQ(complaints, "");
-    std::printf("played %.1f s: level %d, kills %d/%d/%d, healing casts %d\n", double(world().time.time), s.level,
-                player.kills[0], player.kills[1], player.kills[2], player.healingCasts);
+    std::printf("played %.1f s: level %d, kills %d/%d/%d, healing casts %d, potions %d\n", double(world().time.time),
+                s.level, player.kills[0], player.kills[1], player.kills[2], player.healingCasts, player.potionsDrunk);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // whatever notices it near the arena's gate it leads back to open ground outside and
 // fights there. It swings with "j" in reach, "2" (whirl slash) when crowded, "1"
 // (flame shot) at casters, "3" when hurt; after a level-up it spends its points in the
-// status window ("c"), and once it has learned Healing Light it clicks it onto the
-// third shortcut in the skill window ("k") and tries it. Every frame goes through the
+// status panel ("c"), and once it has learned Healing Light it clicks it onto the
+// third shortcut from the skill tree ("k") and tries it; badly hurt with no mana left, it
+// drinks a red potion from the inventory ("i"). Every frame goes through the
 // world's Input, so an InputRecorder attached to the world records the whole run.
 #include <array>
 #include <cmath>
@@ -21,8 +22,10 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/combat/status.h"
+#include "engine/ui/widgets.h"
+#include "game/items/inventory.h"
 #include "game/items/skill_window.h"
-#include "game/items/status_window.h"
+#include "game/world/interface_set.h"
 #include "tests/scenarios/key_player.h"
 
 namespace scenario {
@@ -30,6 +33,7 @@ namespace scenario {
 class CampPlayer : public KeyPlayer {
 public:
     static constexpr int kHealingLight = 2;  // skill number in the skill database
+    static constexpr int kRedPotion = 1;     // item number in the item database
     static constexpr float kReach = 2.3f;    // metres from a monster's centre where the sword lands
     static constexpr const char* kKinds[3] = {"Slime", "Ogre", "Shade"};
 
@@ -44,6 +48,7 @@ public:
     // Monsters of each kind killed and Healing Light casts, counted by the objects they leave.
     std::array<int, 3> kills{};
     int healingCasts = 0;
+    int potionsDrunk = 0;
     bool assignedHealing = false;
     bool sawLearnedBanner = false;
 
@@ -56,86 +61,115 @@ private:
     const char* skillKey_ = "3";
     bool rally_ = false;  // fighting on the open ground outside the gate
     int quiet_ = 0;       // frames at the rally point with nobody near
+    int retreat_ = 0;     // frames of walking back before engaging again
+    eng::Ref<eng::GameObject> stuckFoe_;  // the foe being swung at, its health and since when
+    int stuckHealth_ = 0;
+    float stuckSince_ = 0;
+    int fruitlessRallies_ = 0;  // rallies in a row that nobody followed
     int turning_ = 0;     // frames spent turning to face a foe before swinging anyway
     int menuStep_ = 0;    // skill window: 0 closed, then the clicks in turn
     int statusStep_ = 0;  // status window: 0 closed, 1 spending, 2 closing
     uint64_t lastSeen_ = 0;
 
-    const eng::DrawRecord* SkillButton(int nth, float width) {
-        int seen = 0;
-        for (const eng::DrawRecord* r : world_.Get<eng::Interface>().drawList().records())
-            if (r->window == 3 && r->kind == eng::DrawKind::Button && r->rect.width == width && ++seen == nth) return r;
-        return nullptr;
+    void Press(eng::InputSession& in, const char* key) {
+        Hold(in, {});
+        in.KeyDown(key).Frame().KeyUp(key);
     }
 
-    // Clicks the centre of `r`; false (and nothing done) while it is not drawn yet: a
-    // page of the window changes in the pass after the click that turned it.
-    bool Click(eng::InputSession& in, const eng::DrawRecord* r) {
-        if (!r) return false;
-        in.MouseMove(r->ScreenCenter(world_.screen)).MouseDown(0).Frame().MouseUp(0);
-        return true;
-    }
-
-    // The skill window: "k" opens it, the third shortcut button picks the slot, the
-    // Healing Light row's button fills it, "X" closes the window.
+    // The skill tree: "k" opens it, the learned Healing Light slot opens the shortcut
+    // chooser, its third button puts the skill there, "k" closes the tree.
     bool UseSkillWindow(eng::InputSession& in, game::SkillWindowC& skills) {
-        const eng::DrawList& drawn = world_.Get<eng::Interface>().drawList();
         switch (menuStep_) {
             case 0:
-                if (assignedHealing || !skills.HaveSkill(kHealingLight) || skills.menu) return false;
-                Hold(in, {});
-                in.KeyDown("k").Frame().KeyUp("k");
+                if (assignedHealing || !skills.HaveSkill(kHealingLight) || world_.time.timeScale == 0) return false;
+                Press(in, "k");
                 menuStep_ = 1;
                 return true;
             case 1:
-                if (skills.shortcutPage && Click(in, SkillButton(3, 120))) menuStep_ = 2;
+                if (ClickWidget(in, "Skills/Frame/Slot5")) menuStep_ = 2;
                 return true;
             case 2:
-                if (skills.skillListPage &&
-                    Click(in, drawn.FindByTexture(eng::DrawKind::Button, "skills/healing_light")))
-                    menuStep_ = 3;
+                if (ClickWidget(in, "Skills/ShortcutPanel/Shortcut3")) menuStep_ = 3;
                 return true;
             default:
-                if (skills.shortcutPage && SkillButton(3, 120) &&
-                    SkillButton(3, 120)->texture == "skills/healing_light" && Click(in, drawn.FindButton("X"))) {
+                if (skills.skill[2] == kHealingLight && !Widget("Skills/ShortcutPanel")) {
+                    Press(in, "k");
                     menuStep_ = 0;
-                    assignedHealing = skills.skill[2] == kHealingLight;
+                    assignedHealing = true;
                 }
                 return true;
         }
     }
 
-    // The status window after a level-up: "c" opens it, each "+" click spends a point
-    // (defence, attack, defence, attack, magic defence, over and over), "X" closes it.
-    bool UseStatusWindow(eng::InputSession& in, game::StatusC& s, bool windowOpen) {
-        const eng::DrawList& drawn = world_.Get<eng::Interface>().drawList();
+    // The status panel after a level-up: "c" opens it, each "+" click spends a point
+    // (defence, attack, defence, attack, magic defence, over and over), "c" closes it.
+    bool UseStatusWindow(eng::InputSession& in, game::StatusC& s) {
         switch (statusStep_) {
             case 0:
                 if (s.statusPoint <= 0 || world_.time.timeScale == 0) return false;
-                Hold(in, {});
-                in.KeyDown("c").Frame().KeyUp("c");
+                Press(in, "c");
                 statusStep_ = 1;
                 return true;
             case 1: {
-                if (!windowOpen) return true;
+                if (!Widget("Status/Frame")) return true;
                 if (s.statusPoint <= 0) {
                     statusStep_ = 2;
                     return true;
                 }
                 static constexpr int kOrder[5] = {1, 0, 1, 0, 3};
-                const int want = kOrder[spent_++ % 5];
-                int seen = 0;
-                for (const eng::DrawRecord* r : drawn.records())
-                    if (r->window == 0 && r->kind == eng::DrawKind::Button && r->caption == "+" && seen++ == want)
-                        Click(in, r);
+                ClickWidget(in, "Status/Frame/Up" + std::to_string(kOrder[spent_++ % 5]));
                 return true;
             }
             default:
-                if (Click(in, drawn.FindButton("X"))) statusStep_ = 0;
+                Press(in, "c");
+                statusStep_ = 0;
                 return true;
         }
     }
     int spent_ = 0;
+
+    // A shown widget of the hero's interface set by its path, or null.
+    const eng::RectTransform* Widget(const std::string& path) {
+        eng::GameObject* h = hero();
+        auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
+        eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
+        if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
+        return t->gameObject().GetComponent<eng::RectTransform>();
+    }
+    // Clicks the centre of a shown widget; false (nothing done) while it is hidden.
+    bool ClickWidget(eng::InputSession& in, const std::string& path) {
+        const eng::RectTransform* w = Widget(path);
+        if (!w) return false;
+        const eng::Rect r = w->screenRect();
+        in.MouseMove({r.x + r.width / 2, r.y + r.height / 2}).MouseDown(0).Frame().MouseUp(0);
+        return true;
+    }
+
+    // A red potion from the inventory when badly hurt with no mana to heal: "i" opens the
+    // panel, the potion's row is clicked, "i" closes it.
+    bool UsePotion(eng::InputSession& in, game::StatusC& s) {
+        auto* inv = hero()->GetComponent<game::InventoryC>();
+        switch (potionStep_) {
+            case 0:
+                if (!inv || s.health * 100 >= s.maxHealth * 30 || s.mana >= 20 || !inv->CheckItem(kRedPotion, 0, 1) ||
+                    world_.time.timeScale == 0)
+                    return false;
+                Press(in, "i");
+                potionStep_ = 1;
+                return true;
+            case 1:
+                if (ClickWidget(in, "Inventory/Frame/ItemIcon" + std::to_string(inv->FindItemSlot(kRedPotion)))) {
+                    ++potionsDrunk;
+                    potionStep_ = 2;
+                }
+                return true;
+            default:
+                Press(in, "i");
+                potionStep_ = 0;
+                return true;
+        }
+    }
+    int potionStep_ = 0;
 
     // The kind a monster or corpse name belongs to (a young slime is a slime), -1 for none.
     static int KindOf(std::string_view name) {
@@ -173,8 +207,8 @@ private:
             sawLearnedBanner = sawLearnedBanner || skills->showSkillLearned;
             if (UseSkillWindow(in, *skills)) return;
         }
-        if (auto* window = h->GetComponent<game::StatusWindowC>())
-            if (UseStatusWindow(in, *s, window->show)) return;
+        if (UseStatusWindow(in, *s)) return;
+        if (UsePotion(in, *s)) return;
         // The third shortcut heals (Recovery, then Healing Light once assigned).
         const bool tryNewSkill = assignedHealing && healingCasts == 0;  // a player tries what it learned
         if ((tryNewSkill || s->health * 100 < s->maxHealth * 45) && s->mana >= 20 && !skillHeld_) {
@@ -190,14 +224,18 @@ private:
         // From level 3 an ogre is fought where it stands.
         eng::GameObject* current = target_.get();
         const bool ogreHunt = s->level >= 3 && current && current->name == "Ogre";
-        if (!rally_ && !ogreHunt && at.z > kPullZ && EnemiesWithin(at, 9) > 0) rally_ = true;
+        // Twice back at the rally point with nobody following: the ones at the gate stay
+        // put, so the hero goes in and fights there.
+        const bool pressOn = fruitlessRallies_ >= 2;
+        if (!rally_ && !ogreHunt && !pressOn && at.z > kPullZ && EnemiesWithin(at, 9) > 0) rally_ = true;
         if (rally_) {
-            eng::GameObject* m = NearestEnemy(at, 12);
+            eng::GameObject* m = retreat_ > 0 && retreat_-- ? nullptr : NearestEnemy(at, 12);
             if (m && at.z < kGateZ + 1 && m->transform().position().z < kGateZ + 2) {
                 quiet_ = 0;
+                fruitlessRallies_ = 0;
                 return Engage(in, at, *s, *m);
             }
-            if (glm::length(at - kRally) < 1.5f && ++quiet_ > 90) rally_ = false, quiet_ = 0;
+            if (glm::length(at - kRally) < 1.5f && ++quiet_ > 90) rally_ = false, quiet_ = 0, ++fruitlessRallies_;
             return WalkBack(in, at, kRally);
         }
         eng::GameObject* target = target_.get();
@@ -252,6 +290,18 @@ private:
     // The sword at `foe` in reach: first a step to face it (the swing goes where the
     // hero looks), then "j"; the whirl slash ("2") when two or more stand around.
     void Swing(eng::InputSession& in, eng::Vec3 at, const game::StatusC& s, eng::GameObject& foe) {
+        // A foe in reach that loses nothing for five seconds (wedged in the gate): back off.
+        const int foeHealth = foe.GetComponent<game::StatusC>()->health;
+        if (&foe != stuckFoe_.get() || foeHealth != stuckHealth_) {
+            stuckFoe_ = &foe;
+            stuckHealth_ = foeHealth;
+            stuckSince_ = world_.time.time;
+        } else if (world_.time.time - stuckSince_ > 5) {
+            stuckSince_ = world_.time.time;
+            rally_ = true;
+            retreat_ = 180;
+            return Hold(in, {});
+        }
         eng::Vec3 d = foe.transform().position() - at;
         d.y = 0;
         eng::Vec3 facing = hero()->transform().forward();

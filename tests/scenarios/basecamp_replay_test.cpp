@@ -4,6 +4,7 @@
 // world made with the same seed. Level, experience, position and the world's hash
 // come out the same.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,9 @@ Outcome Read(eng::World& world) {
 
 TEST(BaseCampReplay, ARecordedSessionPlayedIntoAFreshWorldEndsInTheSameState) {
     constexpr uint64_t kSeed = 1;
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "basecamp.arpg-input";
+    // One file per process: other test runs on this machine use the same folder.
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("basecamp_" + std::to_string(getpid()) + ".arpg-input");
 
     Outcome recorded;
     int kills = 0;

@@ -134,6 +134,32 @@ TEST_F(QueryTest, OverlapSphereListsCollidersInCreationOrder) {
     EXPECT_EQ(Names(found), (std::vector<std::string>{"First", "Second", "Third", "Around"}));
 }
 
+TEST_F(QueryTest, LayerMasksChooseWhatQueriesSeeAmongStillMovingAndTriggerColliders) {
+    auto& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+    wall.gameObject().layer = 8;
+    auto& walker = Character("Walker", {1, -1, 0});
+    walker.gameObject().layer = 9;
+    auto& zone = Sphere("Zone", {-1, 0, 0}, 0.5f, true);
+    zone.gameObject().layer = 10;
+    std::vector<eng::Collider*> found;
+    struct Case {
+        uint32_t mask;
+        std::vector<std::string> names;
+    };
+    for (const Case& c : {Case{1u << 8, {"Wall"}}, Case{1u << 9, {"Walker"}}, Case{1u << 10, {"Zone"}},
+                          Case{(1u << 8) | (1u << 10), {"Wall", "Zone"}}, Case{1u << 3, {}}}) {
+        physics().OverlapSphere({0, 0, 0}, 2, found, eng::LayerMask{c.mask});
+        EXPECT_EQ(Names(found), c.names) << "mask " << c.mask;
+    }
+    // A ray across a hundred metres meets the character at its far end, unless masked out.
+    walker.transform().SetPosition({0, -1, 100});
+    eng::RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 0, 2}, {0, 0, 1}, hit, eng::kInfiniteDistance, eng::LayerMask{1u << 9}));
+    EXPECT_EQ(hit.gameObject()->name, "Walker");
+    EXPECT_NEAR(hit.distance, 97.5f, 1e-3f);
+    EXPECT_FALSE(physics().Raycast({0, 0, 2}, {0, 0, 1}, hit, eng::kInfiniteDistance, eng::LayerMask{1u << 8}));
+}
+
 TEST_F(QueryTest, QueriesSeeCollidersMovedByCode) {
     auto& box = Box("Door", {0, 0, 5}, {2, 2, 0.2f});
     Frames(120);  // at rest for two seconds

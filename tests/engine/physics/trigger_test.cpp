@@ -148,6 +148,22 @@ TEST_F(TriggerTest, TheLayerMatrixAndIgnoreCollisionFilterPairs) {
     EXPECT_EQ(rec.Count("exit"), 0);
 }
 
+TEST_F(TriggerTest, PairsWhereNeitherSideListensAreNeverTested) {
+    Sphere("Zone", {0, 0, 0}, 2, true);
+    auto& rock = Sphere("Rock", {0.5f, 0, 0}, 0.5f);
+    Sphere("Other", {-0.2f, 0, 0}, 0.5f, true);
+    physics().SetProfiling(true);
+    Frames(3);
+    EXPECT_EQ(physics().profile().triggerTests, 0u);
+    EXPECT_EQ(physics().stats().triggerPairs, 0u);
+    // A listener added at run time hears the overlaps from the next step, as entries;
+    // the two triggers still pair with nobody listening to either.
+    Recorder& rec = Record(rock);
+    Frames(2);
+    EXPECT_EQ(rec.Events(), (Events{"enter:Zone", "enter:Other"}));
+    EXPECT_EQ(physics().stats().triggerPairs, 2u);
+}
+
 // Destroys its object and spawns another trigger where it was, on entering.
 class Respawner : public eng::Component {
 public:

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/core/hash.h"
 #include "engine/input/session.h"
 #include "engine/platform/window.h"
@@ -19,7 +21,9 @@ bool NoWindow(const eng::World& world) {
 }
 
 TEST(WindowTest, ARecordedWindowedRunReplaysToTheSameWorld) {
-    std::string path = (std::filesystem::temp_directory_path() / "arpg_window_test.input").string();
+    // One file per process: other test runs on this machine use the same folder.
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("arpg_window_test_" + std::to_string(getpid()) + ".input")).string();
     std::filesystem::remove(path);
     eng::WindowOptions o;
     o.width = 480;

@@ -57,6 +57,19 @@ TEST_F(FeedbackTest, AHeavyHitStopsTheGameBrieflyButNeverUndoesAPausingWindow) {
     EXPECT_EQ(world().time.timeScale, 0.0f);
 }
 
+TEST_F(FeedbackTest, HitPointsLostWhilePausedAreNoHit) {
+    eng::GameObject& m = Monster();
+    Frames(1);
+    const eng::Color green = Body(m).color;
+    world().time.timeScale = 0;  // a window lowers the maximum: health follows it down
+    m.GetComponent<game::StatusC>()->health = 20;
+    Frames(2);
+    world().time.timeScale = 1;
+    Frames(2);
+    EXPECT_EQ(Body(m).color, green);
+    EXPECT_EQ(world().time.timeScale, 1.0f);
+}
+
 TEST_F(FeedbackTest, ALevelUpShowsTheMessagePlaysTheSoundAndSpawnsTheEffect) {
     eng::GameObject& hero = Spawn(R"({"name": "Hero", "tag": "Player", "components": [
         {"type": "StatusC"}, {"type": "AudioSource", "fields": {"playOnAwake": false}},

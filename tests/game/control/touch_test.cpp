@@ -7,6 +7,7 @@
 #include "engine/input/session.h"
 #include "engine/ui/interface.h"
 #include "game/control/character_motor.h"
+#include "game/world/interface_set.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -43,6 +44,15 @@ TEST_F(TouchTest, TheJumpButtonHoldsJumpAndTheWindowButtonsOpenTheWindows) {
 
     Tap({20 + 55, 720 - 124 - 24});  // "Skills", under the status display
     EXPECT_EQ(world().time.timeScale, 0.0f) << "the skill window opened";
+    Tap({20 + 55, 720 - 124 - 24});
+    EXPECT_EQ(world().time.timeScale, 1.0f) << "the skill window closed";
+
+    Tap({260 + 55, 720 - 124 - 24});  // "Items"
+    const auto* set = hero_->GetComponent<game::UiMasterC>();
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(set->inv);
+    EXPECT_TRUE(set->inv->activeInHierarchy()) << "the inventory opened";
+    EXPECT_EQ(world().time.timeScale, 0.0f);
 }
 
 TEST_F(TouchTest, TheHelpListsTheTouchControls) {

@@ -71,7 +71,7 @@ TEST_F(KitTest, AWindowOpensOnlyWhileTheGameRunsAndRestoresOnlyItsOwnPause) {
     EXPECT_TRUE(b.pausedGame());
     EXPECT_FALSE(a.pausedGame());
     b.Close(world(), bOpen);
-    EXPECT_EQ(time.timeScale, 0.5f) << "the time scale from before the pause";
+    EXPECT_EQ(time.timeScale, 1.0f) << "full speed, not the slowed moment from before the pause";
     // A window opened by data while something else paused the game leaves that pause.
     bool cOpen = true;
     game::MenuPause c;
