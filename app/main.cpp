@@ -120,13 +120,17 @@ int main(int argc, char** argv) {
                          paths.content.string().c_str());
             return 2;
         }
-        if (o.scene.empty()) o.scene = world.buildScenes().front();
+        // The game starts at the first scene of the build (the splash, then the title, which
+        // makes the hero); --scene starts a scene directly with a default hero.
+        // A recording of a run from the splash carries no scene, so its replay starts there too.
+        const bool direct = !o.scene.empty();
+        const std::string first = direct ? o.scene : world.buildScenes().front();
         // Opened before anything runs, so a target that cannot be written stops the run at once.
         std::unique_ptr<eng::RecordingFile> recording;
         if (o.headless && !o.record.empty())
             recording = std::make_unique<eng::RecordingFile>(world, o.record, o.seed, LaunchOptions(o));
-        if (!world.LoadScene(std::string_view(o.scene))) return 2;
-        game::CreateNewHero(world, *game::ControlSchemeFromName(o.scheme));
+        if (!world.LoadScene(std::string_view(first))) return 2;
+        if (direct) game::CreateNewHero(world, *game::ControlSchemeFromName(o.scheme));
 
         if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr, recording.get());
 
