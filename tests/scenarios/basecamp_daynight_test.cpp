@@ -1,4 +1,5 @@
-// The base camp's day and night and its moving things, in the shipped scene: the
+// Day and night in the base camp and the city, and the camp's moving things, in the shipped
+// scenes: the
 // controller is linked to the sun, the lanterns and the night look; the windmill turns,
 // the ferry crosses, the crystals bob, the sign faces the camera and slimes have shadows.
 #include <gtest/gtest.h>
@@ -22,27 +23,37 @@ protected:
     const eng::Material* Lantern() { return world().assets().TryGet<eng::Material>("lantern"); }
 };
 
+// The open-air scenes share one day-and-night set-up; each links its own lamps and sky.
 TEST_F(BaseCampDayNight, LateAfternoonTurnsToNightWithLampsLitAndADarkSky) {
-    auto& day = Day();
-    Frames(2);
-    ASSERT_TRUE(day.sun);
-    EXPECT_FALSE(day.IsNight());
-    ASSERT_EQ(day.nightlights.size(), 2u);
-    for (auto& lamp : day.nightlights) EXPECT_FALSE(lamp->activeSelf());
-    EXPECT_FALSE(Lantern()->emissionEnabled()) << "lanterns are dark by day";
-    const float full = day.sun->intensity;
-    day.time = 17.95f;
-    Seconds(1);  // 18:01
-    EXPECT_TRUE(day.IsNight());
-    for (auto& lamp : day.nightlights) EXPECT_TRUE(lamp->activeSelf());
-    EXPECT_TRUE(Lantern()->emissionEnabled());
-    EXPECT_EQ(eng::RenderSettingsOf(world()).skybox.get(), world().assets().TryGet<eng::Material>("sky_night"));
-    EXPECT_NEAR(day.sun->intensity, full / 2, 1e-3f);
-    day.time = 5.45f;
-    Seconds(1);  // 5:36
-    EXPECT_FALSE(day.IsNight());
-    for (auto& lamp : day.nightlights) EXPECT_FALSE(lamp->activeSelf());
-    EXPECT_EQ(eng::RenderSettingsOf(world()).skybox.get(), world().assets().TryGet<eng::Material>("sky_dusk"));
+    struct Case {
+        const char* scene;
+        size_t lamps;
+        const char* daySky;
+    };
+    for (const Case& c : {Case{"BaseCamp", 2, "sky_dusk"}, Case{"City", 4, "sky"}}) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(world().LoadScene(c.scene));
+        auto& day = Day();
+        Frames(2);
+        ASSERT_TRUE(day.sun);
+        EXPECT_FALSE(day.IsNight());
+        ASSERT_EQ(day.nightlights.size(), c.lamps);
+        for (auto& lamp : day.nightlights) EXPECT_FALSE(lamp->activeSelf());
+        EXPECT_FALSE(Lantern()->emissionEnabled()) << "lanterns are dark by day";
+        const float full = day.sun->intensity;
+        day.time = 17.95f;
+        Seconds(1);  // 18:01
+        EXPECT_TRUE(day.IsNight());
+        for (auto& lamp : day.nightlights) EXPECT_TRUE(lamp->activeSelf());
+        EXPECT_TRUE(Lantern()->emissionEnabled());
+        EXPECT_EQ(eng::RenderSettingsOf(world()).skybox.get(), world().assets().TryGet<eng::Material>("sky_night"));
+        EXPECT_NEAR(day.sun->intensity, full / 2, 1e-3f);
+        day.time = 5.45f;
+        Seconds(1);  // 5:36
+        EXPECT_FALSE(day.IsNight());
+        for (auto& lamp : day.nightlights) EXPECT_FALSE(lamp->activeSelf());
+        EXPECT_EQ(eng::RenderSettingsOf(world()).skybox.get(), world().assets().TryGet<eng::Material>(c.daySky));
+    }
 }
 
 TEST_F(BaseCampDayNight, TheWindmillTurnsTheFerryCrossesTheCrystalsBobAndSlimesHaveShadows) {
