@@ -824,7 +824,11 @@ def inventory_panel():
         "equipmentdescriptionText": [f + "EquipDesc%d" % i for i in range(12)],
         "weaponIcons": f + "WeaponIcon", "armorIcons": f + "ArmorIcon"}}
     return {"name": "Inventory", "layer": "UI", "active": False,
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}, canvas], "children": children}
+            "components": [PANEL_CANVAS, canvas], "children": children}
+
+
+# The panels are laid out for 1280 x 720 and shrink or grow so that much always fits.
+PANEL_CANVAS = {"type": "Canvas", "fields": {"sortingOrder": 20, "referenceResolution": [1280, 720], "expand": True}}
 
 
 STATUS = "obj:HeroInterface/Status"
@@ -862,7 +866,7 @@ def status_panel():
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
         {"type": "Image", "fields": {"color": "#05070dbb"}}]}
     return {"name": "Status", "layer": "UI", "active": False,
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}},
+            "components": [PANEL_CANVAS,
                            {"type": "StatusWindowCanvasC", "fields": fields}],
             "children": [backdrop, widget("Frame", (0, -30), (560, 470), [{"type": "Image", "fields": {"color": "#141a2bf4"}}],
                                           children)]}

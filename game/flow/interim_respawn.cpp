@@ -63,8 +63,8 @@ void InterimRespawnC::MakeHero() {
 
 void InterimRespawnC::OnGUI() {
     if (darkness_ <= 0) return;
-    const eng::Screen& screen = world().screen;
-    eng::gui::DrawTexture({0, 0, float(screen.width), float(screen.height)}, fade.get(), {0, 0, 0, darkness_});
+    const eng::Vec2 screen = eng::gui::ScreenSize();
+    eng::gui::DrawTexture({0, 0, screen.x, screen.y}, fade.get(), {0, 0, 0, darkness_});
 }
 
 void InterimRespawnC::Reflect(eng::Reflector<InterimRespawnC>& r) {

@@ -37,7 +37,7 @@ void HelpOverlayC::OnGUI() {
     const float height = pad * 2 + lineHeight * float(lines.size() + 2);
     // Top centre: clear of the status display (top left), the minimap (top right) and the
     // on-screen stick and buttons (bottom corners).
-    const eng::Rect panel{(float(world().screen.width) - width) / 2, 20, width, height};
+    const eng::Rect panel{(eng::gui::ScreenSize().x - width) / 2, 20, width, height};
     eng::gui::Box(panel, "");
     eng::gui::Label({panel.x + pad, panel.y + pad, width - 2 * pad, lineHeight}, title);
     float y = panel.y + pad + lineHeight * 1.5f;

@@ -25,10 +25,10 @@ void SaveNoticeC::Update() {
 
 void SaveNoticeC::OnGUI() {
     if (hideAt_ <= 0) return;
-    const eng::Screen& screen = world().screen;
+    const eng::Vec2 screen = eng::gui::ScreenSize();
     const float pad = 10;
-    const float w = std::min(width, float(screen.width) - 2 * pad);
-    const eng::Rect panel{(float(screen.width) - w) / 2, float(screen.height) - 170 - 5 * lineHeight, w,
+    const float w = std::min(width, screen.x - 2 * pad);
+    const eng::Rect panel{(screen.x - w) / 2, screen.y - 170 - 5 * lineHeight, w,
                           2 * pad + 5 * lineHeight};
     eng::gui::Box(panel, "");
     eng::Rect line{panel.x + pad, panel.y + pad, w - 2 * pad, lineHeight};

@@ -187,11 +187,15 @@ TEST_F(ScreenshotTest, ImmediateModeTextAndButtonAreDrawnWhereTheyAre) {
             for (int x = int(r.x); x < int(r.x + r.width); ++x) n += Luma(img.At(x, y)) > 200;
         return n;
     };
-    eng::Rect caption{button->rect.x + 40, button->rect.y + 15, button->rect.width - 80, button->rect.height - 30};
-    EXPECT_GT(brightPixels(with, caption), 30);
+    // The draw list is in pixels; the probe's rectangles are interface units.
+    const eng::Rect& b = button->rect;
+    eng::Rect caption{b.x + b.width * 0.2f, b.y + b.height * 0.25f, b.width * 0.6f, b.height * 0.5f};
+    // At 640 x 360 the interface is drawn at half size: 7-pixel text.
+    EXPECT_GT(brightPixels(with, caption), 5);
     EXPECT_EQ(brightPixels(without, caption), 0);
-    eng::Rect label{20, 120, 200, 30};
-    EXPECT_GT(brightPixels(with, label), 30) << "label text";
+    const float s = b.width / 200;
+    eng::Rect label{20 * s, 120 * s, 200 * s, 30 * s};
+    EXPECT_GT(brightPixels(with, label), 10) << "label text";
 }
 
 TEST_F(ScreenshotTest, TouchModeShowsTheOnScreenStickAndButtons) {
