@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/core/hero.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct Size {
     int width, height;
+    bool touch = false;
 };
 
 class WindowScaleScreenshot : public test::OffscreenTest, public ::testing::WithParamInterface<Size> {
@@ -28,15 +30,17 @@ protected:
     void SetUp() override {
         OffscreenTest::SetUp();
         if (IsSkipped()) return;
-        ASSERT_TRUE(world().LoadScene(std::string_view("BaseCamp")));
         world().screen.width = width_;
         world().screen.height = height_;
+        world().Get<eng::Input>().SetTouchControlsShown(GetParam().touch);
+        ASSERT_TRUE(world().LoadScene(std::string_view("BaseCamp")));
         Seconds(9);  // past the help panel
         hero = game::FindHero(world());
         ASSERT_NE(hero, nullptr);
     }
     std::string Name(const char* what) const {
-        return std::string(what) + "_" + std::to_string(width_) + "x" + std::to_string(height_);
+        return std::string(what) + "_" + std::to_string(width_) + "x" + std::to_string(height_) +
+               (GetParam().touch ? "_touch" : "");
     }
     void Keep(const eng::RgbaImage& img, const std::string& name) {
         if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/" + name + ".png", img);
@@ -79,6 +83,11 @@ TEST_P(WindowScaleScreenshot, TheHerosWindowsAreDrawnInsideThePicture) {
     Shoot("status_window", "Status", [&] { status->OnOffMenu(); });
     Shoot("inventory_window", "Items", [&] { inventory->OnOffMenu(); });
     Shoot("skill_window", "Skill", [&] { skills->OnOffMenu(); });
+    Shoot("skill_list", "Skill", [&] {
+        skills->OnOffMenu();
+        skills->shortcutPage = false;
+        skills->skillListPage = true;
+    });
     // The retained panels of the interface set, kept for looking at.
     auto* set = hero->GetComponent<game::UiMasterC>();
     ASSERT_NE(set, nullptr);
@@ -94,9 +103,11 @@ TEST_P(WindowScaleScreenshot, TheHerosWindowsAreDrawnInsideThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowScaleScreenshot,
-                         ::testing::Values(Size{480, 320}, Size{1280, 720}, Size{2400, 1080}),
+                         ::testing::Values(Size{480, 320}, Size{480, 320, true}, Size{1280, 720, true},
+                                           Size{2400, 1080}),
                          [](const auto& tc) {
-                             return std::to_string(tc.param.width) + "x" + std::to_string(tc.param.height);
+                             return std::to_string(tc.param.width) + "x" + std::to_string(tc.param.height) +
+                                    (tc.param.touch ? "Touch" : "");
                          });
 
 }  // namespace
