@@ -236,10 +236,17 @@ TEST_F(ScreenshotTest, TheDeveloperOverlayIsOffByDefaultAndInspectsObjectsWhenSh
     EXPECT_GT(on.interfaceDrawCalls, off.interfaceDrawCalls);
     EXPECT_FLOAT_EQ(cam->fieldOfView, fov) << "showing fields does not write them";
     EXPECT_EQ(cam->gameObject().transform().localPosition(), camPos);
-    int changed = 0;
-    for (int y = 20; y < 120; ++y)
-        for (int x = 20; x < 160; ++x) changed += Luma(plain.At(x, y)) != Luma(shown.At(x, y));
-    EXPECT_GT(changed, 100 * 140 / 2) << "the overlay's panel is drawn at the top left";
+    // The overlay's panel is drawn at the left below the game's status display (the top
+    // 130 interface units), which stays clear.
+    const int top = int(130 * eng::gui::ScaleFor(kW, kH));
+    auto changedIn = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 20; x < 160; ++x) n += Luma(plain.At(x, y)) != Luma(shown.At(x, y));
+        return n;
+    };
+    EXPECT_GT(changedIn(top + 20, top + 120), 100 * 140 / 2) << "the overlay's panel is drawn at the left";
+    EXPECT_EQ(changedIn(0, top), 0) << "the status display's corner is clear";
 
     EXPECT_FALSE(tools.editable()) << "fields are read-only while the game runs";
     tools.paused = true;
