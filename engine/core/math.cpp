@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtx/quaternion.hpp>
 
 namespace eng {
@@ -12,6 +13,23 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 }
 
 namespace {
+// Only +, -, *, / and sqrt in double, in a fixed order: IEEE arithmetic rounds them alike everywhere.
+constexpr double kPiD = 3.14159265358979323846;
+
+double Atan(double x) {
+    double a = std::fabs(x);
+    bool inverted = a > 1;
+    if (inverted) a = 1 / a;
+    // Two half-angle steps, atan(a) = 2 atan(a / (1 + sqrt(1 + a*a))), bring a below tan(pi/16),
+    // where the series reaches double precision by its 13th term.
+    for (int i = 0; i < 2; ++i) a = a / (1 + std::sqrt(1 + a * a));
+    double a2 = a * a, sum = 0;
+    for (int k = 12; k >= 0; --k) sum = sum * a2 + ((k & 1) ? -1.0 : 1.0) / (2 * k + 1);
+    double r = 4 * a * sum;
+    if (inverted) r = kPiD / 2 - r;
+    return x < 0 ? -r : r;
+}
+
 float Wrap360(float deg) {
     float d = std::fmod(deg, 360.0f);
     if (d < 0) d += 360.0f;
@@ -19,6 +37,43 @@ float Wrap360(float deg) {
     return d;
 }
 }  // namespace
+
+float Asin(float x) {
+    double d = x;
+    if (!(std::fabs(d) <= 1)) return std::numeric_limits<float>::quiet_NaN();
+    return std::copysign(float(Atan(d / std::sqrt((1 - d) * (1 + d)))), x);
+}
+
+float Acos(float x) {
+    double d = x;
+    if (!(std::fabs(d) <= 1)) return std::numeric_limits<float>::quiet_NaN();
+    // Half the angle from its tangent: keeps its digits near 1, where pi/2 - asin would not.
+    return float(2 * Atan(std::sqrt((1 - d) / (1 + d))));
+}
+
+float Atan2(float y, float x) {
+    if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<float>::quiet_NaN();
+    double ay = std::fabs(double(y)), ax = std::fabs(double(x));
+    double r = std::isinf(ay) && std::isinf(ax) ? kPiD / 4 : ay == 0 ? 0 : Atan(ay / ax);  // angle of |y|
+    if (std::signbit(x)) r = kPiD - r;
+    return std::copysign(float(r), y);
+}
+
+float Tan(float x) {
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    if (x == 0) return x;  // keeps the sign of zero
+    // x = k pi/2 + r with |r| <= pi/4; pi/2 in two parts so that k times the first is exact.
+    constexpr double kHalfPiHigh = 1.57079632673412561417, kHalfPiLow = 6.07710050650619224932e-11;
+    double k = std::nearbyint(double(x) * (2 / kPiD));
+    double r = (double(x) - k * kHalfPiHigh) - k * kHalfPiLow, r2 = r * r;
+    double s = 1, c = 1;  // the sine and cosine series, to r^19 and r^18
+    for (int n = 9; n >= 1; --n) {
+        s = 1 - r2 / ((2 * n) * (2 * n + 1)) * s;
+        c = 1 - r2 / ((2 * n - 1) * (2 * n)) * c;
+    }
+    s *= r;
+    return float(std::fmod(k, 2) == 0 ? s / c : -c / s);
+}
 
 Quat Euler(float x, float y, float z) {
     Quat qx = glm::angleAxis(x * kDeg2Rad, Vec3(1, 0, 0));
@@ -31,13 +86,13 @@ Vec3 EulerAngles(const Quat& q) {
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     auto at = [&](int row, int col) { return m[col][row]; };
     float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = Asin(sx);
     float y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
+        y = Atan2(at(0, 2), at(2, 2));
+        z = Atan2(at(1, 0), at(1, 1));
     } else {
-        y = std::atan2(-at(2, 0), at(0, 0));
+        y = Atan2(-at(2, 0), at(0, 0));
         z = 0;
     }
     return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
@@ -61,17 +116,30 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+namespace {
+// glm::slerp, with the angle from Acos in place of the C library's.
+Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) {
+    float cosTheta = glm::dot(a, b);
+    Quat z = cosTheta < 0 ? -b : b;
+    cosTheta = std::abs(cosTheta);
+    if (cosTheta > 1 - std::numeric_limits<float>::epsilon())
+        return {glm::mix(a.w, z.w, t), glm::mix(a.x, z.x, t), glm::mix(a.y, z.y, t), glm::mix(a.z, z.z, t)};
+    float angle = Acos(cosTheta);
+    return (std::sin((1 - t) * angle) * a + std::sin(t * angle) * z) / std::sin(angle);
+}
+}  // namespace
+
+Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(SlerpUnclamped(a, b, Clamp01(t))); }
 
 float Angle(const Quat& a, const Quat& b) {
     float d = std::min(std::abs(glm::dot(a, b)), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+    return d > 0.999999f ? 0.0f : Acos(d) * 2.0f * kRad2Deg;
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;
-    return glm::normalize(glm::slerp(from, to, std::min(1.0f, maxDegrees / angle)));
+    return glm::normalize(SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle)));
 }
 
 Quat FromToRotation(Vec3 from, Vec3 to) {
@@ -82,7 +150,7 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
 float Angle(Vec3 from, Vec3 to) {
     float den = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
     if (den < 1e-15f) return 0;
-    return std::acos(std::clamp(glm::dot(from, to) / den, -1.0f, 1.0f)) * kRad2Deg;
+    return Acos(std::clamp(glm::dot(from, to) / den, -1.0f, 1.0f)) * kRad2Deg;
 }
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
@@ -114,7 +182,7 @@ Vec3 RotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxMagnitu
     float lc = glm::length(current), lt = glm::length(target);
     if (lc < 1e-6f || lt < 1e-6f) return MoveTowards(current, target, maxMagnitude);
     Vec3 dc = current / lc, dt = target / lt;
-    float angle = std::acos(std::clamp(glm::dot(dc, dt), -1.0f, 1.0f));
+    float angle = Acos(std::clamp(glm::dot(dc, dt), -1.0f, 1.0f));
     Vec3 dir = dt;
     if (angle > maxRadians) {
         Vec3 axis = glm::cross(dc, dt);

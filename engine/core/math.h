@@ -68,6 +68,15 @@ Vec3 RotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxMagnitu
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed = 1e30f);
 
+// Trigonometry that gives the same bits on every CPU, for everything the simulation computes:
+// the C library's asin, acos, atan2 and tan differ in the last bit between x86-64 and ARM64
+// for some arguments, so one replay would play differently on a phone. Radians; within one
+// float step of the exact value (Tan for |x| < 1e5).
+float Asin(float x);
+float Acos(float x);
+float Atan2(float y, float x);
+float Tan(float x);
+
 // Scalars.
 float Clamp01(float v);
 float Lerp(float a, float b, float t);  // t clamped

@@ -59,7 +59,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
     const Transform& t = gameObject().transform();
-    float halfH = orthographic ? orthographicSize : v.z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float halfH = orthographic ? orthographicSize : v.z * Tan(fieldOfView * 0.5f * kDeg2Rad);
     Vec3 local((v.x * 2 - 1) * halfH * aspect(), (v.y * 2 - 1) * halfH, v.z);
     return t.position() + t.rotation() * local;
 }

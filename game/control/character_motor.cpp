@@ -28,7 +28,7 @@ Vec3 SlerpDirection(Vec3 from, Vec3 to, float t) {
     Vec3 axis = glm::cross(from, to);
     float len = glm::length(axis);
     if (t == 0 || len < 1e-6f) return from;
-    float angle = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
+    float angle = eng::Acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
     return glm::angleAxis(angle * t, axis / len) * from;
 }
 
@@ -345,7 +345,7 @@ Vec3 CharacterMotorC::GetDesiredHorizontalVelocity() const {
     const Vec3 local = tr.InverseTransformDirection(inputMoveDirection);
     float maxSpeed = MaxSpeedInDirection(local);
     if (grounded) {
-        float slope = std::asin(std::clamp(eng::Normalized(movement.velocity).y, -1.0f, 1.0f)) * eng::kRad2Deg;
+        float slope = eng::Asin(std::clamp(eng::Normalized(movement.velocity).y, -1.0f, 1.0f)) * eng::kRad2Deg;
         maxSpeed *= movement.slopeSpeedMultiplier.Evaluate(slope);
     }
     return tr.TransformDirection(local * maxSpeed);

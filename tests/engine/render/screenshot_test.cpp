@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "engine/input/input.h"
 #include "engine/platform/devtools.h"
@@ -291,7 +293,10 @@ TEST(GlesScreenshotTest, TheSceneRendersTheSameWayOnAGles30Context) {
 TEST(WindowScreenshotTest, ScreenshotOptionWritesThePngOfTheRequestedFrame) {
     auto world = test::MakeWorld();
     ASSERT_TRUE(world->LoadScene(std::string_view("RenderTest")));
-    std::string path = (std::filesystem::temp_directory_path() / "arpg_render_test_shot.png").string();
+    // One file per process: other test runs on this machine use the same folder.
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("arpg_render_test_shot_" + std::to_string(getpid()) + ".png"))
+            .string();
     std::filesystem::remove(path);
     eng::WindowOptions o;
     o.width = 320;
