@@ -403,16 +403,6 @@ Vec2 FromScreenPoint(Vec2 p) {
     return Vec2(p.x, height - p.y) / Scale();
 }
 
-Rect KeepOnScreen(const Rect& r) {
-    const Vec2 screen = ScreenSize();
-    Rect out = r;
-    out.width = std::min(r.width, screen.x);
-    out.height = std::min(r.height, screen.y);
-    out.x = std::clamp(r.x, 0.0f, screen.x - out.width);
-    out.y = std::clamp(r.y, 0.0f, screen.y - out.height);
-    return out;
-}
-
 bool IsLostWindow(const Rect& rect) {
     const Vec2 screen = ScreenSize();
     return rect.x >= screen.x - 30 || rect.y >= screen.y - 30 || rect.x <= -70 || rect.y <= -70;

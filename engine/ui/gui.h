@@ -107,8 +107,6 @@ Vec2 ScreenSize();
 // A screen point (pixels from the bottom-left: the pointer, WorldToScreenPoint) in units
 // from the top-left.
 Vec2 FromScreenPoint(Vec2 screenPoint);
-// A rectangle fitted into the screen (moved, then shrunk if larger than it), in units.
-Rect KeepOnScreen(const Rect& r);
 
 // The rule for windows dragged off screen: true when the corner lies at x >= width - 30,
 // y >= height - 30, x <= -70 or y <= -70 of the current screen (in units).

@@ -9,12 +9,16 @@
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
-    ENG_FIELDS(r, title, lines, clickLines, touchLines, showSeconds, width, lineHeight);
+    ENG_FIELDS(r, title, lines, clickLines, touchLines, touchLookLine, showSeconds, width, lineHeight);
 }
 
 void HelpOverlayC::Start() {
-    if (!clickLines.empty() && FindHeroComponent<CharacterMouseMoveC>(world())) lines = clickLines;
-    if (!touchLines.empty() && world().Get<eng::Input>().touchControlsShown()) lines = touchLines;
+    const bool clickHero = FindHeroComponent<CharacterMouseMoveC>(world()) != nullptr;
+    if (!clickLines.empty() && clickHero) lines = clickLines;
+    if (!touchLines.empty() && world().Get<eng::Input>().touchControlsShown()) {
+        lines = touchLines;
+        if (!clickHero && !touchLookLine.empty()) lines.push_back(touchLookLine);
+    }
     visible_ = showSeconds > 0;
     hideAt_ = world().time.unscaledTimeExact + showSeconds;
 }

@@ -84,6 +84,7 @@ TEST_F(TouchTest, ADragOnTheRightHalfTurnsTheCameraAndTheButtonsThereStillWork) 
 TEST_F(TouchTest, TheHelpListsTheTouchControls) {
     const eng::DrawList& drawn = world().Get<eng::Interface>().drawList();
     EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Attack   hold to swing"), nullptr);
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Drag the right side   turn the camera"), nullptr) << "the stick hero";
     EXPECT_EQ(drawn.Find(eng::DrawKind::Label, "WASD / arrows   move"), nullptr);
 }
 
