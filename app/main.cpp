@@ -119,9 +119,13 @@ int main(int argc, char** argv) {
         eng::InstallEngine(world, engine);
         game::Register(world);
 
-        if (o.scene.empty() && !world.buildScenes().empty()) o.scene = world.buildScenes().front();
-        if (!o.scene.empty() && !world.LoadScene(std::string_view(o.scene))) return 2;
-        game::CreateNewHero(world, *game::ControlSchemeFromName(o.scheme));
+        // The game starts at the first scene of the build (the splash, then the title, which
+        // makes the hero); --scene starts a scene directly with a default hero.
+        // A recording of a run from the splash carries no scene, so its replay starts there too.
+        const bool direct = !o.scene.empty();
+        const std::string first = direct || world.buildScenes().empty() ? o.scene : world.buildScenes().front();
+        if (!first.empty() && !world.LoadScene(std::string_view(first))) return 2;
+        if (direct) game::CreateNewHero(world, *game::ControlSchemeFromName(o.scheme));
 
         if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr);
 

@@ -5,7 +5,9 @@
 #include "game/core/register.h"
 #include "game/flow/register.h"
 #include "game/enemies/register.h"
+#include "game/events/register.h"
 #include "game/items/register.h"
+#include "game/quests/register.h"
 #include "game/world/register.h"
 
 namespace game {
@@ -18,6 +20,8 @@ void Register(eng::World& world) {
     control::Register(world);
     enemies::Register(world);
     items::Register(world);
+    quests::Register(world);
+    events::Register(world);
     world::Register(world);
 }
 

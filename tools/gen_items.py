@@ -874,8 +874,10 @@ def status_panel():
 
 def hero_interface():
     return {"name": "HeroInterface", "components": [{"type": "UiTabC", "fields": {
-                "inventory": PANEL, "statusWindow": STATUS, "skillWindow": "obj:HeroInterface/Skills"}}],
-            "children": [inventory_panel(), status_panel(), {"template": "skills/SkillTreePanel", "name": "Skills"}]}
+                "inventory": PANEL, "statusWindow": STATUS, "skillWindow": "obj:HeroInterface/Skills",
+                "questWindow": "obj:HeroInterface/Quests"}}],
+            "children": [inventory_panel(), status_panel(), {"template": "skills/SkillTreePanel", "name": "Skills"},
+                         {"template": "quests/QuestPanel", "name": "Quests"}]}
 
 
 def write_json(path, data, comment=None):
@@ -908,7 +910,7 @@ def main():
     weapon_models()
     os.makedirs(os.path.join(ROOT, "templates", "ui"), exist_ok=True)
     write_json(os.path.join(ROOT, "templates", "ui", "HeroInterface.json"), hero_interface(),
-               "The hero's interface set (UiMasterC spawns it): the inventory (\"i\"), status (\"c\") and skill tree (\"k\") panels.")
+               "The hero's interface set (UiMasterC spawns it): the inventory (\"i\"), status (\"c\"), skill tree (\"k\") and quest (\"q\") panels.")
 
 
 if __name__ == "__main__":

@@ -89,8 +89,35 @@ bool PrefStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+void PrefStore::Record(std::string_view key) {
+    for (KeyRecorder* r = recorder_; r; r = r->outer_) r->keys_.emplace_back(key);
+}
+
+PrefType PrefStore::TypeOf(std::string_view key) const {
+    const Entry* e = Find(key);
+    if (!e) return PrefType::Missing;
+    if (std::holds_alternative<int32_t>(e->value)) return PrefType::Int;
+    if (std::holds_alternative<float>(e->value)) return PrefType::Float;
+    return PrefType::String;
+}
+
+void PrefStore::CopyKey(std::string_view from, std::string_view to) {
+    const Entry* e = Find(from);
+    if (!e) {
+        DeleteKey(to);
+    } else if (const auto* i = std::get_if<int32_t>(&e->value)) {
+        SetInt(to, *i);
+    } else if (const auto* f = std::get_if<float>(&e->value)) {
+        SetFloat(to, *f);
+    } else {
+        std::string text = std::get<std::string>(e->value);  // `to` may be `from`
+        SetString(to, text);
+    }
+}
+
 // Writing the value a key already holds changes nothing and costs no commit.
 void PrefStore::SetInt(std::string_view key, int32_t value) {
+    Record(key);
     auto& kv = Slot(key);
     if (kv.second.present && kv.second.value == Value(value)) return;
     kv.second.value = value;
@@ -98,6 +125,7 @@ void PrefStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
+    Record(key);
     auto& kv = Slot(key);
     if (kv.second.present && kv.second.value == Value(value)) return;
     kv.second.value = value;
@@ -105,6 +133,7 @@ void PrefStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
+    Record(key);
     auto& kv = Slot(key);
     if (auto* s = std::get_if<std::string>(&kv.second.value)) {
         if (kv.second.present && *s == value) return;

@@ -42,6 +42,8 @@ namespace eng {
 
 class Log;
 
+enum class PrefType { Missing, Int, Float, String };
+
 class PrefStore : public System {
 public:
     // Opens (or creates) the store file at `path`; an empty path keeps the store in
@@ -57,11 +59,20 @@ public:
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     bool HasKey(std::string_view key) const;
+    PrefType TypeOf(std::string_view key) const;
+    // Calls f(key) for every key present, in no particular order. f must not write.
+    template <class F>
+    void ForEachKey(F&& f) const {
+        for (const auto& [key, entry] : entries_)
+            if (entry.present) f(std::string_view(key));
+    }
 
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    // Gives `to` the value and type of `from`; deletes `to` when `from` is missing.
+    void CopyKey(std::string_view from, std::string_view to);
     void DeleteAll();
 
     // Commits the pending writes now. Does nothing inside a Transaction (the group
@@ -85,6 +96,27 @@ public:
 
     private:
         PrefStore& store_;
+    };
+
+    // Collects the key of every value set while it is open (a write of the value a key
+    // already holds included, deletions not), in write order; a key set twice appears
+    // twice. Lets a caller copy or check exactly what a multi-key write wrote. Recorders
+    // nest: each sees every value set while it is open.
+    class KeyRecorder {
+    public:
+        KeyRecorder(PrefStore& store, std::vector<std::string>& keys)
+            : store_(store), keys_(keys), outer_(store.recorder_) {
+            store_.recorder_ = this;
+        }
+        ~KeyRecorder() { store_.recorder_ = outer_; }
+        KeyRecorder(const KeyRecorder&) = delete;
+        KeyRecorder& operator=(const KeyRecorder&) = delete;
+
+    private:
+        friend class PrefStore;
+        PrefStore& store_;
+        std::vector<std::string>& keys_;
+        KeyRecorder* outer_;
     };
 
     // The file in use; empty when the store is in memory only.
@@ -126,6 +158,8 @@ private:
     size_t keyCount_ = 0;                  // present entries
     bool clearPending_ = false;            // DeleteAll since the last commit
     int transactionDepth_ = 0;
+    KeyRecorder* recorder_ = nullptr;  // the innermost open recorder
+    void Record(std::string_view key);
     bool failing_ = false;  // the last commit failed
 
     sqlite3* db_ = nullptr;

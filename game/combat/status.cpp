@@ -106,8 +106,9 @@ void StatusC::SaveData() {
 
 void StatusC::AddRecordRows(HeroRecord& record) {
     constexpr auto kSlot = RecordForms::Slot, kBoth = RecordForms::Both;
-    record.Text("Name", kSlot, Member(&StatusC::characterName));
-    record.Int("ID", kSlot, Member(&StatusC::playerID));
+    // The death snapshot keeps them too ("TempName", "TempID"): a retry brings back the same hero.
+    record.Text("Name", kBoth, Member(&StatusC::characterName));
+    record.Int("ID", kBoth, Member(&StatusC::playerID));
     record.Int("PlayerLevel", kBoth, Member(&StatusC::level));
     record.Int("PlayerATK", kBoth, Member(&StatusC::atk));
     record.Int("PlayerDEF", kBoth, Member(&StatusC::def));

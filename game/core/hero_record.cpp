@@ -94,13 +94,14 @@ bool HeroRecord::Write(eng::World& world, eng::GameObject& hero, RecordForm form
     return true;
 }
 
-bool HeroRecord::Read(eng::World& world, eng::GameObject& hero, RecordForm form, RecordPurpose purpose) const {
+bool HeroRecord::Read(eng::World& world, eng::GameObject& hero, RecordForm form, RecordPurpose purpose,
+                      const std::function<bool(const std::string& key)>& only) const {
     if (!ValidForm(world, form)) return false;
     // Rows and hooks that write (a load request cleared, a flag) commit together.
     auto& store = world.Get<eng::PrefStore>();
     eng::PrefStore::Transaction group(store);
     for (const Row& row : rows_)
-        if (Has(row.forms, form)) row.read(store, hero, form, purpose);
+        if (Has(row.forms, form) && (!only || only(row.key))) row.read(store, hero, form, purpose);
     for (const auto& hook : hooks_) hook(hero, purpose);
     return true;
 }

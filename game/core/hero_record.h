@@ -9,7 +9,7 @@
 // Keys come in two forms:
 //   slot form  (a save slot n, 0 to 9): "Key" + n, array elements "Key" + i + n
 //   temp form  (the slot-less death snapshot): "TempKey", array elements "TempKey" + i
-// A row says in which forms it appears: "Name", "PlayerHP" and positions are slot-only.
+// A row says in which forms it appears: "PlayerHP" and positions are slot-only.
 // Slots outside 0 to 9 are refused: "Item" + 1 + 10 and "Item" + 11 + 0 would be one key.
 //
 // The save store writes its own keys ("PreviousSave" + n, "Scene" + n, positions) in the
@@ -118,7 +118,9 @@ public:
     // Reads every row of `form` into `hero`, then the after-read hooks, inside one
     // transaction (for rows or hooks that write). Missing keys read 0, 0.0 or empty
     // text. False (and a log line, nothing read) for a bad slot.
-    bool Read(eng::World& world, eng::GameObject& hero, RecordForm form, RecordPurpose purpose) const;
+    // With `only`, just the rows whose key it accepts (a retry that restores part of the hero).
+    bool Read(eng::World& world, eng::GameObject& hero, RecordForm form, RecordPurpose purpose,
+              const std::function<bool(const std::string& key)>& only = {}) const;
 
     // The key of a scalar row (or an array length) and of array element i in `form`.
     static std::string Key(const std::string& base, RecordForm form);

@@ -2,6 +2,7 @@
 // Shared types of the game: tags, sides and who they hurt, elements, attack types,
 // goods kinds and input names. Every subsystem uses these words.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/core/reflect.h"
@@ -67,6 +68,13 @@ inline constexpr int kPoison = 0, kSilence = 1, kStun = 2, kWebbedUp = 3;
 namespace buff {
 inline constexpr int kBarrier = 1, kMagicBarrier = 2, kBrave = 3, kFaith = 4;
 }
+
+// One dialogue page of four text lines (dialogue, quest givers, character descriptions).
+struct TextDialogue {
+    std::string textLine1, textLine2, textLine3, textLine4;
+
+    static void Reflect(eng::Reflector<TextDialogue>& r) { ENG_FIELDS(r, textLine1, textLine2, textLine3, textLine4); }
+};
 
 // Input names bound in content/input.json.
 namespace input {

@@ -20,7 +20,10 @@ void SpawnPlayerC::Start() {
             world().log.Warning("Please assign Player");
             return;
         }
-        world().Instantiate(player, transform().position(), transform().rotation());
+        eng::GameObject* made = world().Instantiate(player, transform().position(), transform().rotation());
+        if (StatusC* status = made ? made->GetComponent<StatusC>() : nullptr; status && !newHeroName.empty())
+            status->characterName = newHeroName;
+        newHeroName.clear();
         return;
     }
     PlaceArrivingHero(*hero);
@@ -33,8 +36,13 @@ void SpawnPlayerC::Start() {
 void SpawnPlayerC::PlaceArrivingHero(eng::GameObject& hero) {
     auto* status = hero.GetComponent<StatusC>();
     if (!status || onLoadGame) return;
+    if (status->spawnPointName.empty()) return;  // sent nowhere: it stays where it was made
     eng::GameObject* spawnPoint = world().Find(status->spawnPointName);
-    if (!spawnPoint) return;
+    if (!spawnPoint) {
+        world().log.Warning("No spawn point named \"" + status->spawnPointName + "\" in " + world().activeScene() +
+                            "; the hero starts at the spawner");
+        spawnPoint = &gameObject();
+    }
     if (auto* agent = hero.GetComponent<eng::NavMeshAgent>()) {
         agent->ResetPath();
         agent->SetDestination(transform().position());

@@ -1,16 +1,18 @@
-// The base camp never dead-ends: a hero that dies comes back at the spawn point after
-// the fade, as it was, followed by the main camera and the minimap.
+// The base camp never dead-ends: a hero that dies gets the game-over screen, and its
+// retry brings it back at the spawn point as it was, followed by the main camera and
+// the minimap.
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
 #include "game/combat/status.h"
 #include "game/control/cameras.h"
 #include "game/control/minimap_camera.h"
+#include "game/flow/game_over.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
-TEST(BaseCampRespawn, AFallenHeroComesBackAtTheSpawnPointFollowedByTheCameraAndTheMinimap) {
+TEST(BaseCampRespawn, AFallenHeroRetriesAtTheSpawnPointFollowedByTheCameraAndTheMinimap) {
     auto world = test::MakeWorld(3);
     ASSERT_TRUE(world->LoadScene("BaseCamp"));
     auto run = [&](float seconds) {
@@ -22,7 +24,12 @@ TEST(BaseCampRespawn, AFallenHeroComesBackAtTheSpawnPointFollowedByTheCameraAndT
     hero->transform().SetPosition({5, 0.05f, 20});
     hero->GetComponent<game::StatusC>()->exp = 40;
     hero->GetComponent<game::StatusC>()->Death();
-    run(3);
+    run(3.2f);
+    auto* screen = world->FindObjectOfType<game::GameOver>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->menu);
+    screen->LoadData();
+    run(0.1f);
     eng::GameObject* back = world->FindWithTag("Player");
     ASSERT_NE(back, nullptr);
     const eng::Vec3 spawn = world->Find("PlayerSpawnPointC")->transform().position();

@@ -13,11 +13,14 @@ std::shared_ptr<eng::MemoryFileSource> ContentFiles() {
     return std::make_shared<eng::MemoryFileSource>(std::make_shared<eng::DiskFileSource>(ARPG_CONTENT_DIR));
 }
 
-std::unique_ptr<eng::World> MakeWorld(uint64_t seed, std::shared_ptr<eng::MemoryFileSource> files) {
+std::unique_ptr<eng::World> MakeWorld(uint64_t seed, std::shared_ptr<eng::MemoryFileSource> files,
+                                      const std::string& prefsPath) {
     if (!files) files = ContentFiles();
     auto world = std::make_unique<eng::World>(eng::WorldOptions{files, seed});
     world->log.echoLevel = eng::LogLevel::Error;
-    eng::InstallEngine(*world);
+    eng::EngineOptions options;
+    options.prefsPath = prefsPath;
+    eng::InstallEngine(*world, options);
     game::Register(*world);
     return world;
 }

@@ -38,8 +38,10 @@ private:
     int templateCount_ = 0;
 };
 
-// A world of its own, for tests that need two in turn (determinism) or none of the fixture.
-std::unique_ptr<eng::World> MakeWorld(uint64_t seed = 1, std::shared_ptr<eng::MemoryFileSource> files = nullptr);
+// A world of its own, for tests that need two in turn (determinism) or none of the fixture;
+// `prefsPath` puts its PrefStore on that file (memory when empty).
+std::unique_ptr<eng::World> MakeWorld(uint64_t seed = 1, std::shared_ptr<eng::MemoryFileSource> files = nullptr,
+                                      const std::string& prefsPath = {});
 std::shared_ptr<eng::MemoryFileSource> ContentFiles();
 
 }  // namespace test

@@ -172,6 +172,40 @@ TEST_F(PrefStoreTest, DeletedKeysStayDeletedOnDisk) {
     EXPECT_FALSE(s->HasKey("C"));
 }
 
+TEST_F(PrefStoreTest, CopyKeyCarriesValueAndTypeAndARecorderListsWhatWasSet) {
+    eng::PrefStore s(log_);
+    s.SetInt("I", 7);
+    s.SetFloat("F", 2.5f);
+    s.SetString("S", "text");
+    s.SetString("Stale", "x");
+    std::vector<std::string> keys, inner;
+    {
+        eng::PrefStore::KeyRecorder recorder(s, keys);
+        s.SetInt("I", 7);  // unchanged, still recorded
+        {
+            eng::PrefStore::KeyRecorder nested(s, inner);
+            s.SetFloat("F2", 1);
+        }
+        s.DeleteKey("S");
+        s.SetString("S", "again");
+    }
+    s.SetInt("After", 1);
+    EXPECT_EQ(keys, (std::vector<std::string>{"I", "F2", "S"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"F2"}));
+    for (const char* k : {"I", "F", "S"}) s.CopyKey(k, std::string(k) + "copy");
+    s.CopyKey("Missing", "Stale");
+    EXPECT_EQ(s.TypeOf("Icopy"), eng::PrefType::Int);
+    EXPECT_EQ(s.GetInt("Icopy"), 7);
+    EXPECT_EQ(s.TypeOf("Fcopy"), eng::PrefType::Float);
+    EXPECT_EQ(s.GetFloat("Fcopy"), 2.5f);
+    EXPECT_EQ(s.TypeOf("Scopy"), eng::PrefType::String);
+    EXPECT_EQ(s.GetString("Scopy"), "again");
+    EXPECT_EQ(s.TypeOf("Stale"), eng::PrefType::Missing) << "copying a missing key deletes the target";
+    int seen = 0;
+    s.ForEachKey([&](std::string_view k) { seen += k.ends_with("copy"); });
+    EXPECT_EQ(seen, 3);
+}
+
 TEST_F(PrefStoreTest, WritesAreSeenAtOnceAndReachTheFileAtTheEndOfTheFrame) {
     auto game = Open(File());
     game->SetInt("Loadgame", 10);

@@ -3,9 +3,11 @@
 #include <regex>
 #include <sstream>
 
+#include "game/flow/character_data.h"
 #include "game/items/crafting.h"
 #include "game/items/item_data.h"
 #include "game/items/skill_data.h"
+#include "game/quests/quest_data.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -18,37 +20,32 @@ struct Database {
     std::function<std::vector<std::string>(eng::World&)> names;
 };
 
-std::vector<std::string> SkillNames(eng::World& world) {
-    std::vector<std::string> out;
-    eng::GameObject* db = world.templates().TryGet("skills/SkillDatabase").get();
-    if (!db) return out;
-    for (const auto& s : db->GetComponent<game::SkillDataC>()->skill) out.push_back(s.skillName);
-    return out;
-}
-
-// The names of one array of the item database.
-template <class Record>
-std::function<std::vector<std::string>(eng::World&)> ItemNames(std::vector<Record> game::ItemDataC::*array) {
-    return [array](eng::World& world) {
+// The names of the records `records` of component C on the database template `path`.
+template <class C, class R>
+std::function<std::vector<std::string>(eng::World&)> RecordNames(const char* path, std::vector<R> C::*records,
+                                                                  std::string R::*name) {
+    return [=](eng::World& world) {
         std::vector<std::string> out;
-        eng::GameObject* db = world.templates().TryGet("items/ItemDatabase").get();
+        eng::GameObject* db = world.templates().TryGet(path).get();
         if (!db) return out;
-        for (const Record& r : db->GetComponent<game::ItemDataC>()->*array) out.push_back(r.itemName);
+        for (const R& r : db->GetComponent<C>()->*records) out.push_back(r.*name);
         return out;
     };
 }
 
 const Database kDatabases[] = {
-    {"templates/skills/README.md", "## Record numbers", SkillNames},
-    {"templates/items/README.md", "## Record numbers: usable items", ItemNames(&game::ItemDataC::usableItem)},
-    {"templates/items/README.md", "## Record numbers: equipment", ItemNames(&game::ItemDataC::equipment)},
-    {"templates/items/README.md", "## Record numbers: recipes", [](eng::World& world) {
-         std::vector<std::string> out;
-         eng::GameObject* db = world.templates().TryGet("items/RecipeDatabase").get();
-         if (!db) return out;
-         for (const auto& r : db->GetComponent<game::CraftingDataC>()->craftingData) out.push_back(r.itemName);
-         return out;
-     }},
+    {"templates/skills/README.md", "## Record numbers",
+     RecordNames("skills/SkillDatabase", &game::SkillDataC::skill, &game::Skil::skillName)},
+    {"templates/items/README.md", "## Record numbers: usable items",
+     RecordNames("items/ItemDatabase", &game::ItemDataC::usableItem, &game::Usable::itemName)},
+    {"templates/items/README.md", "## Record numbers: equipment",
+     RecordNames("items/ItemDatabase", &game::ItemDataC::equipment, &game::Equip::itemName)},
+    {"templates/items/README.md", "## Record numbers: recipes",
+     RecordNames("items/RecipeDatabase", &game::CraftingDataC::craftingData, &game::CraftData::itemName)},
+    {"templates/quests/README.md", "## Record numbers",
+     RecordNames("quests/QuestDatabase", &game::QuestDataC::questData, &game::Quest::questName)},
+    {"templates/flow/README.md", "## Record numbers",
+     RecordNames("flow/CharacterDatabase", &game::CharacterDataC::player, &game::PlayerData::playerName)},
 };
 
 // The rows "| n | name | ..." under `heading`.

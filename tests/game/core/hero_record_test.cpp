@@ -123,8 +123,11 @@ TEST_F(HeroRecordTest, TheTempFormRoundTripsItsRowsAndLeavesSlotOnlyRowsOut) {
 
     eng::World& b = OpenWorld();
     auto& store = b.Get<eng::PrefStore>();
-    for (const char* key : {"TempName", "TempID", "TempPlayerHP", "Name0", "PlayerLevel0"})
+    for (const char* key : {"TempPlayerHP", "Name0", "PlayerLevel0"})
         EXPECT_FALSE(store.HasKey(key)) << key;
+    // The retry brings back the same hero: name and character number are in the snapshot.
+    EXPECT_EQ(store.GetString("TempName"), "Eliza200");
+    EXPECT_EQ(store.GetInt("TempID"), 201);
     EXPECT_EQ(store.GetInt("TempPlayerLevel"), 202);
     eng::GameObject& expected = Hero();
     Fill(expected, 200);
@@ -132,13 +135,11 @@ TEST_F(HeroRecordTest, TheTempFormRoundTripsItsRowsAndLeavesSlotOnlyRowsOut) {
     EXPECT_EQ(store.GetInt("TempSkillList14"), W(expected).skillListSlot[14]);
 
     eng::GameObject& loaded = Hero();
-    S(loaded).characterName = "Kept";
-    S(loaded).playerID = 7;
     ASSERT_TRUE(HeroRecord::Of(b).Read(b, loaded, RecordForm::Temp(), RecordPurpose::Retry));
     auto& l = S(loaded);
     auto& e = S(expected);
-    EXPECT_EQ(l.characterName, "Kept");
-    EXPECT_EQ(l.playerID, 7);
+    EXPECT_EQ(l.characterName, "Eliza200");
+    EXPECT_EQ(l.playerID, 201);
     EXPECT_EQ(std::tie(l.level, l.atk, l.def, l.matk, l.mdef, l.exp, l.maxExp, l.maxHealth, l.maxMana,
                        l.statusPoint, l.skillPoint),
               std::tie(e.level, e.atk, e.def, e.matk, e.mdef, e.exp, e.maxExp, e.maxHealth, e.maxMana,

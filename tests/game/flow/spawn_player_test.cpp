@@ -48,12 +48,35 @@ TEST_F(SpawnPlayerTest, LeavesALoadedHeroWhereTheSavePutItAndClearsTheFlag) {
     EXPECT_FALSE(game::SpawnPlayerC::onLoadGame);
 }
 
-TEST_F(SpawnPlayerTest, ASpawnPointNoObjectBearsLeavesTheHeroWhereItIs) {
+TEST_F(SpawnPlayerTest, ASpawnPointNoObjectBearsPlacesTheHeroAtTheSpawnerWithALogLine) {
     eng::GameObject& hero = Hero();
     hero.GetComponent<game::StatusC>()->spawnPointName = "Nowhere";
     Spawner();
     Frames(1);
+    EXPECT_EQ(hero.transform().position(), eng::Vec3(1, 0, 1)) << "not the previous scene's coordinates";
+    bool logged = false;
+    for (auto& l : world().log.lines()) logged |= l.text.find("No spawn point named \"Nowhere\"") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(SpawnPlayerTest, AHeroSentNowhereStaysWhereItWasMade) {
+    eng::GameObject& hero = Hero();
+    hero.GetComponent<game::StatusC>()->spawnPointName = "";
+    Spawner();
+    Frames(1);
     EXPECT_EQ(hero.transform().position(), eng::Vec3(50, 0, 50));
+}
+
+TEST_F(SpawnPlayerTest, TheNameTypedOnTheTitleGoesToTheHeroTheSpawnerMakes) {
+    Template(R"({"name": "NewHero", "tag": "Player", "components": [{"type": "StatusC", "fields": {"characterName": "Template"}}]})",
+             "test/new_hero");
+    game::SpawnPlayerC::newHeroName = "Mira";
+    Spawner("\"template:test/new_hero\"");
+    Frames(1);
+    eng::GameObject* hero = world().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->GetComponent<game::StatusC>()->characterName, "Mira");
+    EXPECT_TRUE(game::SpawnPlayerC::newHeroName.empty()) << "only the next hero";
 }
 
 TEST_F(SpawnPlayerTest, TheHerosCameraReplacesTheScenesOwn) {

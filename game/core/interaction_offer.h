@@ -1,0 +1,25 @@
+#pragma once
+// A talker's hold on the hero's interaction prompt: offered while it wants the hero to
+// press E (in range, no box open), withdrawn otherwise. Sync is cheap to call every
+// frame: it changes the prompt only when the wanted state changes.
+#include <string>
+
+#include "engine/core/game_object.h"
+
+namespace game {
+
+class InteractionOffer {
+public:
+    // Offers `message`/`caption` on `hero`'s prompt for `self` while `want`, withdraws it
+    // otherwise. A hero that went away (or changed) loses the offer.
+    void Sync(eng::GameObject* hero, eng::GameObject& self, bool want, const std::string& message,
+              const std::string& caption);
+    // Withdraws the offer, if any.
+    void Withdraw(eng::GameObject& self);
+    bool offered() const { return static_cast<bool>(hero_); }
+
+private:
+    eng::Ref<eng::GameObject> hero_;  // the hero holding the offer
+};
+
+}  // namespace game

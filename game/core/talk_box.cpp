@@ -1,0 +1,39 @@
+#include "game/core/talk_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/gui.h"
+
+namespace game {
+
+void TalkBox::Measure() {
+    const eng::Vec2 screen = eng::gui::ScreenSize();
+    width_ = screen.x;
+    height_ = screen.y;
+    scale_ = std::max(1.0f, height_ / kDesignHeight);
+}
+
+eng::Rect TalkBox::Centred(float dx, float dy, float w, float h) const {
+    return {std::floor(width_ / 2) + dx * scale_, height_ - dy * scale_, w * scale_, h * scale_};
+}
+
+eng::Rect TalkBox::FromLeft(float x, float dy, float w, float h) const {
+    return {x * scale_, height_ - dy * scale_, w * scale_, h * scale_};
+}
+
+const eng::GuiStyle* ScaledStyle::Get(const eng::GuiStyle* style, const TalkBox& box, int skinFontSize) {
+    const float scale = box.scale();
+    if (!style || scale == 1) return style;
+    if (style != source_ || builtScale_ != scale) {
+        source_ = style;
+        builtScale_ = scale;
+        scaled_ = *style;
+        scaled_.fontSize = int(std::lround(float(style->fontSize > 0 ? style->fontSize : skinFontSize) * scale));
+        scaled_.padding.left = int(std::lround(float(style->padding.left) * scale));
+        scaled_.padding.top = int(std::lround(float(style->padding.top) * scale));
+    }
+    return &scaled_;
+}
+
+}  // namespace game

@@ -1,0 +1,271 @@
+#include "game/events/dialogue.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/ui/gui.h"
+#include "game/core/hero.h"
+#include "game/core/interaction.h"
+#include "game/events/event_activator.h"
+
+namespace game {
+
+namespace {
+constexpr Dialogue::Row kBoxLow{335, 300, 335, true, false};
+constexpr Dialogue::Row kBoxHigh{305, 270, 255, false, false};
+constexpr Dialogue::Row kBoxLowUndone{335, 300, 335, true, true};
+constexpr float kLineStep = 30;
+constexpr float kTurnRate = 8;
+constexpr float kPortrait = 150;
+
+// `obj` turned about the vertical axis towards `target` by `t` (1: at once).
+void TurnTowards(eng::Transform& obj, eng::Vec3 target, float t) {
+    eng::Vec3 d = target - obj.position();
+    d.y = 0;
+    if (d.x == 0 && d.z == 0) return;
+    obj.SetRotation(eng::Slerp(obj.rotation(), eng::LookRotation(d), t));
+}
+}  // namespace
+
+DialogueC::DialogueC() : Dialogue(kBoxLow) {}
+DialogueQ::DialogueQ() : Dialogue(kBoxHigh) {}
+DialogueS::DialogueS() : Dialogue(kBoxHigh) {}
+DialogueV::DialogueV() : Dialogue(kBoxLowUndone) {}
+
+template <class T>
+void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
+    ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player, talkFinish,
+               sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i, wordComplete, freezeTime,
+               lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle, letterSound, letterSoundOn,
+               offerPrompt);
+    ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
+}
+void DialogueC::Reflect(eng::Reflector<DialogueC>& r) {
+    ReflectDialogue(r);
+}
+void DialogueQ::Reflect(eng::Reflector<DialogueQ>& r) {
+    ReflectDialogue(r);
+}
+void DialogueS::Reflect(eng::Reflector<DialogueS>& r) {
+    ReflectDialogue(r);
+}
+void DialogueV::Reflect(eng::Reflector<DialogueV>& r) {
+    ReflectDialogue(r);
+}
+
+// ---- the page machine -------------------------------------------------------------------
+
+void Dialogue::NextPage() {
+    if (!enter || EventActivator::onInteracting) return;
+    // One step per frame: the press that opened the talk is not also read as "complete".
+    const long long frame = world().time.frameCount;
+    if (frame == lastStepFrame_) return;
+    lastStepFrame_ = frame;
+
+    if (s == 0 && player) {
+        StopRoutine("ForceRotation");
+        StartRoutine("ForceRotation");
+    }
+    if (begin) {
+        str = wordComplete;
+        begin = false;
+        return;
+    }
+    ++s;
+    if (size_t(s) > message.size()) {
+        Finish();
+        return;
+    }
+    if (freezeTime && !pauseHeld_) pause_.Open(world(), pauseHeld_);
+    talkFinish = false;
+    showGui = true;
+    const TextDialogue& page = message[size_t(s) - 1];
+    AnimateText(page.textLine1, page.textLine2, page.textLine3, page.textLine4);
+}
+
+void Dialogue::Finish() {
+    talkFinish = true;
+    EndTalk();
+    if (eng::GameObject* h = hilang.get()) h->SetActive(false);
+    if (eng::GameObject* m = muncul.get()) m->SetActive(true);
+    if (row_.finishClearsEnter) enter = false;
+    if (sendMsgWhenFinish.empty()) return;
+    if (!sendMsgTarget) sendMsgTarget = &gameObject();
+    sendMsgTarget->SendMessage(sendMsgWhenFinish);
+}
+
+void Dialogue::EndTalk() {
+    showGui = false;
+    begin = false;
+    s = 0;
+    pause_.Close(world(), pauseHeld_);
+}
+
+void Dialogue::SetTalk(eng::GameObject* hero, const std::vector<TextDialogue>& pages,
+                       const std::string& closingMessage) {
+    player = hero;
+    enter = true;
+    message = pages;
+    sendMsgWhenFinish = closingMessage;
+}
+
+void Dialogue::Talking() {
+    if (!player) player = FindHero(world());
+    if (s == 0 && player) {
+        if (world().time.timeScale == 0) return;
+        StopRoutine("ForceRotation");
+        StartRoutine("ForceRotation");
+    }
+    NextPage();
+}
+
+void Dialogue::CloseTalk() {
+    EndTalk();
+}
+
+void Dialogue::AnimateText(std::string strComplete, std::string strComplete2, std::string strComplete3,
+                           std::string strComplete4) {
+    begin = false;
+    i = 0;
+    for (std::string& typed : str) typed.clear();
+    line = 0;
+    wordComplete = {std::move(strComplete), std::move(strComplete2), std::move(strComplete3), std::move(strComplete4)};
+    begin = true;
+}
+
+// ---- turning ----------------------------------------------------------------------------
+
+eng::Routine Dialogue::ForceRotation() {
+    rot = true;
+    co_await eng::Wait(freezeTime ? 0.1f : 1.0f);
+    if (lookAtNpc) LookAtMe();
+    if (npcLookPlayer) LookPlayer();
+    rot = false;
+}
+
+void Dialogue::LookAtMe() {
+    eng::GameObject* hero = player.get();
+    eng::GameObject* model = mainModel.get();
+    if (hero && model) TurnTowards(hero->transform().root(), model->transform().position(), 1);
+}
+
+void Dialogue::LookPlayer() {
+    eng::GameObject* hero = player.get();
+    eng::GameObject* model = mainModel.get();
+    if (hero && model) TurnTowards(model->transform(), hero->transform().position(), 1);
+}
+
+void Dialogue::Turn() {
+    eng::GameObject* hero = player.get();
+    eng::GameObject* model = mainModel.get();
+    if (!rot || !hero || !model) return;
+    const float t = kTurnRate * world().time.unscaledDeltaTime;
+    if (lookAtNpc) TurnTowards(hero->transform().root(), model->transform().position(), t);
+    if (npcLookPlayer) TurnTowards(model->transform(), hero->transform().position(), t);
+}
+
+// ---- typing -----------------------------------------------------------------------------
+
+void Dialogue::Type() {
+    if (!begin) return;
+    if (wait < delay) {
+        wait += world().time.unscaledDeltaTime;
+        return;
+    }
+    const std::string& full = wordComplete[size_t(line)];
+    if (!full.empty() && size_t(i) < full.size()) {
+        str[size_t(line)].push_back(full[size_t(i)]);
+        if (full[size_t(i)] != ' ') PlayLetter();
+        ++i;
+    }
+    wait = 0;
+    if (size_t(i) >= full.size()) {
+        if (line == 3) {
+            begin = false;
+        } else {
+            i = 0;
+            ++line;
+        }
+    }
+}
+
+void Dialogue::PlayLetter() {
+    if (!letterSoundOn || !letterSound) return;
+    if (auto* source = gameObject().GetComponent<eng::AudioSource>()) source->PlayOneShot(*letterSound);
+}
+
+void Dialogue::Update() {
+    Turn();
+    Type();
+    eng::GameObject* hero = player.get();
+    if (offerPrompt) {
+        if (caption_.empty()) caption_ = speakerName.empty() ? "Talk" : "Talk to " + speakerName;
+        offer_.Sync(hero, gameObject(), enter && !showGui, "Talking", caption_);
+    }
+    // While a page is open the game may be paused and the hero's prompt silent: E and
+    // Return turn pages here.
+    if (!PageOpen()) return;
+    const eng::Input& keys = world().Get<eng::Input>();
+    if (keys.GetKeyDown("e") || keys.GetKeyDown("return")) NextPage();
+}
+
+// ---- the volume -------------------------------------------------------------------------
+
+void Dialogue::OnTriggerEnter(eng::Collider& other) {
+    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    s = 0;
+    talkFinish = false;
+    player = &other.gameObject();
+    enter = true;
+}
+
+void Dialogue::OnTriggerExit(eng::Collider& other) {
+    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    enter = false;
+    EndTalk();
+    offer_.Withdraw(gameObject());
+    if (!row_.leavingUndoes) return;
+    if (eng::GameObject* h = hilang.get()) h->SetActive(true);
+    if (eng::GameObject* m = muncul.get()) m->SetActive(false);
+}
+
+void Dialogue::OnDisable() {
+    offer_.Withdraw(gameObject());
+    if (showGui) EndTalk();
+}
+
+// ---- drawing ----------------------------------------------------------------------------
+
+void Dialogue::OnGUI() {
+    eng::GameObject* hero = player.get();
+    if (!hero) return;
+    box_.Measure();
+    namespace gui = eng::gui;
+    // The hero's prompt (its button on touch) is the talk button where the hero carries one.
+    if (enter && !showGui && !PromptOf(*hero)) {
+        if (gui::Button(box_.Centred(-100, 200, 300, 148), button.get(), "talk")) NextPage();
+    }
+    if (!PageOpen()) return;
+    // The page button lies under the box's picture and text, so its face does not hide them.
+    const bool turn = gui::Button(box_.Centred(-308, row_.pageButtonY, 615, 220), next.get(), "talk");
+    const eng::Rect frame = box_.Centred(-308, row_.boxY, 615, 220);
+    if (portrait)
+        gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, row_.boxY - 35, kPortrait, kPortrait), portrait.get());
+    if (textWindow)
+        gui::DrawTexture(frame, textWindow.get());
+    else
+        gui::Box(frame, "");
+    const int skinSize = gui::skin().fontSize;
+    if (!speakerName.empty())
+        gui::Label(box_.Centred(-300, row_.boxY + 34, 400, 34), speakerName,
+                   nameStyle_.Get(nameStyle.get(), box_, skinSize));
+    const eng::GuiStyle* lineStyle = lineStyle_.Get(textStyle.get(), box_, skinSize);
+    for (int k = 0; k < 4; ++k)
+        gui::Label(box_.Centred(-263, row_.lineY - kLineStep * float(k), 500, 200), str[size_t(k)], lineStyle);
+    if (turn) NextPage();
+}
+
+}  // namespace game

@@ -1,0 +1,401 @@
+#include "game/quests/quest_client.h"
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/ui/gui.h"
+#include "game/core/hero.h"
+#include "game/core/interaction.h"
+#include "game/core/paged_talk.h"
+#include "game/quests/quest_data.h"
+#include "game/quests/quest_stat.h"
+
+namespace game {
+
+bool StartQuestCondition::Holds(int value) const {
+    switch (condition) {
+        case Qcheck::Bigger:
+            return value > useValue;
+        case Qcheck::Below:
+            return value < useValue;
+        case Qcheck::Equal:
+            return value == useValue;
+    }
+    return false;
+}
+
+void StartQuestCondition::Reflect(eng::Reflector<StartQuestCondition>& r) {
+    ENG_FIELDS(r, enable, id, useValue, condition);
+}
+
+template <class T>
+void QuestClient::ReflectClient(eng::Reflector<T>& r) {
+    ENG_FIELDS(r, questId, questData, button, next, textWindow, hilang, muncul, hilangabis, munculabis, enter, showGui,
+               showError, s, player, talkText, ongoingQuestText, finishQuestText, alreadyFinishText, errorLog,
+               textStyle, acceptQuest, trigger, thisActive, questFinish, speakerName, portrait, nameStyle);
+    ENG_METHODS(r, CheckQuestCondition, CloseTalk, AcceptQuest);
+}
+
+void QuestClientC::Reflect(eng::Reflector<QuestClientC>& r) {
+    ReflectClient(r);
+    ENG_FIELDS(r, accept, reject, talk, beforeStartText, textLength, showText, showText2, showText3, showText4,
+               cannotTakeQuest, spawnPrefabWhenAccept, spawnPoint, alreadySpawn, startConditionProgress,
+               startConditionEvent, str, line, wordComplete, begin, i, wait, delay);
+    ENG_METHODS(r, NextPage, CheckStartCondition, TalkOnly, TakeQuest, FinishQuest, Talking, Activate);
+}
+
+void QuestClientS::Reflect(eng::Reflector<QuestClientS>& r) {
+    ReflectClient(r);
+    ENG_FIELDS(r, sendMsgWhenTakeQuest, sendMsgWhenQuestComplete);
+    ENG_METHODS(r, SetDialogue, TakeQuest, FinishQuest);
+}
+
+// ---- the log ----------------------------------------------------------------------------
+
+QuestStatC* QuestClient::Log() const {
+    eng::GameObject* hero = player.get();
+    return hero ? hero->GetComponent<QuestStatC>() : nullptr;
+}
+
+const Quest* QuestClient::Record() const {
+    eng::GameObject* db = questData.get();
+    const QuestDataC* data = db ? db->GetComponent<QuestDataC>() : nullptr;
+    if (!data) {
+        const QuestStatC* log = Log();
+        data = log ? log->Database() : nullptr;
+    }
+    return data && data->Has(questId) ? data->Find(questId) : nullptr;
+}
+
+bool QuestClient::Cleared() const {
+    const Quest* q = Record();
+    return q && size_t(questId) < QuestStatC::questProgress.size() &&
+           QuestStatC::questProgress[size_t(questId)] >= q->finishProgress + QuestStatC::kClearedMargin;
+}
+
+// ---- shared steps -----------------------------------------------------------------------
+
+bool QuestClient::FirstStepThisFrame() {
+    const long long frame = world().time.frameCount;
+    if (frame == lastStepFrame_) return false;
+    lastStepFrame_ = frame;
+    return true;
+}
+
+void QuestClient::Pause() {
+    if (!pauseHeld_) pause_.Open(world(), pauseHeld_);
+}
+
+void QuestClient::EndTalk() {
+    showGui = false;
+    s = 0;
+    pause_.Close(world(), pauseHeld_);
+}
+
+void QuestClient::CloseTalk() {
+    EndTalk();
+}
+
+bool QuestClient::HandIn() {
+    QuestStatC* log = Log();
+    const Quest* q = Record();
+    // Paid once: a quest already cleared (or never taken) is no longer in the log.
+    if (!log || !q || !log->CheckQuestSlot(questId) || log->CheckQuestProgress(questId) < q->finishProgress)
+        return false;
+    if (eng::GameObject* db = questData.get(); QuestDataC* data = db ? db->GetComponent<QuestDataC>() : log->Database())
+        data->QuestClear(questId, player.get());
+    log->Clear(questId);
+    world().log.Info("Clear");
+    questFinish = true;
+    acceptQuest = false;
+    if (eng::GameObject* h = hilangabis.get()) h->SetActive(false);
+    if (eng::GameObject* m = munculabis.get()) m->SetActive(true);
+    return true;
+}
+
+void QuestClient::CheckQuestCondition() {
+    HandIn();
+}
+
+eng::Routine QuestClient::AcceptQuest() {
+    QuestStatC* log = Log();
+    if (!log) co_return;
+    if (log->AddQuest(questId)) {
+        showError = true;
+        co_await eng::Wait(1);
+        showError = false;
+        co_return;
+    }
+    acceptQuest = log->CheckQuestSlot(questId);
+    OnAccepted();
+    if (eng::GameObject* h = hilang.get()) h->SetActive(false);
+    if (eng::GameObject* m = muncul.get()) m->SetActive(true);
+}
+
+bool QuestClient::ActivateQuest(eng::GameObject* p) {
+    player = p;
+    if (QuestStatC* log = Log()) acceptQuest = log->CheckQuestSlot(questId);
+    thisActive = false;
+    trigger = false;
+    Step();
+    return questFinish;
+}
+
+// ---- the volume and the key -------------------------------------------------------------
+
+void QuestClient::OnTriggerEnter(eng::Collider& other) {
+    if (!trigger || !other.gameObject().CompareTag(tags::kPlayer)) return;
+    s = 0;
+    player = &other.gameObject();
+    if (QuestStatC* log = Log()) acceptQuest = log->CheckQuestSlot(questId);
+    enter = true;
+    thisActive = true;
+}
+
+// Only the hero leaving ends its talk: an ally or a monster walking out changes nothing.
+void QuestClient::OnTriggerExit(eng::Collider& other) {
+    if (!trigger || !other.gameObject().CompareTag(tags::kPlayer)) return;
+    enter = false;
+    EndTalk();
+    thisActive = false;
+    showError = false;
+    offer_.Withdraw(gameObject());
+}
+
+void QuestClient::OnDisable() {
+    offer_.Withdraw(gameObject());
+    if (showGui) EndTalk();
+}
+
+void QuestClient::Update() {
+    if (caption_.empty()) caption_ = speakerName.empty() ? "Talk" : "Talk to " + speakerName;
+    const bool ready = enter && thisActive && !showError;
+    offer_.Sync(player.get(), gameObject(), ready && !BoxOpen(), StepMessage(), caption_);
+    if (!ready) return;
+    const eng::Input& keys = world().Get<eng::Input>();
+    if (keys.GetKeyDown("e") || (BoxOpen() && keys.GetKeyDown("return"))) Step();
+}
+
+void QuestClient::DrawSpeaker(float boxY, const std::string& title) {
+    namespace gui = eng::gui;
+    constexpr float kPortrait = 150;
+    const int skinSize = gui::skin().fontSize;
+    const eng::GuiStyle* style = nameStyle_.Get(nameStyle.get(), box_, skinSize);
+    if (portrait) gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, boxY - 35, kPortrait, kPortrait), portrait.get());
+    if (!speakerName.empty()) gui::Label(box_.Centred(-300, boxY + 34, 280, 34), speakerName, style);
+    if (!title.empty()) gui::Label(box_.Centred(-10, boxY + 34, 310, 34), title, style);
+}
+
+void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok) {
+    namespace gui = eng::gui;
+    if (textWindow)
+        gui::DrawTexture(frame, textWindow.get());
+    else
+        gui::Box(frame, "");
+    gui::Label(text, errorLog, lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
+    if (gui::Button(ok, "OK")) showError = false;
+}
+
+// ---- QuestClientC -----------------------------------------------------------------------
+
+void QuestClientC::CheckStartCondition() {
+    if (startConditionProgress.enable) {
+        cannotTakeQuest = true;
+        const auto id = size_t(startConditionProgress.id);
+        if (id < QuestStatC::questProgress.size() && startConditionProgress.Holds(QuestStatC::questProgress[id]))
+            cannotTakeQuest = false;
+    }
+    // With both enabled, the event condition alone decides.
+    if (startConditionEvent.enable) {
+        cannotTakeQuest = true;
+        const auto id = size_t(startConditionEvent.id);
+        if (id < QuestStatC::eventId.size() && startConditionEvent.Holds(QuestStatC::eventId[id]))
+            cannotTakeQuest = false;
+    }
+}
+
+void QuestClientC::ShowPage(Pages set, const std::vector<TextDialogue>& pages) {
+    pages_ = set;
+    textLength = int(pages.size());
+    if (s < textLength) {
+        const TextDialogue& page = pages[size_t(s)];
+        showText = page.textLine1;
+        showText2 = page.textLine2;
+        showText3 = page.textLine3;
+        showText4 = page.textLine4;
+    }
+    ++s;
+}
+
+void QuestClientC::NextPage() {
+    if (!FirstStepThisFrame()) return;
+    QuestStatC* log = Log();
+    const Quest* q = Record();
+    if (!log || !q) return;
+    // Each talk starts from what the log holds now.
+    if (s == 0) acceptQuest = log->CheckQuestSlot(questId);
+    CheckStartCondition();
+    const int a = log->CheckQuestProgress(questId);
+    if (Cleared()) {
+        ShowPage(Pages::Cleared, alreadyFinishText);
+        world().log.Info("Already Clear");
+        TalkOnly();
+    } else if (!acceptQuest && !cannotTakeQuest) {
+        ShowPage(Pages::Offer, talkText);
+        TakeQuest();
+    } else if (!acceptQuest) {
+        ShowPage(Pages::BeforeStart, beforeStartText);
+        TalkOnly();
+    } else if (a >= q->finishProgress) {
+        ShowPage(Pages::Finish, finishQuestText);
+        FinishQuest();
+    } else {
+        ShowPage(Pages::Ongoing, ongoingQuestText);
+        TalkOnly();
+    }
+}
+
+void QuestClientC::TalkOnly() {
+    if (s > textLength) {
+        EndTalk();
+    } else if (enter) {
+        Pause();
+        showGui = true;
+    }
+}
+
+void QuestClientC::TakeQuest() {
+    if (s <= textLength) {
+        TalkOnly();
+        return;
+    }
+    showGui = false;
+    StartRoutine(AcceptQuest());
+    EndTalk();
+}
+
+void QuestClientC::FinishQuest() {
+    if (s <= textLength) {
+        TalkOnly();
+        return;
+    }
+    EndTalk();
+    HandIn();
+}
+
+void QuestClientC::OnAccepted() {
+    if (!spawnPrefabWhenAccept || alreadySpawn) return;
+    const eng::Transform& at = spawnPoint ? spawnPoint->transform() : transform();
+    if (eng::GameObject* made = world().Instantiate(spawnPrefabWhenAccept, at.position(), at.rotation()))
+        made->name = spawnPrefabWhenAccept.get()->name;
+    world().log.Info("Spawned");
+    alreadySpawn = true;
+}
+
+void QuestClientC::Talking() {
+    if (!enter || showGui) return;
+    Pause();
+    showGui = true;
+}
+
+void QuestClientC::Activate() {
+    if (enter && thisActive && !showError) NextPage();
+}
+
+void QuestClientC::OnGUI() {
+    eng::GameObject* hero = player.get();
+    if (!hero) return;
+    namespace gui = eng::gui;
+    box_.Measure();
+    // The hero's prompt (its button on touch) stands for the talk and accept buttons.
+    if (enter && !showGui && !showError && trigger && !PromptOf(*hero)) {
+        if (gui::Button(box_.Centred(-120, 220, 300, 150), button.get())) NextPage();
+        if (gui::Button(box_.Centred(-120, 220, 300, 150), accept.get())) NextPage();
+        if (gui::Button(box_.Centred(-240, 220, 300, 150), reject.get())) EndTalk();
+    }
+    if (showError) {
+        DrawError(box_.Centred(-308, 355, 615, 220), box_.Centred(-263, 320, 500, 200),
+                  box_.Centred(150, 200, 140, 60));
+        return;
+    }
+    if (!showGui || s > textLength) return;
+    const eng::Rect frame = box_.Centred(-308, 355, 615, 220);
+    // The page button lies under the box's picture and text, so its face does not hide them.
+    const bool turn = gui::Button(frame, next.get(), "Next");
+    if (textWindow)
+        gui::DrawTexture(frame, textWindow.get());
+    else
+        gui::Box(frame, "");
+    const eng::GuiStyle* style = lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize);
+    const Quest* q = pages_ == Pages::Offer ? Record() : nullptr;
+    if (q && (title_.size() < 7 || title_.compare(7, std::string::npos, q->questName) != 0))
+        title_ = "Quest: " + q->questName;
+    DrawSpeaker(355, q ? title_ : std::string());
+    const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
+    for (int k = 0; k < 4; ++k) gui::Label(box_.Centred(-263, 320 - 30 * float(k), 500, 200), *lines[k], style);
+    if (turn) NextPage();
+}
+
+// ---- QuestClientS -----------------------------------------------------------------------
+
+bool QuestClientS::BoxOpen() const {
+    const PagedTalk* talk = gameObject().GetComponent<PagedTalk>();
+    return talk && talk->PageOpen();
+}
+
+void QuestClientS::SetDialogue() {
+    PagedTalk* talk = gameObject().GetComponent<PagedTalk>();
+    if (!player) player = FindHero(world());
+    QuestStatC* log = Log();
+    const Quest* q = Record();
+    if (!talk || !log || !q) return;
+    // Each talk starts from what the log holds now.
+    if (!BoxOpen()) acceptQuest = log->CheckQuestSlot(questId);
+    if (Cleared()) {
+        talk->SetTalk(player.get(), alreadyFinishText, "");
+        talk->NextPage();
+        world().log.Info("Already Clear");
+        return;
+    }
+    const int a = log->CheckQuestProgress(questId);
+    if (!acceptQuest)
+        talk->SetTalk(player.get(), talkText, "TakeQuest");
+    else if (a < q->finishProgress)
+        talk->SetTalk(player.get(), ongoingQuestText, "");
+    else
+        talk->SetTalk(player.get(), finishQuestText, "FinishQuest");
+    talk->NextPage();
+}
+
+void QuestClientS::TakeQuest() {
+    showGui = false;
+    StartRoutine(AcceptQuest());
+    enter = false;
+    EndTalk();
+}
+
+void QuestClientS::FinishQuest() {
+    showGui = false;
+    if (HandIn() && !sendMsgWhenQuestComplete.empty()) gameObject().SendMessage(sendMsgWhenQuestComplete);
+    enter = false;
+    EndTalk();
+}
+
+void QuestClientS::OnAccepted() {
+    if (!sendMsgWhenTakeQuest.empty()) gameObject().SendMessage(sendMsgWhenTakeQuest);
+}
+
+void QuestClientS::OnGUI() {
+    eng::GameObject* hero = player.get();
+    if (!hero) return;
+    namespace gui = eng::gui;
+    box_.Measure();
+    if (enter && !BoxOpen() && !showError && thisActive && !PromptOf(*hero)) {
+        if (gui::Button(box_.Centred(-100, 200, 300, 150), button.get())) SetDialogue();
+    }
+    if (showError)
+        DrawError(box_.FromLeft(80, 355, 615, 220), box_.FromLeft(125, 320, 500, 200), box_.FromLeft(590, 200, 80, 30));
+}
+
+}  // namespace game

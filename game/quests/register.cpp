@@ -1,0 +1,27 @@
+#include "game/quests/register.h"
+
+#include "game/core/hero_record.h"
+#include "game/quests/quest_client.h"
+#include "game/quests/quest_data.h"
+#include "game/quests/quest_panel.h"
+#include "game/quests/quest_progressive.h"
+#include "game/quests/quest_stat.h"
+#include "game/quests/quest_trigger.h"
+
+namespace game::quests {
+
+void Register(eng::World& world) {
+    eng::Registry& r = world.registry();
+    ENG_COMPONENT(r, QuestDataC);
+    ENG_COMPONENT(r, QuestStatC);
+    ENG_COMPONENT(r, QuestUiCanvasC);
+    ENG_COMPONENT(r, QuestClientC);
+    ENG_COMPONENT(r, QuestClientS);
+    ENG_COMPONENT(r, QuestTriggerC);
+    ENG_COMPONENT(r, QuestTriggerS);
+    ENG_COMPONENT(r, QuestProgressiveC);
+    r.AddClassReset([log = &world.log] { QuestStatC::ResetClassValues(log); });
+    QuestStatC::AddRecordRows(HeroRecord::Of(world));
+}
+
+}  // namespace game::quests
