@@ -12,6 +12,7 @@
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/core/hero.h"
+#include "game/flow/save_load.h"
 #include "game/items/inventory.h"
 #include "game/items/skill_window.h"
 #include "game/items/status_window.h"
@@ -40,11 +41,13 @@ protected:
         ASSERT_NE(set, nullptr);
     }
 
-    // What is drawn this frame, clipped to its window, reaching outside the screen.
-    std::string Outside() {
+    // What is drawn this frame (only its buttons with `buttonsOnly`), clipped to its window,
+    // reaching outside the screen.
+    std::string Outside(bool buttonsOnly = false) {
         const float w = float(world().screen.width) + 0.5f, h = float(world().screen.height) + 0.5f;
         std::ostringstream out;
         for (const eng::DrawRecord* r : list().records()) {
+            if (buttonsOnly && r->kind != eng::DrawKind::Button) continue;
             eng::Rect a = r->rect;
             if (r->clipped) {
                 const float x0 = std::max(a.x, r->clip.x), y0 = std::max(a.y, r->clip.y);
@@ -114,6 +117,16 @@ TEST_P(InterfaceFit, EveryWindowAndTheHeadsUpDisplayStayOnScreen) {
     auto* status = hero->GetComponent<game::StatusWindowC>();
     ASSERT_NE(status, nullptr);
     Check("the status window", "Status", [&] { status->OnOffMenu(); });
+
+    // The pause menu's backdrop is a tall picture the screen cuts off; its buttons fit.
+    if (auto* store = hero->GetComponent<game::SaveLoad>()) {
+        store->OnOffMenu();
+        Frames(2);
+        ASSERT_TRUE(store->menu);
+        EXPECT_NE(list().FindByStyle(eng::DrawKind::Button, "Save Game"), nullptr);
+        EXPECT_EQ(Outside(true), "") << "the pause menu";
+        store->OnOffMenu();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, InterfaceFit,
