@@ -1,9 +1,9 @@
 // arpg: the game. With --headless it runs the same simulation with no window.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <climits>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/hash.h"
 #include "engine/engine.h"
@@ -46,32 +46,27 @@ std::vector<std::pair<std::string, std::string>> LaunchOptions(const Options& o)
     return options;
 }
 
-int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay) {
+int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay, eng::RecordingFile* recording) {
     if (replay) {
         eng::InputPlayer player(std::move(*replay));
         while ((o.frames <= 0 || player.framesPlayed() < o.frames) && player.StepFrame(world)) {
         }
     } else {
-        std::unique_ptr<std::ofstream> out;
-        std::unique_ptr<eng::InputRecorder> recorder;
-        if (!o.record.empty()) {
-            out = std::make_unique<std::ofstream>(o.record);
-            recorder = std::make_unique<eng::InputRecorder>(world, o.seed, LaunchOptions(o));
-            recorder->sink = [&out](std::string_view text) { out->write(text.data(), std::streamsize(text.size())); };
-        }
         int frames = o.frames > 0 ? o.frames : 600;
         for (int i = 0; i < frames; ++i) world.Step(o.dt);
     }
+    if (recording && !recording->ok()) return 2;  // the log has said why
     PrintSummary(world);
     return 0;
 }
 
-std::optional<eng::InputSession> ReadReplay(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw eng::LoadError(path + ": cannot read the recording");
-    std::stringstream text;
-    text << in.rdbuf();
-    return eng::InputSession::Parse(text.str(), path);
+// A frame step of 0.001 to 0.5 seconds. A plain range check lets NaN through.
+std::string CheckFrameStep(const std::string& text) {
+    float v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !(v >= 0.001f && v <= 0.5f))
+        return "a frame step is a number from 0.001 to 0.5 seconds, not " + text;
+    return {};
 }
 
 }  // namespace
@@ -81,10 +76,10 @@ int main(int argc, char** argv) {
     CLI::App app{"arpg: a 3D action role-playing game"};
     app.add_flag("--headless", o.headless, "Run the simulation without a window or sound");
     app.add_option("--scene", o.scene, "Scene to start in (a name from content/build.json)");
-    app.add_option("--frames", o.frames, "Number of frames to run, then exit");
+    app.add_option("--frames", o.frames, "Number of frames to run, then exit")->check(CLI::Range(0, INT_MAX));
     app.add_option("--seed", o.seed, "Seed of the world's random generator");
     app.add_option("--prefs", o.prefs, "PrefStore file (default: the user's data folder)");
-    app.add_option("--dt", o.dt, "Frame step in seconds for headless runs")->check(CLI::Range(0.001f, 0.5f));
+    app.add_option("--dt", o.dt, "Frame step in seconds for headless runs")->check(CLI::Validator(CheckFrameStep, "SECONDS in [0.001, 0.5]"));
     app.add_option("--content", o.content, "Content folder");
     app.add_option("--screenshot", o.screenshot, "Render frame N (--frames, default 1) to this PNG and exit");
     app.add_flag("--touch", o.touch, "Show the on-screen controls; the mouse acts as one finger");
@@ -98,7 +93,7 @@ int main(int argc, char** argv) {
     try {
         std::optional<eng::InputSession> replay;
         if (!o.replay.empty()) {
-            replay = ReadReplay(o.replay);
+            replay = eng::InputSession::ReadFile(o.replay);
             o.seed = replay->seed;
             // The recording's own start wins over defaults; options given on the command line win over it.
             if (!app.count("--scene") && !replay->Option("scene").empty()) o.scene = replay->Option("scene");
@@ -119,15 +114,25 @@ int main(int argc, char** argv) {
         eng::InstallEngine(world, engine);
         game::Register(world);
 
+        if (world.buildScenes().empty()) {
+            std::fprintf(stderr, files->Read("build.json") ? "arpg: %s/build.json lists no scenes\n"
+                                                           : "arpg: %s has no build.json (the list of scenes)\n",
+                         paths.content.string().c_str());
+            return 2;
+        }
         // The game starts at the first scene of the build (the splash, then the title, which
         // makes the hero); --scene starts a scene directly with a default hero.
         // A recording of a run from the splash carries no scene, so its replay starts there too.
         const bool direct = !o.scene.empty();
-        const std::string first = direct || world.buildScenes().empty() ? o.scene : world.buildScenes().front();
-        if (!first.empty() && !world.LoadScene(std::string_view(first))) return 2;
+        const std::string first = direct ? o.scene : world.buildScenes().front();
+        // Opened before anything runs, so a target that cannot be written stops the run at once.
+        std::unique_ptr<eng::RecordingFile> recording;
+        if (o.headless && !o.record.empty())
+            recording = std::make_unique<eng::RecordingFile>(world, o.record, o.seed, LaunchOptions(o));
+        if (!world.LoadScene(std::string_view(first))) return 2;
         if (direct) game::CreateNewHero(world, *game::ControlSchemeFromName(o.scheme));
 
-        if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr);
+        if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr, recording.get());
 
         eng::WindowOptions w;
         w.frames = o.frames;

@@ -685,7 +685,8 @@ def crafting_station():
              mesh("Flask", "Sphere", "#2f6fe0", [0.4, 0.98, 0.1], [0.2, 0.2, 0.2]),
              mesh("Bowl", "Cylinder", "#c8b08a", [0.55, 0.9, -0.2], [0.26, 0.04, 0.26])]
     return {"name": "CraftingStation", "components": [
-        {"type": "CraftingC", "fields": {"craftingListId": list(range(1, len(RECIPES))),
+        # Nine: the window shows nine rows and has no pages. The charm is brewed at the alchemy table.
+        {"type": "CraftingC", "fields": {"craftingListId": [1, 2, 3, 4, 5, 6, 7, 9, 10],
                                          "itemDatabase": "obj:CraftingStation/ItemDatabase",
                                          "craftingDatabase": "obj:CraftingStation/RecipeDatabase",
                                          "uiSkin": "skin:skills"}},
@@ -880,6 +881,199 @@ def hero_interface():
                          {"template": "quests/QuestPanel", "name": "Quests"}]}
 
 
+# ---- the panel shop and the panel crafting table ---------------------------------------------------
+
+def bind(target, component, operation, arg=None, kind="int"):
+    c = {"target": target, "component": component, "operation": operation}
+    if arg is not None:
+        c[kind] = arg
+    return c
+
+
+def button(name, pos, size, label, calls, colour="#2d3a5c", font=18):
+    return widget(name, pos, size, [{"type": "Image", "fields": {"color": colour}},
+                                    {"type": "Button", "fields": {"onClick": calls}}],
+                  [text("Label", (0, 0), size, label, font)])
+
+
+def panel(name, size, children, colour="#141a2bf4"):
+    """A hidden panel the buttons show and hide through its PanelSwitchC."""
+    o = widget(name, (0, 30), size, [{"type": "Image", "fields": {"color": colour}}, {"type": "PanelSwitchC"}], children)
+    o["active"] = False
+    return o
+
+
+def show(path):
+    return bind(path, "PanelSwitchC", "Show")
+
+
+def hide(path):
+    return bind(path, "PanelSwitchC", "Hide")
+
+
+def quantity_field(root, path, owner, component):
+    """The quantity: a typed number (kept in range by the shop), "-" and "+" beside it."""
+    return [text("QuantityLabel", (-120, 0), (110, 34), "Quantity", 18, "#c9c2b4", "MiddleRight"),
+            button("Minus", (-30, 0), (40, 40), "-", [bind(owner, component, "QuantitySubtract", 1)]),
+            widget("Field", (30, 0), (60, 40), [
+                {"type": "Image", "fields": {"color": "#f4efe2"}},
+                {"type": "InputField", "fields": {"text": "1", "characterLimit": 2, "contentType": "IntegerNumber",
+                                                  "textComponent": path + "/Field/Text",
+                                                  "onEndEdit": [bind(owner, component, "QuantityInput")]}}],
+                   [text("Text", (0, 0), (56, 36), "1", 20, "#141a2b")]),
+            button("Plus", (90, 0), (40, 40), "+", [bind(owner, component, "QuantityPlus", 1)])]
+
+
+SHOP_ROWS = 5
+
+
+def shop_panel(owner, title):
+    """The retained widgets of a ShopCanvasC on `owner`: the mode menu, the goods (or bag) rows
+    with pages and cash, the buy and sell confirmations and the error box."""
+    root = owner + "/Panel"
+    c = "ShopCanvasC"
+    menu = panel("Menu", (420, 330), [
+        text("Title", (0, 120), (400, 40), title, 28, "#ffc857"),
+        button("Buy", (0, 50), (260, 52), "Buy", [bind(owner, c, "SwitchMode", 0), hide(root + "/Menu"), show(root + "/Goods")]),
+        button("SellItems", (0, -12), (260, 52), "Sell Items",
+               [bind(owner, c, "SwitchMode", 1), hide(root + "/Menu"), show(root + "/Goods")]),
+        button("SellEquipment", (0, -74), (260, 52), "Sell Equipment",
+               [bind(owner, c, "SwitchMode", 2), hide(root + "/Menu"), show(root + "/Goods")]),
+        button("Close", (0, -136), (160, 44), "Leave", [bind(owner, c, "CloseMenu"), hide(root + "/Menu")], "#8a2a2a")])
+    rows = []
+    for k in range(SHOP_ROWS):
+        y = 170 - 80 * k
+        rows += [widget("Icon%d" % k, (-290, y), (70, 70), [{"type": "Image", "fields": {"color": "#ffffff"}},
+                                                           {"type": "Button", "fields": {"onClick": [bind(owner, c, "ButtonClick", k)]}}]),
+                 text("Name%d" % k, (-90, y + 16), (300, 28), "", 19, "#ffe6a8", "MiddleLeft"),
+                 text("Desc%d" % k, (-90, y - 16), (300, 32), "", 13, "#c9c2b4", "MiddleLeft"),
+                 text("Price%d" % k, (230, y), (140, 30), "", 19, "#ffc857", "MiddleLeft")]
+    goods = panel("Goods", (760, 540), [
+        text("Title", (0, 232), (400, 40), title, 26, "#ffc857"),
+        button("Close", (340, 232), (48, 48), "X", [bind(owner, c, "CloseMenu"), hide(root + "/Goods")], "#8a2a2a", 24)] + rows + [
+        button("Previous", (-80, -228), (48, 44), "<", [bind(owner, c, "PreviousPage")]),
+        text("Page", (0, -228), (80, 40), "1", 22),
+        button("Next", (80, -228), (48, 44), ">", [bind(owner, c, "NextPage")]),
+        text("Cash", (-270, -228), (200, 40), "", 22, "#ffc857", "MiddleLeft"),
+        button("Back", (290, -228), (120, 44), "Back", [hide(root + "/Goods"), show(root + "/Menu")])])
+
+    def confirmation(name, verb, operation):
+        path = root + "/" + name
+        return panel(name, (440, 250), [
+            text("Caption", (-60, 80), (160, 36), "Price", 22, "#c9c2b4", "MiddleRight"),
+            text("PriceText", (60, 80), (160, 36), "", 24, "#ffc857", "MiddleLeft")] +
+            quantity_field(root, path, owner, c) + [
+            button(verb, (-90, -80), (140, 48), verb, [bind(owner, c, operation), hide(path), show(root + "/Goods")], "#3f7a3c"),
+            button("Cancel", (90, -80), (140, 48), "Cancel", [hide(path), show(root + "/Goods")], "#8a2a2a")])
+
+    error = panel("Error", (400, 180), [text("Text", (0, 30), (380, 40), "", 24, "#ff8a7a"),
+                                        button("OK", (0, -50), (120, 44), "OK", [hide(root + "/Error")])], "#2b1414f8")
+    children = [menu, goods, confirmation("BuyConfirm", "Buy", "ShopBuy"),
+                confirmation("SellConfirm", "Sell", "ShopSell"), error]
+    fields = {"shupUi": [{"itemIcons": "%s/Goods/Icon%d" % (root, k), "itemNameText": "%s/Goods/Name%d" % (root, k),
+                          "priceText": "%s/Goods/Price%d" % (root, k), "descriptionText": "%s/Goods/Desc%d" % (root, k)}
+                         for k in range(SHOP_ROWS)],
+              "menuPanel": root + "/Menu", "shopPanel": root + "/Goods", "buyErrorPanel": root + "/Error",
+              "cashText": root + "/Goods/Cash", "buyErrorText": root + "/Error/Text", "pageText": root + "/Goods/Page",
+              "buyConfirmation": {"basePanel": root + "/BuyConfirm", "priceText": root + "/BuyConfirm/PriceText",
+                                  "inputField": root + "/BuyConfirm/Field"},
+              "sellConfirmation": {"basePanel": root + "/SellConfirm", "priceText": root + "/SellConfirm/PriceText",
+                                   "inputField": root + "/SellConfirm/Field"},
+              "database": owner + "/ItemDatabase#ItemDataC"}
+    return {"name": "Panel", "layer": "UI", "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}],
+            "children": children}, fields
+
+
+CRAFT_ROWS, INGREDIENT_ROWS = 8, 5
+
+
+def crafting_panel(owner, title):
+    """The retained widgets of a CraftingCanvasC on `owner`: the recipe list with pages and
+    the chosen recipe's ingredients with the Craft button and the status line."""
+    root = owner + "/Panel"
+    c = "CraftingCanvasC"
+    rows = []
+    for k in range(CRAFT_ROWS):
+        y = 190 - 52 * k
+        rows.append(widget("Recipe%d" % k, (0, y), (420, 46), [{"type": "Image", "fields": {"color": "#2d3a5c"}},
+                                                              {"type": "Button", "fields": {"onClick": [bind(owner, c, "ButtonClick", k)]}}],
+                           [widget("Icon", (-180, 0), (40, 40), [{"type": "Image", "fields": {"color": "#ffffff", "raycastTarget": False}}]),
+                            text("Name", (30, 0), (330, 40), "", 19, "#ffe6a8", "MiddleLeft")]))
+    menu = panel("Recipes", (520, 560), [
+        text("Title", (0, 242), (400, 40), title, 26, "#ffc857"),
+        button("Close", (225, 242), (44, 44), "X", [bind(owner, c, "CloseMenu")], "#8a2a2a", 22)] + rows + [
+        button("Previous", (-70, -245), (48, 44), "<", [bind(owner, c, "PreviousPage")]),
+        text("Page", (0, -245), (80, 40), "1", 22),
+        button("Next", (70, -245), (48, 44), ">", [bind(owner, c, "NextPage")])])
+    lines = []
+    for k in range(INGREDIENT_ROWS):
+        y = 130 - 48 * k
+        lines.append(text("Line%d" % k, (0, y), (440, 40), "", 20, "#000000", "MiddleLeft"))
+    ingredients = panel("Ingredients", (520, 500), [
+        text("Title", (0, 210), (400, 40), "Ingredients", 26, "#6b4a2b")] + lines + [
+        text("Status", (0, -120), (460, 36), "", 20, "#1d4f8a"),
+        button("Craft", (-90, -195), (150, 52), "Craft", [bind(owner, c, "CraftItem")], "#3f7a3c", 22),
+        button("Back", (90, -195), (150, 52), "Back", [bind(owner, c, "CloseIngredientPanel")])], "#f0e6d2f6")
+    fields = {"craftMenuUi": [{"itemIcons": "%s/Recipes/Recipe%d/Icon" % (root, k), "itemNameText": "%s/Recipes/Recipe%d/Name" % (root, k)}
+                              for k in range(CRAFT_ROWS)],
+              "ingredientUi": [{"itemNameText": "%s/Ingredients/Line%d" % (root, k)}
+                               for k in range(INGREDIENT_ROWS)],
+              "pageText": root + "/Recipes/Page", "menuPanel": root + "/Recipes", "ingredientPanel": root + "/Ingredients",
+              "gotItemText": root + "/Ingredients/Status",
+              "itemDatabase": owner + "/ItemDatabase#ItemDataC", "craftingDatabase": owner + "/RecipeDatabase#CraftingDataC"}
+    return {"name": "Panel", "layer": "UI", "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}],
+            "children": [menu, ingredients]}, fields
+
+
+def herbalist():
+    """A handcart whose herbalist trades through the panel shop: "[E] Trade" at the cart."""
+    owner = "obj:Herbalist"
+    ui, fields = shop_panel(owner, "Herbalist")
+    fields["shopSlot"] = ([{"itemId": usable(k), "itemType": "Usable"}
+                           for k in ("herb", "red_potion", "blue_potion", "elixir", "iron_ore", "power_seed", "mind_seed")] +
+                          [{"itemId": gear(k), "itemType": "Equipment"} for k in ("tunic", "lucky_charm", "ranger")])
+    cart = [mesh("Bed", "Cube", "#8a6240", [0, 0.75, 0], [2.0, 0.12, 1.0], None, "material:wood"),
+            mesh("SideL", "Cube", "#6b4a2b", [0, 0.95, -0.48], [2.0, 0.3, 0.06], None, "material:wood"),
+            mesh("WheelL", "Cylinder", "#4a3420", [-0.6, 0.38, 0.55], [0.76, 0.05, 0.76], [90, 0, 0], "material:wood"),
+            mesh("WheelR", "Cylinder", "#4a3420", [-0.6, 0.38, -0.55], [0.76, 0.05, 0.76], [90, 0, 0], "material:wood"),
+            mesh("Leg", "Cube", "#6b4a2b", [0.85, 0.35, 0], [0.08, 0.7, 0.08], None, "material:wood"),
+            mesh("Herbs0", "Sphere", "#4f9a3a", [-0.5, 0.92, 0.1], [0.5, 0.3, 0.45]),
+            mesh("Herbs1", "Sphere", "#6fb84a", [0.1, 0.9, 0.05], [0.45, 0.26, 0.4]),
+            mesh("Flask0", "Sphere", "#d2303a", [0.6, 0.93, 0.2], [0.2, 0.24, 0.2]),
+            mesh("Flask1", "Sphere", "#2f6fe0", [0.6, 0.93, -0.15], [0.2, 0.24, 0.2]),
+            mesh("Parasol", "Cone", "#e8d04a", [0.2, 2.5, -0.2], [1.6, 0.35, 1.6]),
+            mesh("Pole", "Cylinder", "#6b4a2b", [0.2, 1.6, -0.2], [0.05, 0.9, 0.05], None, "material:wood")]
+    return {"name": "Herbalist", "components": [
+        {"type": "ShopCanvasC", "fields": fields},
+        {"type": "ServiceCounterC", "fields": {"caption": "Trade", "message": "OpenShop"}},
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 1.1], "radius": 1.6}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.6, -0.2], "size": [2.2, 1.2, 1.6]}}],
+        "children": [{"name": "Cart", "children": cart}, keeper("#5c8a3a"), ui,
+                     {"template": "items/ItemDatabase", "name": "ItemDatabase"}]}
+
+
+def alchemy_table():
+    """A table of flasks whose recipes are shown on the panel: "[E] Craft" at the table."""
+    owner = "obj:AlchemyTable"
+    ui, fields = crafting_panel(owner, "Alchemy Table")
+    fields["craftingListId"] = [1, 2, 3, 4, 5, 8]  # brews, seeds and the charm; metal goes to the workbench
+    parts = [mesh("Top", "Cube", "#5a4a6a", [0, 0.8, 0], [1.6, 0.1, 0.8], None, "material:wood"),
+             mesh("LegL", "Cube", "#3e3348", [-0.7, 0.38, 0], [0.1, 0.76, 0.7], None, "material:wood"),
+             mesh("LegR", "Cube", "#3e3348", [0.7, 0.38, 0], [0.1, 0.76, 0.7], None, "material:wood"),
+             mesh("Cauldron", "Sphere", "#2c2f36", [-0.35, 1.05, 0], [0.5, 0.4, 0.5]),
+             mesh("Brew", "Cylinder", "#7adf6a", [-0.35, 1.2, 0], [0.36, 0.02, 0.36], None, "material:lamp"),
+             mesh("Flask0", "Sphere", "#b04fd8", [0.3, 0.97, 0.15], [0.18, 0.22, 0.18]),
+             mesh("Flask1", "Sphere", "#d8b030", [0.55, 0.97, -0.1], [0.18, 0.22, 0.18])]
+    return {"name": "AlchemyTable", "components": [
+        {"type": "CraftingCanvasC", "fields": fields},
+        {"type": "ServiceCounterC", "fields": {"caption": "Craft", "message": "OpenCraftMenu"}},
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "radius": 1.9}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1.6, 1.0, 0.8]}}],
+        "children": [{"name": "Table", "children": parts}, ui,
+                     {"template": "items/ItemDatabase", "name": "ItemDatabase"},
+                     {"template": "items/RecipeDatabase", "name": "RecipeDatabase"}]}
+
+
 def write_json(path, data, comment=None):
     with open(path, "w") as f:
         f.write(HEADER)
@@ -904,6 +1098,10 @@ def main():
                "The general store: potions, seeds and ingredients; E at the counter opens it.")
     write_json(os.path.join(ROOT, "templates", "items", "Armourer.json"), armourer,
                "The armourer: weapons and costumes; E at the counter opens it.")
+    write_json(os.path.join(ROOT, "templates", "items", "Herbalist.json"), herbalist(),
+               "The herbalist's cart: the panel shop (ShopCanvasC), opened with E at the cart.")
+    write_json(os.path.join(ROOT, "templates", "items", "AlchemyTable.json"), alchemy_table(),
+               "The alchemy table: the panel crafting station (CraftingCanvasC), opened with E at the table.")
     with open(os.path.join(ROOT, "templates", "items", "README.md"), "w") as f:
         f.write(readme() + recipe_readme())
     costumes()

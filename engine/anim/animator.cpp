@@ -52,8 +52,7 @@ AnimatorParameter ParseParameter(const Json& j, LoadContext& ctx) {
         switch (p.type) {
             case AnimatorParameterType::Float: p.defaultValue = Number(d, ctx); break;
             case AnimatorParameterType::Int:
-                if (!d.is_number_integer()) ctx.Fail("expected a whole number, found " + d.dump());
-                p.defaultValue = float(d.get<int>());
+                p.defaultValue = float(Value<int>(d, ctx));
                 break;
             case AnimatorParameterType::Bool: p.defaultValue = Flag(d, ctx) ? 1.0f : 0.0f; break;
             case AnimatorParameterType::Trigger: ctx.Fail("a trigger has no default");

@@ -22,27 +22,21 @@ inline void CheckKeys(const Json& j, std::initializer_list<std::string_view> all
     }
 }
 
-inline float Number(const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expected a number, found " + j.dump());
-    return j.get<float>();
+// Values read as the reflection reads a field of their type (ranges, error messages).
+template <class V>
+V Value(const Json& j, LoadContext& ctx) {
+    V v{};
+    TypeOf<V>().Load(&v, j, ctx);
+    return v;
 }
-
-inline bool Flag(const Json& j, LoadContext& ctx) {
-    if (!j.is_boolean()) ctx.Fail("expected true or false, found " + j.dump());
-    return j.get<bool>();
-}
-
-inline std::string Text(const Json& j, LoadContext& ctx) {
-    if (!j.is_string()) ctx.Fail("expected text, found " + j.dump());
-    return j.get<std::string>();
-}
+inline float Number(const Json& j, LoadContext& ctx) { return Value<float>(j, ctx); }
+inline bool Flag(const Json& j, LoadContext& ctx) { return Value<bool>(j, ctx); }
+inline std::string Text(const Json& j, LoadContext& ctx) { return Value<std::string>(j, ctx); }
 
 // The value of an enum by name, through its reflection.
 template <class E>
 E EnumByName(const Json& j, LoadContext& ctx) {
-    E e{};
-    TypeOf<E>().Load(&e, j, ctx);
-    return e;
+    return Value<E>(j, ctx);
 }
 
 }  // namespace eng::anim_parse

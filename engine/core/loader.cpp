@@ -2,15 +2,35 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/limits.h"
 #include "engine/core/world.h"
 
 namespace eng {
 
 Json ParseJson(std::string_view text, const LoadContext& ctx) {
+    using limits::kArrayLength, limits::kNestingDepth, limits::kStringBytes;
+    if (text.size() > limits::kFileBytes)
+        ctx.Fail("the file is larger than " + std::to_string(limits::kFileBytes >> 20) + " MB");
+    // The limits are checked as the parser goes, so nothing past them is ever built.
+    auto check = [&ctx](int depth, Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        if ((event == E::object_start || event == E::array_start) && depth >= kNestingDepth)
+            ctx.Fail("arrays and objects nested deeper than " + std::to_string(kNestingDepth) + " levels");
+        if ((event == E::key || event == E::value) && parsed.is_string() &&
+            parsed.get_ref<const std::string&>().size() > kStringBytes)
+            ctx.Fail("a text longer than " + std::to_string(kStringBytes) + " bytes: " + json::Excerpt(parsed));
+        if ((event == E::array_end || event == E::object_end) && parsed.size() > kArrayLength)
+            ctx.Fail("an array or object of more than " + std::to_string(kArrayLength) + " elements");
+        return true;
+    };
     try {
-        return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        ctx.Fail(std::string("not valid JSON: ") + e.what());
+        return Json::parse(text, check, true, /*ignore_comments=*/true);
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers no double holds ("1e400"). The parser quotes the
+        // whole bad token, which may be any size.
+        std::string what = e.what();
+        if (what.size() > 4 * limits::kExcerptChars) what.replace(4 * limits::kExcerptChars, std::string::npos, "...");
+        ctx.Fail("not valid JSON: " + what);
     }
 }
 
@@ -64,9 +84,10 @@ private:
         if (j.contains("layer")) {
             LoadContext::Scope s(ctx_, "layer");
             const Json& l = j["layer"];
-            int layer = l.is_number_integer() ? l.get<int>() : world_.LayerFromName(json::String(l, ctx_));
-            if (layer < 0 || layer > 31) ctx_.Fail("unknown layer " + l.dump());
-            o.layer = layer;
+            const int64_t layer = l.is_number_integer() ? json::WholeNumber(l).value_or(-1)
+                                                        : world_.LayerFromName(json::String(l, ctx_));
+            if (layer < 0 || layer > 31) ctx_.Fail("unknown layer " + json::Excerpt(l));
+            o.layer = int(layer);
         }
         if (j.contains("transform")) {
             LoadContext::Scope s(ctx_, "transform");

@@ -2,10 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/limits.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -38,6 +41,45 @@ std::string String(const Json& j, LoadContext& ctx) {
     if (!j.is_string()) ctx.Fail("expected text, found " + std::string(j.type_name()));
     return j.get<std::string>();
 }
+std::optional<int64_t> WholeNumber(const Json& j) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<uint64_t>();
+        if (u > uint64_t(INT64_MAX)) return std::nullopt;
+        return int64_t(u);
+    }
+    if (j.is_number_integer()) return j.get<int64_t>();
+    return std::nullopt;
+}
+
+namespace {
+// Writes j until `room` characters are used; containers stop descending once it is spent.
+void AppendExcerpt(const Json& j, std::string& out, size_t room) {
+    if (out.size() >= room) return;
+    if (!j.is_structured()) {
+        const std::string text = j.is_string() && j.get_ref<const std::string&>().size() > room
+                                     ? Json(j.get_ref<const std::string&>().substr(0, room)).dump()
+                                     : j.dump();
+        out += text;
+        return;
+    }
+    out += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && out.size() < room; ++it, first = false) {
+        if (!first) out += ", ";
+        if (j.is_object()) out += Json(it.key()).dump() + ": ";
+        AppendExcerpt(*it, out, room);
+    }
+    out += j.is_array() ? ']' : '}';
+}
+}  // namespace
+
+std::string Excerpt(const Json& j) {
+    std::string out;
+    AppendExcerpt(j, out, limits::kExcerptChars);
+    if (out.size() > limits::kExcerptChars) out.replace(limits::kExcerptChars, std::string::npos, "...");
+    return out;
+}
+
 Json& PushBack(Json& array) {
     if (!array.is_array()) array = Json::array();
     array.push_back(nullptr);
@@ -87,7 +129,9 @@ namespace {
 
 float Number(const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number, found " + std::string(j.type_name()));
-    return j.get<float>();
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= FLT_MAX)) ctx.Fail("number " + json::Excerpt(j) + " is out of the range of a float");
+    return float(d);
 }
 
 template <int N>
@@ -140,7 +184,7 @@ Color LoadColor(const Json& j, LoadContext& ctx) {
             }
             if (ok) return {c[0], c[1], c[2], c[3]};
         }
-        ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+        ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + json::Excerpt(j));
     }
     if (j.is_array() && j.size() == 3) {
         auto v = Numbers<3>(j, ctx);
@@ -157,10 +201,11 @@ const TypeInfo& BuiltinType<int>() {
     return MakeSimple<int>(
         TypeKind::Int, "int",
         [](const Json& j, LoadContext& ctx) {
-            if (!j.is_number_integer()) ctx.Fail("expected a whole number, found " + j.dump());
-            auto v = j.get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) ctx.Fail("number out of the 32-bit range");
-            return int(v);
+            if (!j.is_number_integer()) ctx.Fail("expected a whole number, found " + json::Excerpt(j));
+            const auto v = json::WholeNumber(j);
+            if (!v || *v < INT32_MIN || *v > INT32_MAX)
+                ctx.Fail("number " + json::Excerpt(j) + " is out of the 32-bit range");
+            return int(*v);
         },
         [](int v) { return Json(v); });
 }
@@ -173,7 +218,7 @@ const TypeInfo& BuiltinType<bool>() {
     return MakeSimple<bool>(
         TypeKind::Bool, "flag",
         [](const Json& j, LoadContext& ctx) {
-            if (!j.is_boolean()) ctx.Fail("expected true or false, found " + j.dump());
+            if (!j.is_boolean()) ctx.Fail("expected true or false, found " + json::Excerpt(j));
             return j.get<bool>();
         },
         [](bool v) { return Json(v); });
@@ -247,7 +292,13 @@ const TypeInfo& BuiltinType<LayerMask>() {
     return MakeSimple<LayerMask>(
         TypeKind::LayerMask, "layers",
         [](const Json& j, LoadContext& ctx) {
-            if (j.is_number_unsigned() || j.is_number_integer()) return LayerMask{uint32_t(j.get<int64_t>())};
+            if (j.is_number_integer()) {
+                // 32 bits, written signed or unsigned.
+                const auto v = json::WholeNumber(j);
+                if (!v || *v < INT32_MIN || *v > int64_t(UINT32_MAX))
+                    ctx.Fail("layer mask " + json::Excerpt(j) + " is out of the 32-bit range");
+                return LayerMask{uint32_t(*v)};
+            }
             LayerMask m;
             size_t n = json::ArraySize(j, ctx);
             for (size_t i = 0; i < n; ++i) {
@@ -310,17 +361,17 @@ const TypeInfo& BuiltinType<TemplateRef>() {
 int LoadEnumValue(const Json& j, LoadContext& ctx, std::span<const std::pair<const char*, int>> entries,
                   const std::string& enumName) {
     if (j.is_number_integer()) {
-        int v = j.get<int>();
+        const auto v = json::WholeNumber(j);
         for (auto& e : entries)
-            if (e.second == v) return v;
-        ctx.Fail("no enum value " + std::to_string(v));
+            if (v && e.second == *v) return e.second;
+        ctx.Fail("no enum value " + json::Excerpt(j));
     }
     std::string s = json::String(j, ctx);
     for (auto& e : entries)
         if (s == e.first) return e.second;
     std::string names;
     for (auto& e : entries) names += (names.empty() ? "" : ", ") + std::string(e.first);
-    ctx.Fail("unknown value \"" + s + "\" (one of: " + names + ")");
+    ctx.Fail("unknown value " + json::Excerpt(j) + " (one of: " + names + ")");
 }
 
 void SaveEnumValue(Json& out, int value, std::span<const std::pair<const char*, int>> entries) {
@@ -351,7 +402,7 @@ void LoadObjectRef(Handle& h, const Json& j, LoadContext& ctx, std::function<boo
     if (j.is_null()) return;
     std::string s = json::String(j, ctx);
     static constexpr std::string_view kPrefix = "obj:";
-    if (s.rfind(kPrefix, 0) != 0) ctx.Fail("an object reference is \"obj:Root/Child\" or null, found \"" + s + "\"");
+    if (s.rfind(kPrefix, 0) != 0) ctx.Fail("an object reference is \"obj:Root/Child\" or null, found " + json::Excerpt(j));
     if (!ctx.allowsObjectRefs) ctx.Fail("object references are allowed only in scenes and templates");
     ctx.pendingRefs().push_back({&h, s.substr(kPrefix.size()), ctx.JsonPath(), std::move(accepts), Demangle(wanted)});
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <stdexcept>
@@ -92,6 +93,10 @@ bool IsString(const Json& j);
 size_t ArraySize(const Json& j, LoadContext& ctx);  // fails unless j is an array
 const Json& At(const Json& j, size_t i);
 std::string String(const Json& j, LoadContext& ctx);  // fails unless j is a string
+// A whole number that fits 64 bits; empty for anything else.
+std::optional<int64_t> WholeNumber(const Json& j);
+// A short text of a value for an error message, however large the value.
+std::string Excerpt(const Json& j);
 Json& PushBack(Json& array);                          // makes array an array, appends null
 void SetString(Json& out, std::string_view s);
 void SetArray(Json& out);

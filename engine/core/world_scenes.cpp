@@ -76,7 +76,8 @@ bool World::DoSceneLoad(const std::string& name) {
             settings = j["settings"];
         }
         LoadContext::Scope s(ctx, "objects");
-        LoadObjects(*this, j.contains("objects") ? j["objects"] : Json::array(), ctx, false, loaded);
+        static const Json kNoObjects = Json::array();
+        LoadObjects(*this, j.contains("objects") ? j["objects"] : kNoObjects, ctx, false, loaded);  // not a copy
     } catch (const LoadError& e) {
         DiscardUnwoken(loaded.all);
         log.Error(std::string("Scene \"") + name + "\" could not be loaded: " + e.what());

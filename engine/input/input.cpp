@@ -43,14 +43,17 @@ float Largest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 // ---- Binding file ----
 
+// Values read as the reflection reads a field of their type (ranges, error messages).
 float Number(const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("expected a number, found " + j.dump());
-    return j.get<float>();
+    float v = 0;
+    TypeOf<float>().Load(&v, j, ctx);
+    return v;
 }
 
 bool Flag(const Json& j, LoadContext& ctx) {
-    if (!j.is_boolean()) ctx.Fail("expected true or false, found " + j.dump());
-    return j.get<bool>();
+    bool v = false;
+    TypeOf<bool>().Load(&v, j, ctx);
+    return v;
 }
 
 template <class NameFn>
@@ -72,9 +75,10 @@ std::vector<int> MouseButtons(const Json& j, LoadContext& ctx) {
     size_t n = json::ArraySize(j, ctx);
     for (size_t i = 0; i < n; ++i) {
         LoadContext::Scope s(ctx, i);
-        if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() >= Input::kMouseButtons)
+        const auto button = json::WholeNumber(j[i]);
+        if (!button || *button < 0 || *button >= Input::kMouseButtons)
             ctx.Fail("a mouse button is a number from 0 to " + std::to_string(Input::kMouseButtons - 1));
-        out.push_back(j[i].get<int>());
+        out.push_back(int(*button));
     }
     return out;
 }
@@ -105,7 +109,7 @@ void Input::LoadBindings(std::string_view jsonText, const std::string& file) {
     for (auto& [section, body] : root.items()) {
         LoadContext::Scope s(ctx, section);
         if (section == "version") {
-            if (!body.is_number_integer() || body.get<int>() != 1) ctx.Fail("only version 1 is read");
+            if (json::WholeNumber(body) != 1) ctx.Fail("only version 1 is read");
             continue;
         }
         if (section != "axes" && section != "buttons") ctx.Fail("unknown section \"" + section + "\"");

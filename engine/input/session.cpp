@@ -1,9 +1,14 @@
 #include "engine/input/session.h"
 
+#include <array>
 #include <cassert>
 #include <charconv>
+#include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <fstream>
 
+#include "engine/core/limits.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/input/keys.h"
@@ -31,6 +36,15 @@ void AppendVec(std::string& out, Vec2 v) {
 }
 
 const char kHex[] = "0123456789abcdef";
+
+std::string TooLarge() { return "a recording is at most " + std::to_string(limits::kRecordingBytes >> 20) + " MB"; }
+
+// A word of the input for an error message, cut short when long.
+std::string Quote(std::string_view w) {
+    std::string q = "\"" + std::string(w.substr(0, limits::kExcerptChars)) + "\"";
+    if (w.size() > limits::kExcerptChars) q += "...";
+    return q;
+}
 
 // Reads one line's words; the parse fails with the line number.
 class LineReader {
@@ -61,14 +75,14 @@ public:
         std::string_view w = Word();
         float v = 0;
         auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) Fail("bad number \"" + std::string(w) + "\"");
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v)) Fail("bad number " + Quote(w));
         return v;
     }
     long long Integer() {
         std::string_view w = Word();
         long long v = 0;
         auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) Fail("bad whole number \"" + std::string(w) + "\"");
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) Fail("bad whole number " + Quote(w));
         return v;
     }
     Vec2 Vec() {
@@ -77,7 +91,7 @@ public:
     }
     void End() {
         while (!rest_.empty() && rest_.front() == ' ') rest_.remove_prefix(1);
-        if (!rest_.empty()) Fail("unexpected \"" + std::string(rest_) + "\"");
+        if (!rest_.empty()) Fail("unexpected " + Quote(rest_));
     }
 
 private:
@@ -89,7 +103,7 @@ private:
 InputEvent ParseEvent(std::string_view head, LineReader& r) {
     InputEvent e;
     auto code = [&](int c, std::string_view name, const char* what) {
-        if (c < 0) r.Fail(std::string("unknown ") + what + " \"" + std::string(name) + "\"");
+        if (c < 0) r.Fail(std::string("unknown ") + what + " " + Quote(name));
         return c;
     };
     if (head == "key") {
@@ -109,19 +123,20 @@ InputEvent ParseEvent(std::string_view head, LineReader& r) {
             long long b = r.Integer();
             if (b < 0 || b >= Input::kMouseButtons) r.Fail("bad mouse button");
             e.code = int(b);
-        } else r.Fail("unknown mouse event \"" + std::string(what) + "\"");
+        } else r.Fail("unknown mouse event " + Quote(what));
     } else if (head == "wheel") {
         e.kind = InputEventKind::Wheel;
         e.value = r.Vec();
     } else if (head == "touch") {
         std::string_view what = r.Word();
         long long id = r.Integer();
+        if (id < 0 || id > INT32_MAX) r.Fail("bad finger id");
         e.code = int(id);
         if (what == "began") e.kind = InputEventKind::TouchBegan, e.value = r.Vec();
         else if (what == "moved") e.kind = InputEventKind::TouchMoved, e.value = r.Vec();
         else if (what == "ended") e.kind = InputEventKind::TouchEnded, e.value = r.Vec();
         else if (what == "cancelled") e.kind = InputEventKind::TouchCancelled;
-        else r.Fail("unknown touch event \"" + std::string(what) + "\"");
+        else r.Fail("unknown touch event " + Quote(what));
     } else if (head == "pad") {
         std::string_view what = r.Word();
         std::string_view name = r.Word();
@@ -132,7 +147,7 @@ InputEvent ParseEvent(std::string_view head, LineReader& r) {
             e.kind = InputEventKind::PadAxis;
             e.code = code(GamepadAxisFromName(name), name, "gamepad axis");
             e.value = {r.Float(), 0};
-        } else r.Fail("unknown gamepad event \"" + std::string(what) + "\"");
+        } else r.Fail("unknown gamepad event " + Quote(what));
     } else if (head == "text") {
         e.kind = InputEventKind::Text;
         std::string_view hex = r.Word();
@@ -142,12 +157,13 @@ InputEvent ParseEvent(std::string_view head, LineReader& r) {
             const char* lo = std::strchr(kHex, hex[i + 1]);
             if (!hi || !lo || !*hi || !*lo) r.Fail("bad text bytes");
             e.text[i / 2] = char((hi - kHex) * 16 + (lo - kHex));
+            if (e.text[i / 2] == 0) r.Fail("bad text bytes (a zero byte ends the text)");
         }
     } else if (head == "release") {
         if (r.Word() != "all") r.Fail("expected \"release all\"");
         e.kind = InputEventKind::ReleaseAll;
     } else {
-        r.Fail("unknown entry \"" + std::string(head) + "\"");
+        r.Fail("unknown entry " + Quote(head));
     }
     r.End();
     return e;
@@ -233,6 +249,7 @@ std::string InputSession::ToText() const {
 }
 
 InputSession InputSession::Parse(std::string_view text, const std::string& file) {
+    if (text.size() > limits::kRecordingBytes) throw LoadError(file + ": " + TooLarge());
     InputSession s;
     bool sawVersion = false;
     int number = 0;
@@ -242,9 +259,14 @@ InputSession InputSession::Parse(std::string_view text, const std::string& file)
         text.remove_prefix(n == std::string_view::npos ? text.size() : n + 1);
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        LineReader r(line, file, number);
+        if (line.size() > limits::kRecordingLineBytes)
+            r.Fail("a line longer than " + std::to_string(limits::kRecordingLineBytes) + " bytes");
         size_t first = line.find_first_not_of(' ');
         if (first == std::string_view::npos || line[first] == '#') continue;
-        LineReader r(line, file, number);
+        // Written recordings hold none: one inside a word would not survive writing it back.
+        for (unsigned char c : line)
+            if (c < 0x20 || c == 0x7f) r.Fail("a control character in the line");
         std::string_view head = r.Word();
         if (!sawVersion) {
             if (head != "arpg-input") r.Fail("not an input session (expected \"arpg-input <version>\")");
@@ -284,6 +306,7 @@ InputSession InputSession::Parse(std::string_view text, const std::string& file)
             e.screen.width = int(w);
             e.screen.height = int(h);
             e.screen.dpi = r.Float();
+            if (!(e.screen.dpi > 0) || e.screen.dpi > 10000) r.Fail("bad screen dpi");
             r.End();
         } else {
             e.event = ParseEvent(head, r);
@@ -292,6 +315,20 @@ InputSession InputSession::Parse(std::string_view text, const std::string& file)
     }
     if (!sawVersion) throw LoadError(file + ": line 1: not an input session (expected \"arpg-input <version>\")");
     return s;
+}
+
+InputSession InputSession::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path + ": cannot read the recording");
+    // Read in pieces, so an endless file (a device, a pipe) stops at the limit.
+    std::string text;
+    std::array<char, 1 << 16> piece;
+    while (in.read(piece.data(), std::streamsize(piece.size())) || in.gcount() > 0) {
+        text.append(piece.data(), size_t(in.gcount()));
+        if (text.size() > limits::kRecordingBytes) throw LoadError(path + ": " + TooLarge());
+    }
+    if (in.bad()) throw LoadError(path + ": cannot read the recording");
+    return Parse(text, path);
 }
 
 int InputSession::frameCount() const {
@@ -387,8 +424,24 @@ void InputRecorder::OnInputFrame(float dt) {
         pending_ = session_.HeaderText();
         headerSent_ = true;
     }
-    for (; flushed_ < session_.entries.size(); ++flushed_) InputSession::AppendLine(session_.entries[flushed_], pending_);
+    for (const SessionEntry& e : session_.entries) InputSession::AppendLine(e, pending_);
+    session_.entries.clear();  // keeps its storage: steady recording allocates nothing
     sink(pending_);
+}
+
+RecordingFile::RecordingFile(World& world, const std::string& path, uint64_t seed,
+                             std::vector<std::pair<std::string, std::string>> options)
+    : out_(path, std::ios::binary | std::ios::trunc), recorder_(world, seed, std::move(options)) {
+    if (!out_) throw LoadError(path + ": cannot write the recording (" + std::strerror(errno) + ")");
+    recorder_.sink = [this, &world, path](std::string_view text) {
+        if (failed_) return;
+        out_.write(text.data(), std::streamsize(text.size()));
+        out_.flush();
+        if (out_) return;
+        failed_ = true;
+        world.log.Error("Could not write the recording " + path + "; it ends at frame " +
+                        std::to_string(world.time.frameCount));
+    };
 }
 
 // ---- Player -----------------------------------------------------------------------------

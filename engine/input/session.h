@@ -29,6 +29,7 @@
 // The events before a "frame" line are those that frame reads. Numbers are written
 // so that they read back exactly.
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -64,8 +65,11 @@ public:
     // The value of a launch option, or empty when the session has none.
     std::string Option(std::string_view key) const;
 
-    // Reads the text format. Throws LoadError "<file>: line <n>: <what>" on bad input.
+    // Reads the text format. Throws LoadError "<file>: line <n>: <what>" on bad input
+    // (also past the limits of engine/core/limits.h: file size, line length).
     static InputSession Parse(std::string_view text, const std::string& file);
+    // Reads and parses a recording file, reading no more than the size limit.
+    static InputSession ReadFile(const std::string& path);
     std::string ToText() const;
     std::string HeaderText() const;                                   // version, seed and option lines
     static void AppendLine(const SessionEntry& entry, std::string& out);
@@ -100,9 +104,11 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
+    // Without a sink, the whole run; with one, only what the current frame has posted.
     const InputSession& session() const { return session_; }
     // When set, receives the text of the session as it grows, a frame at a time
-    // (the header first), so a file writer keeps a crash-safe recording.
+    // (the header first), so a file writer keeps a crash-safe recording. Entries
+    // given to the sink are not kept: a long recording holds no memory.
     std::function<void(std::string_view)> sink;
 
     void OnInputEvent(const InputEvent& e) override;
@@ -112,10 +118,24 @@ private:
     World& world_;
     InputSession session_;
     std::string pending_;
-    size_t flushed_ = 0;  // entries already given to the sink
     bool headerSent_ = false;
     Screen lastScreen_;
     bool screenRecorded_ = false;
+};
+
+// A recording written to a file as the run goes (--record). Opening fails with a
+// LoadError naming the file; a write that fails later is logged once and stops it.
+class RecordingFile {
+public:
+    RecordingFile(World& world, const std::string& path, uint64_t seed,
+                  std::vector<std::pair<std::string, std::string>> options = {});
+    // False once a write has failed (the file ends at the last whole frame written before).
+    bool ok() const { return !failed_; }
+
+private:
+    std::ofstream out_;
+    InputRecorder recorder_;
+    bool failed_ = false;
 };
 
 // Plays a session into a world: the events before each frame, then the frame.

@@ -18,12 +18,18 @@
 // may be lost, but the file always holds whole commits. NORMAL keeps fsync off the
 // per-frame commit on the main thread.
 //
-// A damaged file (not a database, corrupt, unreadable, another program's database,
-// or a newer format than this game reads) is renamed to
-// "<file>.damaged-YYYYMMDD-HHMMSS" (kept, never deleted) and a fresh store is
-// started in its place; the log says so. A file another program holds locked is
-// left alone. If no file can be used at all, the store runs in memory and the log
-// says that changes will not be saved.
+// The file is judged before anything in it is changed. A damaged file (not a
+// database, corrupt, another program's database or a store whose tables are not
+// ours, or a newer format than this game reads) is renamed to
+// "<file>.damaged-YYYYMMDD-HHMMSS" exactly as found (kept, never deleted) and a
+// fresh store is started in its place; the log says so. Only a regular file is
+// ever moved: a path naming a folder, a device or anything else is refused and left
+// alone. A file that cannot be read for another reason (locked, no permission) is
+// left alone too. A store this process may not write (a read-only file or folder)
+// is read and used read-only: the game runs, saving says it cannot, nothing is
+// moved. If no file can be used at all, the store runs in memory and the log says
+// that changes will not be saved. saveStatus() tells the game which case holds, so
+// the player can be told.
 //
 // Main thread only.
 #include <cstdint>
@@ -76,8 +82,10 @@ public:
     void DeleteAll();
 
     // Commits the pending writes now. Does nothing inside a Transaction (the group
-    // commits when its outermost scope closes). A failed commit keeps the writes
-    // pending and is retried at the next flush; the log says so once.
+    // commits when its outermost scope closes). A failed commit (a locked file, a
+    // full disk, a trigger that refuses the write) keeps the writes pending in
+    // memory, where reads see them, and is retried at the next flush until it
+    // succeeds; the log says so once, and saveStatus() is Retrying meanwhile.
     void Flush();
     void EndFrame() override { Flush(); }
 
@@ -97,6 +105,15 @@ public:
     private:
         PrefStore& store_;
     };
+
+    // Whether the game's changes reach the file, for the player to be told when not.
+    enum class SaveStatus {
+        Saving,    // they do (or the store is in memory by request: no path was given)
+        ReadOnly,  // the file was read but may not be written: nothing is saved
+        Retrying,  // the last commit failed: the changes are kept and retried every frame
+        NotSaved,  // no file could be used: the store runs in memory
+    };
+    SaveStatus saveStatus() const;
 
     // Collects the key of every value set while it is open (a write of the value a key
     // already holds included, deletions not), in write order; a key set twice appears
@@ -146,6 +163,7 @@ private:
     void MarkWritten(Map::value_type& kv, bool present);
     bool OpenFile();
     bool TryOpen(std::string& reason, bool& damaged);
+    bool PrepareWrites();
     bool MoveAside(std::string& aside);
     void CloseDb();
     bool Commit(std::string& error);
@@ -160,7 +178,9 @@ private:
     int transactionDepth_ = 0;
     KeyRecorder* recorder_ = nullptr;  // the innermost open recorder
     void Record(std::string_view key);
-    bool failing_ = false;  // the last commit failed
+    bool failing_ = false;   // the last commit failed
+    bool readOnly_ = false;  // the file was read and is never written
+    bool noFile_ = false;    // a path was given but no file could be used
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -68,7 +67,7 @@ public:
         imguiSdl_ = !shot;
         if (imguiSdl_) ImGui_ImplSDL2_InitForOpenGL(window_->sdl(), window_->glContext());
         int code = shot ? Screenshot() : Interactive();
-        recorder_.reset();
+        recording_.reset();
         if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
         sdlInput_.reset();
         frame_.reset();
@@ -81,31 +80,13 @@ private:
     bool StartInputAndSound(bool shot) {
         Input* input = world_.FindSystem<Input>();
         if (input && o_.replayPath.empty()) sdlInput_ = std::make_unique<SdlInput>(*input, PixelScale());
-        if (!o_.replayPath.empty()) {
-            std::ifstream in(o_.replayPath, std::ios::binary);
-            if (!in) {
-                world_.log.Error("cannot read the replay " + o_.replayPath);
-                return false;
-            }
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            try {
-                player_.emplace(InputSession::Parse(text, o_.replayPath));
-            } catch (const LoadError& e) {
-                world_.log.Error(e.what());
-                return false;
-            }
-        }
-        if (!o_.recordPath.empty()) {
-            recordFile_.open(o_.recordPath, std::ios::binary | std::ios::trunc);
-            if (!recordFile_) {
-                world_.log.Error("cannot write the recording " + o_.recordPath);
-                return false;
-            }
-            recorder_ = std::make_unique<InputRecorder>(world_, o_.seed, o_.recordOptions);
-            recorder_->sink = [this](std::string_view text) {
-                recordFile_.write(text.data(), std::streamsize(text.size()));
-                recordFile_.flush();
-            };
+        try {
+            if (!o_.replayPath.empty()) player_.emplace(InputSession::ReadFile(o_.replayPath));
+            if (!o_.recordPath.empty())
+                recording_ = std::make_unique<RecordingFile>(world_, o_.recordPath, o_.seed, o_.recordOptions);
+        } catch (const LoadError& e) {
+            world_.log.Error(e.what());
+            return false;
         }
         if (auto* audio = world_.FindSystem<AudioSystem>(); audio && !shot) {
             std::string error;
@@ -264,9 +245,8 @@ private:
     std::unique_ptr<GlFrame> frame_;
     std::unique_ptr<GlOffscreen> offscreen_;
     std::unique_ptr<SdlInput> sdlInput_;
-    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<RecordingFile> recording_;
     std::optional<InputPlayer> player_;
-    std::ofstream recordFile_;
     SdlMixerOutput* mixer_ = nullptr;  // owned by the world's AudioSystem
     FrameProfiler* profiler_ = nullptr;
     FrameStats stats_;

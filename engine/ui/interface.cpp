@@ -159,7 +159,10 @@ void Interface::Layout() {
         c->scaleFactor_ = scale;
         Transform& t = c->transform();
         const Vec3 centre(w * 0.5f, h * 0.5f, 0);
+        // A root canvas covers the screen whatever it hangs under (a stall turned to face
+        // the street): screen position and upright, unturned by its parents.
         if (t.position() != centre) t.SetPosition(centre);
+        if (t.rotation() != kIdentity) t.SetRotation(kIdentity);
         if (t.localScale() != Vec3(scale, scale, 1)) t.SetLocalScale({scale, scale, 1});
         const Rect local{-w * 0.5f / scale, -h * 0.5f / scale, w / scale, h / scale};
         if (RectTransform* rt = c->GetComponent<RectTransform>()) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/limits.h"
 #include "engine/core/loader.h"
 #include "engine/core/world.h"
 
@@ -102,6 +103,8 @@ void BuildStyle(World& world, const Json& defs, const std::string& name, GuiSkin
                 std::set<std::string>& building, LoadContext& ctx) {
     if (built.count(name)) return;
     if (building.count(name)) ctx.Fail("the bases of \"" + name + "\" form a cycle");
+    if (building.size() >= size_t(limits::kNestingDepth))
+        ctx.Fail("a chain of more than " + std::to_string(limits::kNestingDepth) + " bases");
     building.insert(name);
     LoadContext::Scope s(ctx, name);
     const Json& def = defs.at(name);

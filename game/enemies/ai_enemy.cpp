@@ -258,7 +258,9 @@ eng::Routine EnemyBrain::UseSkill(eng::TemplateRef skill, float castTime, float 
     if (status->silence || status->freeze || castSkill) co_return;
     freeze = true;
     castSkill = true;
-    if (useMecanim) {
+    if (anim.empty()) {
+        // a skill without a clip casts standing as it is
+    } else if (useMecanim) {
         if (eng::Animator* a = animator.get()) a->Play(anim);
     } else if (eng::Animation* clips = animation_.get()) {
         clips->Play(anim);

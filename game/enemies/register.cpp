@@ -1,8 +1,12 @@
 #include "game/enemies/register.h"
 
 #include "game/enemies/ai_enemy.h"
+#include "game/enemies/damage_zone.h"
+#include "game/enemies/monster_skill.h"
 #include "game/enemies/patrolling_ai.h"
 #include "game/enemies/rewards.h"
+#include "game/enemies/trap_shot.h"
+#include "game/enemies/turret.h"
 
 namespace game::enemies {
 
@@ -16,6 +20,11 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, DropItemC);
     ENG_COMPONENT(r, RespawnMonsterC);
     ENG_COMPONENT(r, DestroyObjectC);
+    ENG_COMPONENT(r, MonsterSkillC);
+    ENG_COMPONENT(r, TrapShotC);
+    ENG_COMPONENT(r, DamageAreaC);
+    ENG_COMPONENT(r, DamageEventC);
+    ENG_COMPONENT(r, TurretC);
 }
 
 }  // namespace game::enemies

@@ -257,7 +257,6 @@ void SaveLoad::DrawMenu() {
     }
 }
 
-
 // ---- Reflection ----
 
 template <class T>

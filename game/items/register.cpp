@@ -1,6 +1,7 @@
 #include "game/items/register.h"
 
 #include "game/core/hero_record.h"
+#include "game/items/counter.h"
 #include "game/items/crafting.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_canvas.h"
@@ -26,6 +27,8 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, CraftingDataC);
     ENG_COMPONENT(r, CraftingC);
     ENG_COMPONENT(r, CraftingCanvasC);
+    ENG_COMPONENT(r, ServiceCounterC);
+    ENG_COMPONENT(r, PanelSwitchC);
     ENG_COMPONENT(r, SkillDataC);
     ENG_COMPONENT(r, SkillWindowC);
     ENG_COMPONENT(r, StatusWindowC);

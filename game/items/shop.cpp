@@ -226,8 +226,9 @@ void ShopC::Rows(const std::vector<int>& ids, bool equipment, int rows, bool pri
         gui::Label({125, y + 35, 320, 75}, equipment ? db->EquipAt(id).description : db->UsableAt(id).description,
                    itemDescriptionText);
         if (prices && id != 0) {
+            // Level with the name: lower down it would sit on a long description.
             label_.assign("$ : ").append(std::to_string(UnitPrice(id, equipment)));
-            gui::Label({310, y + 25, 140, 40}, label_, textStyle);
+            gui::Label({310, y + 8, 140, 40}, label_, textStyle);
         }
         if (quantities && At(*quantities, index) > 0) {
             label_ = std::to_string(At(*quantities, index));

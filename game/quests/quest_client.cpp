@@ -33,7 +33,7 @@ template <class T>
 void QuestClient::ReflectClient(eng::Reflector<T>& r) {
     ENG_FIELDS(r, questId, questData, button, next, textWindow, hilang, muncul, hilangabis, munculabis, enter, showGui,
                showError, s, player, talkText, ongoingQuestText, finishQuestText, alreadyFinishText, errorLog,
-               textStyle, acceptQuest, trigger, thisActive, questFinish, speakerName, portrait, nameStyle);
+               inventoryFullText, textStyle, acceptQuest, trigger, thisActive, questFinish, speakerName, portrait, nameStyle);
     ENG_METHODS(r, CheckQuestCondition, CloseTalk, AcceptQuest);
 }
 
@@ -103,8 +103,14 @@ bool QuestClient::HandIn() {
     // Paid once: a quest already cleared (or never taken) is no longer in the log.
     if (!log || !q || !log->CheckQuestSlot(questId) || log->CheckQuestProgress(questId) < q->finishProgress)
         return false;
-    if (eng::GameObject* db = questData.get(); QuestDataC* data = db ? db->GetComponent<QuestDataC>() : log->Database())
-        data->QuestClear(questId, player.get());
+    eng::GameObject* db = questData.get();
+    QuestDataC* data = db ? db->GetComponent<QuestDataC>() : log->Database();
+    if (data && !data->RewardsFit(questId, player.get())) {
+        bagFull_ = true;
+        showError = true;
+        return false;
+    }
+    if (data) data->QuestClear(questId, player.get());
     log->Clear(questId);
     world().log.Info("Clear");
     questFinish = true;
@@ -122,6 +128,7 @@ eng::Routine QuestClient::AcceptQuest() {
     QuestStatC* log = Log();
     if (!log) co_return;
     if (log->AddQuest(questId)) {
+        bagFull_ = false;
         showError = true;
         co_await eng::Wait(1);
         showError = false;
@@ -193,8 +200,8 @@ void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const
         gui::DrawTexture(frame, textWindow.get());
     else
         gui::Box(frame, "");
-    gui::Label(text, errorLog, lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
-    if (gui::Button(ok, "OK")) showError = false;
+    gui::Label(text, bagFull_ ? inventoryFullText : errorLog, lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
+    if (gui::Button(ok, "OK")) showError = bagFull_ = false;
 }
 
 // ---- QuestClientC -----------------------------------------------------------------------

@@ -75,6 +75,7 @@ public:
     std::vector<TextDialogue> finishQuestText = std::vector<TextDialogue>(1);    // the hand-in
     std::vector<TextDialogue> alreadyFinishText = std::vector<TextDialogue>(1);  // after clearing
     std::string errorLog = "Quest Full...";
+    std::string inventoryFullText = "Inventory Full";  // a reward does not fit: the quest waits, complete
     eng::AssetRef<eng::GuiStyle> textStyle;  // page lines and the error text
     bool acceptQuest = false;                // the quest is in the hero's log (as last looked up)
     bool trigger = true;                     // answers its own volume; false once a quest trigger drives it
@@ -122,6 +123,8 @@ protected:
     void Pause();
     void EndTalk();  // box closed, s 0, the pause released
     // Rewards and clearing, once: only a quest the log holds complete. True when done.
+    // When a reward does not fit in the bag it shows "Inventory Full" and leaves the
+    // quest complete in the log, so nothing is lost.
     bool HandIn();
     void DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok);
     // The speaker's portrait left of a box at `boxY` and the name over it, with `title` at
@@ -134,6 +137,7 @@ protected:
 private:
     MenuPause pause_;
     bool pauseHeld_ = false;
+    bool bagFull_ = false;  // the error box says inventoryFullText instead of errorLog
     long long lastStepFrame_ = -1;
     InteractionOffer offer_;
     std::string caption_;

@@ -43,6 +43,10 @@ public:
     // is lost. It does not look at the log: the caller decides the quest was earned.
     // An unknown quest or a missing player pays nothing (one log line).
     void QuestClear(int id, eng::GameObject* player);
+    // True when every reward item and piece of quest `id` fits in `player`'s bag (an
+    // item the bag holds stacks; a new one or a piece needs an empty slot each). A
+    // player without a bag, or an unknown quest, has nothing that could be lost: true.
+    bool RewardsFit(int id, const eng::GameObject* player) const;
 
     static void Reflect(eng::Reflector<QuestDataC>& r);
 };

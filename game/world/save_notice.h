@@ -1,8 +1,13 @@
 #pragma once
-// Tells the player, once per run, that the save file was found damaged at start, and
-// where the old file was kept: a panel at the bottom centre for the first seconds of
-// play (unscaled time), whichever scene comes first.
+// Tells the player about the save file: once per run that it was found damaged at start,
+// and where the old file was kept; and whenever saving stops working (a file that may
+// not be written, none that could be used, a save that failed and is being retried).
+// A panel at the bottom centre for a few seconds (unscaled time), in whichever scene
+// is running.
 #include <string>
+#include <vector>
+
+#include "engine/platform/prefs.h"
 
 #include "engine/core/registry.h"
 
@@ -16,8 +21,13 @@ public:
 
     bool visible() const { return hideAt_ > 0; }
 
-    static inline bool told = false;  // the notice was shown this run
-    static void ResetClassValues() { told = false; }
+    static inline bool told = false;  // the damaged-file notice was shown this run
+    // The saving state the player was last told about.
+    static inline eng::PrefStore::SaveStatus toldStatus = eng::PrefStore::SaveStatus::Saving;
+    static void ResetClassValues() {
+        told = false;
+        toldStatus = eng::PrefStore::SaveStatus::Saving;
+    }
 
     void Start() override;
     void Update() override;
@@ -25,7 +35,14 @@ public:
     static void Reflect(eng::Reflector<SaveNoticeC>& r);
 
 private:
-    std::string keptAt_;
+    struct Line {
+        std::string text;
+        int rows = 1;  // a long path takes two
+    };
+    void Show(std::vector<Line> lines);
+    void TellSaveStatus();
+
+    std::vector<Line> lines_;
     double hideAt_ = 0;  // unscaled time when the notice goes; 0 while not shown
 };
 

@@ -92,6 +92,17 @@ TEST_F(AnimDataTest, BrokenControllersNameTheFileAndThePlace) {
         {R"({ "layers": [ { "states": [ { "name": "a", "clip": "clip:t/missing" } ] } ] })",
          "/layers/0/states/0/clip: no clip named \"t/missing\""},
         {R"({ "layers": [] })", "/layers: a controller needs an array of layers"},
+        // A whole number past 32 bits is an error, not a wrapped value.
+        {R"({ "parameters": [ { "name": "i", "type": "Int", "default": 18446744073709551615 } ], "layers": [ { )" +
+             states + " } ] }",
+         "/parameters/0/default: number 18446744073709551615 is out of the 32-bit range"},
+        // A bad value is quoted short however large it is.
+        {R"({ "parameters": [ { "name": "f", "type": "Float", "default": [)" + std::string(20000, '[') +
+             std::string(20000, ']') + R"(] } ], "layers": [ { )" + states + " } ] }",
+         "nested deeper than 64 levels"},
+        {R"({ "parameters": [ { "name": "b", "type": "Bool", "default": ")" + std::string(5000, 'x') +
+             R"(" } ], "layers": [ { )" + states + " } ] }",
+         "/parameters/0/default: expected true or false, found \"xxxxxxxx"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -101,6 +112,7 @@ TEST_F(AnimDataTest, BrokenControllersNameTheFileAndThePlace) {
         std::string error = LoadErrorOf("animator", name);
         EXPECT_NE(error.find("animators/" + name + ".json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_LT(error.size(), 300u) << "the message quotes the bad value short";
     }
 }
 

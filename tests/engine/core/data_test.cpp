@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/limits.h"
+#include "engine/core/loader.h"
+
 namespace coretest {
 namespace {
 
@@ -58,7 +61,87 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"name": "X", "colour": "red"})", "/colour: unknown key"},
         BadCase{R"({"name": "X", "layer": "Nowhere"})", "/layer: unknown layer"},
         BadCase{R"({"name": "X", "children": [{"name": 3}]})", "/children/0/name: expected text"},
-        BadCase{R"({"name": "X" "oops"})", "not valid JSON"}));
+        BadCase{R"({"name": "X" "oops"})", "not valid JSON"},
+        // Numbers out of range for the field's type, never wrapped or made infinite.
+        BadCase{R"({"components": [{"type": "Probe", "fields": {"value": 1e400}}]})", "not valid JSON"},
+        BadCase{R"({"components": [{"type": "Probe", "fields": {"value": 18446744073709551615}}]})", "/fields/value: number 18446744073709551615 is out of the 32-bit range"},
+        BadCase{R"({"components": [{"type": "Probe", "fields": {"value": -2147483649}}]})", "/fields/value: number -2147483649 is out of the 32-bit range"},
+        BadCase{R"({"components": [{"type": "Probe", "fields": {"tint": [1e39, 0, 0]}}]})", "/fields/tint/0: number 1e+39 is out of the range of a float"},
+        BadCase{R"({"components": [{"type": "Probe", "fields": {"mood": 4294967297}}]})", "/fields/mood: no enum value 4294967297"},
+        BadCase{R"({"name": "X", "layer": 4294967296})", "/layer: unknown layer 4294967296"}));
+
+// A bad value is quoted in a short excerpt, however large it is.
+TEST_F(CoreTest, AnErrorQuotesOnlyAnExcerptOfTheBadValue) {
+    std::string big = "[\"" + std::string(50000, '7') + "\"";
+    for (int i = 0; i < 20000; ++i) big += ", 7";
+    big += "]";
+    try {
+        Template("bad/big", R"({"components": [{"type": "Probe", "fields": {"value": {"a": )" + big + "}}}]}");
+        FAIL() << "loaded without error";
+    } catch (const eng::LoadError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("/fields/value: expected a whole number, found {\"a\": [\"7777"), std::string::npos) << msg;
+        EXPECT_LT(msg.size(), 200u) << msg;
+    }
+    // The parser's own message quotes the bad token: it is cut short too.
+    try {
+        Template("bad/token", R"({"name": "X", "layer": 1)" + std::string(100000, '0') + "}");
+        FAIL() << "loaded without error";
+    } catch (const eng::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+        EXPECT_LT(std::string(e.what()).size(), 400u);
+    }
+}
+
+// Files past the stated limits are refused whole with a message naming the limit.
+TEST_F(CoreTest, DataPastTheLimitsIsRefusedWithTheLimitNamed) {
+    auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    auto children = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return s;
+    };
+    std::string longArray = "[0";
+    for (size_t i = 0; i < eng::limits::kArrayLength; ++i) longArray += ",0";
+    longArray += "]";
+    const struct {
+        std::string json, expected;
+    } cases[] = {
+        {R"({"name": "Deep", "children": [)" + children(20000) + "]}", "nested deeper than 64 levels"},
+        {R"({"name": ")" + std::string(eng::limits::kStringBytes + 1, 'x') + R"("})", "a text longer than 65536 bytes"},
+        {R"({"name": "X", "junk": )" + longArray + "}", "an array or object of more than 100000 elements"},
+        {R"({"name": "X"})" + std::string(eng::limits::kFileBytes, ' '), "the file is larger than 16 MB"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        try {
+            Template("bad/limit" + std::to_string(++n), c.json);
+            ADD_FAILURE() << "loaded without error: " << c.expected;
+        } catch (const eng::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 300u);
+        }
+    }
+    // The nesting limit counts every level: 64 parse, 65 do not.
+    eng::LoadContext ctx(*world_, "nested.json");
+    EXPECT_NO_THROW(eng::ParseJson(nested(eng::limits::kNestingDepth), ctx));
+    EXPECT_THROW(eng::ParseJson(nested(eng::limits::kNestingDepth + 1), ctx), eng::LoadError);
+}
+
+// A scene of 20,000 objects inside each other is refused, and the current scene stays.
+TEST_F(CoreTest, ADeeplyNestedSceneIsRefusedWithoutCrashing) {
+    ASSERT_TRUE(world_->LoadScene("Alpha"));
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i) scene += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i) scene += "]}";
+    scene += "]}";
+    files_->Add("scenes/Beta.json", scene);
+    EXPECT_FALSE(world_->LoadScene("Beta"));
+    EXPECT_EQ(world_->activeScene(), "Alpha");
+    EXPECT_NE(world_->log.lines().back().text.find("nested deeper than 64 levels"), std::string::npos)
+        << world_->log.lines().back().text;
+}
 
 TEST_F(CoreTest, ReferencesInsideATemplateAreRemappedToTheCopy) {
     auto t = Template("pair", R"({"name": "Root", "components": [{"type": "Probe", "fields": {

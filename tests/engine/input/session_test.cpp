@@ -86,8 +86,8 @@ TEST(InputSession, ItsTextRoundTripsEveryEntryExactly) {
 
 TEST(InputSession, BrokenTextFailsWithTheFileAndLine) {
     struct Case {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     };
     const Case cases[] = {
         {"frame 0.1\n", "a.input: line 1: not an input session (expected \"arpg-input <version>\")"},
@@ -101,6 +101,18 @@ TEST(InputSession, BrokenTextFailsWithTheFileAndLine) {
         {"arpg-input 1\ntext 6g\n", "a.input: line 2: bad text bytes"},
         {"arpg-input 1\noption scene\n", "a.input: line 2: the line ends too early"},
         {"", "a.input: line 1: not an input session (expected \"arpg-input <version>\")"},
+        // A zero byte would end the text early: written back, the line would not read (found by fuzzing).
+        {"arpg-input 1\ntext 6100\n", "a.input: line 2: bad text bytes (a zero byte ends the text)"},
+        {"arpg-input 1\nscreen 800 600 0\n", "a.input: line 2: bad screen dpi"},
+        {"arpg-input 1\nscreen 800 600 -96\n", "a.input: line 2: bad screen dpi"},
+        {"arpg-input 1\nscreen 800 600 nan\n", "a.input: line 2: bad number \"nan\""},
+        {"arpg-input 1\nmouse move inf 0\n", "a.input: line 2: bad number \"inf\""},
+        {"arpg-input 1\ntouch began 99999999999 1 2\n", "a.input: line 2: bad finger id"},
+        {"arpg-input 1\n" + std::string(200, 'j') + "\n", "a.input: line 2: unknown entry \"" + std::string(60, 'j') + "\"..."},
+        {"arpg-input 1\njump " + std::string(5000, 'x') + "\n", "a.input: line 2: a line longer than 4096 bytes"},
+        // A carriage return inside a value would be dropped when written back (found by fuzzing).
+        {"arpg-input 1\noption scene Camp\r\r\n", "a.input: line 2: a control character in the line"},
+        {std::string("arpg-input 1\noption s\0ne x\n", 27), "a.input: line 2: a control character in the line"},
     };
     for (const Case& c : cases) {
         try {
@@ -136,7 +148,6 @@ TEST(InputSession, AScriptedSessionFeedsItsEventsBeforeEachFrame) {
 
 TEST(InputSession, AReplayOfARecordedSessionReproducesTheLiveRun) {
     std::string live, streamed;
-    eng::InputSession recorded;
     {
         auto w = WandererWorld(77);
         w->screen = {800, 600, 96};
@@ -157,18 +168,62 @@ TEST(InputSession, AReplayOfARecordedSessionReproducesTheLiveRun) {
             w->Step(f % 3 == 0 ? 1.0f / 30.0f : 1.0f / 60.0f);
         }
         live = WorldState(*w);
-        recorded = recorder.session();
-        EXPECT_EQ(streamed, recorded.ToText());
+        EXPECT_TRUE(recorder.session().entries.empty()) << "what the sink was given is not kept";
     }
     ASSERT_GT(std::count(live.begin(), live.end(), '\n'), 3);  // markers were spawned
 
     eng::InputSession fromFile = eng::InputSession::Parse(streamed, "run.input");
+    EXPECT_EQ(fromFile.ToText(), streamed);
     auto w = WandererWorld(fromFile.seed);
     eng::InputPlayer player(fromFile);
     player.Run(*w);
     EXPECT_EQ(player.framesPlayed(), 240);
     EXPECT_EQ(w->screen.width, 1024);
     EXPECT_EQ(WorldState(*w), live);
+}
+
+}  // namespace
+
+namespace {
+
+// A long recording written as it goes holds nothing in memory: each frame's entries
+// go to the file and are dropped (2 million frames once held 165 MB).
+TEST(InputSession, ARecordingWrittenToItsSinkKeepsNoFramesInMemory) {
+    auto w = test::MakeWorld(3);
+    eng::InputRecorder recorder(*w, 3);
+    size_t bytes = 0, frames = 0;
+    recorder.sink = [&](std::string_view chunk) {
+        bytes += chunk.size();
+        for (size_t at = chunk.find("frame "); at != std::string_view::npos; at = chunk.find("frame ", at + 1)) ++frames;
+    };
+    eng::Input& in = w->Get<eng::Input>();
+    for (int f = 0; f < 3000; ++f) {
+        if (f % 10 == 0) in.KeyDown("e");
+        if (f % 10 == 5) in.KeyUp("e");
+        w->Step(1.0f / 60.0f);
+        ASSERT_LE(recorder.session().entries.size(), 2u) << "frame " << f;
+    }
+    EXPECT_EQ(frames, 3000u);
+    EXPECT_GT(bytes, 3000u * 6);
+}
+
+TEST(InputSession, RecordingAndReplayFilesFailWithAClearMessage) {
+    auto w = test::MakeWorld(3);
+    try {
+        eng::RecordingFile file(*w, "/no/such/folder/run.arpg-input", 3);
+        ADD_FAILURE() << "opened a recording in a folder that does not exist";
+    } catch (const eng::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("/no/such/folder/run.arpg-input: cannot write the recording"),
+                  std::string::npos) << e.what();
+    }
+    // An endless file stops at the size limit instead of filling the memory.
+    try {
+        eng::InputSession::ReadFile("/dev/zero");
+        ADD_FAILURE() << "read /dev/zero as a recording";
+    } catch (const eng::LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "/dev/zero: a recording is at most 64 MB");
+    }
+    EXPECT_THROW(eng::InputSession::ReadFile("/no/such/file"), eng::LoadError);
 }
 
 }  // namespace

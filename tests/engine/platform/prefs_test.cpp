@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -361,6 +364,16 @@ const Damage kDamages[] = {
          sqlite3_exec(db, "CREATE TABLE notes(text); PRAGMA user_version=1", nullptr, nullptr, nullptr);
          sqlite3_close(db);
      }},
+    // Our format number over a table of another shape: judged before anything changes
+    // (the switch to the write-ahead log once came first and changed the file).
+    {"ForeignTables",
+     [](eng::Log&, const std::string& path) {
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('Level', 3); PRAGMA user_version=1",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     }},
 };
 
 class DamagedStoreTest : public PrefStoreTest, public ::testing::WithParamInterface<Damage> {};
@@ -418,6 +431,157 @@ TEST_F(PrefStoreTest, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
     s.EndFrame();
     EXPECT_EQ(s.GetInt("A"), 1);
     EXPECT_TRUE(Damaged().empty());
+}
+
+// Runs `body` in a child process as a user that file permissions bind (root is not
+// bound by them), so a read-only file is read-only for it. Returns what went wrong.
+std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string result = setgid(65534) == 0 && setuid(65534) == 0 ? body() : "could not drop privileges";
+        ssize_t written = write(fds[1], result.data(), result.size());
+        _exit(written == ssize_t(result.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? out : "the child died";
+}
+
+// A store that may not be written is read and used, and nothing is moved or changed:
+// saving says it cannot. Both a read-only file and a read-only folder.
+TEST_F(PrefStoreTest, AReadOnlyStoreOpensReadOnlyAndKeepsTheFileAsItWas) {
+    for (const bool folderReadOnly : {false, true}) {
+        SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
+        const fs::path folder = dir_ / (folderReadOnly ? "rofolder" : "rofile");
+        fs::create_directories(folder);
+        const std::string path = (folder / "prefs.db").string();
+        {
+            auto s = Open(path);
+            WriteSample(*s);
+        }
+        const std::string before = ReadAll(path);
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(folder, folderReadOnly ? fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                                     fs::perms::others_exec
+                                               : fs::perms::all);
+        fs::permissions(path, folderReadOnly ? fs::perms::all : fs::perms::owner_read | fs::perms::others_read);
+        const std::string problem = AsUnprivilegedUser([&]() -> std::string {
+            eng::Log log;
+            log.echoLevel = eng::LogLevel::Error;
+            {
+                eng::PrefStore s(log, path);
+                if (s.saveStatus() != eng::PrefStore::SaveStatus::ReadOnly) return "not opened read-only";
+                if (s.GetInt("Level") != 5 || s.GetString(kNastyKey) != "'; DELETE FROM prefs; --")
+                    return "the saved values were not read";
+                s.SetInt("Level", 6);
+                s.EndFrame();
+                if (s.GetInt("Level") != 6) return "a change is not seen in memory";
+                if (s.pendingWrites() != 1) return "the unsaved change is not counted";
+            }
+            bool said = false;
+            for (auto& l : log.lines()) said = said || l.text.find(path + " is read-only") != std::string::npos;
+            return said ? "" : "the log does not say the store is read-only";
+        });
+        EXPECT_EQ(problem, "");
+        fs::permissions(folder, fs::perms::all);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(ReadAll(path) == before) << "the read-only file was changed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "files were added or moved";
+    }
+}
+
+// A store path must be a regular file or not exist: a folder, a pipe or a device
+// is refused with a message and never renamed.
+TEST_F(PrefStoreTest, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+    fs::create_directories(dir_ / "folder" / "inside");
+    ASSERT_EQ(mkfifo(File("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir_ / "device");
+    for (const char* name : {"folder", "pipe", "device"}) {
+        SCOPED_TRACE(name);
+        log_.Clear();
+        eng::PrefStore s(log_, File(name));
+        EXPECT_FALSE(s.persistent());
+        EXPECT_EQ(s.saveStatus(), eng::PrefStore::SaveStatus::NotSaved);
+        EXPECT_TRUE(LogHas(File(name) + " is not a regular file"));
+        s.SetInt("A", 1);
+        s.EndFrame();
+        EXPECT_EQ(s.GetInt("A"), 1);
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inside"));
+    EXPECT_TRUE(fs::is_fifo(File("pipe")));
+    EXPECT_EQ(fs::read_symlink(dir_ / "device"), "/dev/null");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(Damaged().empty());
+}
+
+// A commit that fails (a lock held by another program, a trigger that refuses) keeps
+// the changes, says so, and saves them once the file takes writes again.
+TEST_F(PrefStoreTest, AFailedSaveIsKeptInMemoryAndRetriedUntilItSucceeds) {
+    const std::string path = File();
+    struct Obstacle {
+        const char* name;
+        const char* set;
+        const char* clear;
+    };
+    const Obstacle obstacles[] = {
+        {"lock", "BEGIN EXCLUSIVE", "COMMIT"},
+        {"trigger", "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         "DROP TRIGGER refuse"},
+    };
+    int round = 0;
+    for (const Obstacle& o : obstacles) {
+        SCOPED_TRACE(o.name);
+        auto s = Open(path);
+        ASSERT_EQ(s->saveStatus(), eng::PrefStore::SaveStatus::Saving);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, o.set, nullptr, nullptr, nullptr), SQLITE_OK);
+        log_.Clear();
+        s->SetInt("Round", ++round);
+        for (int f = 0; f < 3; ++f) s->EndFrame();
+        EXPECT_EQ(s->saveStatus(), eng::PrefStore::SaveStatus::Retrying);
+        EXPECT_EQ(s->GetInt("Round"), round);
+        EXPECT_EQ(log_.Count("PrefStore: could not write " + path + " (" +
+                             (std::string(o.name) == "lock" ? "database is locked" : "refused") +
+                             "); the changes are kept and saving will retry every frame"),
+                  1);
+        ASSERT_EQ(sqlite3_exec(other, o.clear, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        s->EndFrame();
+        EXPECT_EQ(s->saveStatus(), eng::PrefStore::SaveStatus::Saving);
+        s.reset();
+        EXPECT_EQ(Open(path)->GetInt("Round"), round);
+    }
+}
+
+// Closing with a save pending waits a moment for a lock another program holds, instead
+// of dropping the save.
+TEST_F(PrefStoreTest, ASavePendingAtCloseWaitsForABriefLock) {
+    const std::string path = File();
+    auto s = Open(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->SetInt("Slot", 4);
+    s->EndFrame();
+    ASSERT_EQ(s->saveStatus(), eng::PrefStore::SaveStatus::Retrying);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    s.reset();
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(Open(path)->GetInt("Slot"), 4);
 }
 
 TEST_F(PrefStoreTest, MissingFoldersOfTheFileAreCreated) {

@@ -88,7 +88,7 @@ TEST(WindowTest, AMissingReplayFileIsAClearErrorNotACrash) {
     int code = eng::RunWindowed(*world, o);
     if (code != 0 && NoWindow(*world)) GTEST_SKIP() << world->log.lines().back().text;
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(world->log.Contains("cannot read the replay /nonexistent/arpg.input"));
+    EXPECT_TRUE(world->log.Contains("/nonexistent/arpg.input: cannot read the recording"));
 }
 
 }  // namespace

@@ -240,10 +240,16 @@ TEST_F(UiTest, SkinsAndStylesComeFromContent) {
 
 TEST_F(UiTest, BrokenSkinsNameTheFileAndThePath) {
     struct Case {
-        const char* json;
-        const char* message;
+        std::string json;
+        std::string message;
     };
+    // Styles each based on the next (20,000 of them once overflowed the stack).
+    std::string chain = R"({"styles": {)";
+    for (int i = 0; i < 1000; ++i) chain += "\"s" + std::to_string(i) + "\": {\"base\": \"s" + std::to_string(i + 1) + "\"}, ";
+    chain += R"("s1000": {}}})";
     const Case cases[] = {
+        {chain, "ui/skins/bad.json: /styles/s0/base/s1/base/"},
+        {chain, "/s63/base: a chain of more than 64 bases"},
         {R"({"styles": {"a": {"colour": 1}}})", "ui/skins/bad.json: /styles/a/colour: unknown field \"colour\" of "},
         {R"({"styles": {"a": {"base": "nope"}}})", "ui/skins/bad.json: /styles/a/base: no style \"nope\" in this skin"},
         {R"({"styles": {"a": {"base": "b"}, "b": {"base": "a"}}})", "the bases of \"a\" form a cycle"},

@@ -205,6 +205,16 @@ TEST_F(WidgetTest, ChildrenAreLaidOutInTheirParentAndCanvasesScaleToTheirReferen
     EXPECT_EQ(Get<eng::RectTransform>("Panel").screenRect(), (Rect{300, 300, 900, 600}));
 }
 
+TEST_F(WidgetTest, ACanvasUnderATurnedObjectLaysOutAsOnItsOwn) {
+    // A shop's panel hangs under its stall, which the scene turns to face the street.
+    eng::GameObject& stall = Spawn(R"({"name": "Stall", "transform": {"rotation": [0, 180, 0]}, "children": [)" +
+                                   CanvasWith(Widget("Left", {100, 100}, {200, 100}, R"({"type": "Image"})")) + "]}");
+    Frames(1);
+    eng::Transform* left = stall.transform().Find("Canvas/Left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->gameObject().GetComponent<eng::RectTransform>()->screenRect(), (Rect{100, 100, 200, 100}));
+}
+
 TEST_F(WidgetTest, AWidgetMovedByItsTransformKeepsThatPlace) {
     // As a stick knob is put at the pointer and clamped to its base.
     Spawn(CanvasWith(Widget("Base", {100, 100}, {200, 200}, R"({"type": "Image"})", "UI",

@@ -224,7 +224,7 @@ TEST_F(ShippedCraftingTest, TheShippedWorkbenchBrewsRedPotionsFromHerbsAndSlimeJ
     Frames(3);
     auto& station = *bench->GetComponent<game::CraftingC>();
     ASSERT_TRUE(station.enter) << "the hero stands in its volume";
-    EXPECT_EQ(station.craftingData.size(), 10u);
+    EXPECT_EQ(station.craftingData.size(), 9u) << "as many as its window shows";
     eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
     ASSERT_EQ(station.uiPage, 1);
     auto click = [&](std::string_view caption) {

@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/core/paged_talk.h"
+#include "game/items/inventory.h"
 #include "game/quests/quest_client.h"
 #include "game/quests/quest_trigger.h"
 #include "tests/game/quests/quests_fixture.h"
@@ -173,6 +174,30 @@ TEST_F(QuestGiverTest, ABoundHandInWidgetPaysOnlyForACompleteQuestInTheLog) {
     EXPECT_EQ(exp(), 0) << "under way";
     ProgressOf(2) = 5;
     g.CheckQuestCondition();
+    g.CheckQuestCondition();
+    EXPECT_EQ(exp(), 40);
+    EXPECT_FALSE(log().CheckQuestSlot(2));
+}
+
+TEST_F(QuestGiverTest, ARewardThatDoesNotFitLeavesTheQuestCompleteAndSaysInventoryFull) {
+    auto& bag = hero->AddComponent<game::InventoryC>();
+    bag.itemSlot = {7, 8};
+    bag.itemQuantity = {1, 1};
+    Db().questData[2].rewardItemID = {5};
+    log().questSlot = {2, 0, 0, 0, 0};
+    ProgressOf(2) = 5;
+    game::QuestClientC& g = GiverC(2);
+    g.CheckQuestCondition();
+    EXPECT_EQ(exp(), 0) << "nothing paid";
+    EXPECT_TRUE(g.showError);
+    EXPECT_TRUE(log().CheckQuestSlot(2)) << "still in the log";
+    EXPECT_EQ(ProgressOf(2), 5) << "complete, not cleared";
+    Frames(1);
+    EXPECT_NE(Drawn("Inventory Full"), nullptr);
+    EXPECT_EQ(Drawn("Quest Full..."), nullptr);
+
+    bag.itemSlot[1] = 0;  // room made
+    bag.itemQuantity[1] = 0;
     g.CheckQuestCondition();
     EXPECT_EQ(exp(), 40);
     EXPECT_FALSE(log().CheckQuestSlot(2));

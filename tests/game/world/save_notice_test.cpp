@@ -56,6 +56,20 @@ TEST_F(SaveNoticeTest, ADamagedSaveFileIsReportedWithWhereItWasKeptForAFewSecond
     EXPECT_EQ(Said(*world, kept), nullptr);
 }
 
+TEST_F(SaveNoticeTest, ASaveFileThatCannotBeUsedIsReportedOnce) {
+    const fs::path notAFolder = dir_ / "file";
+    std::ofstream(notAFolder) << "x";
+    auto world = Start(notAFolder / "prefs.db");
+    ASSERT_EQ(world->Get<eng::PrefStore>().saveStatus(), eng::PrefStore::SaveStatus::NotSaved);
+    Run(*world, 0.5f);
+    EXPECT_NE(Said(*world, "No save file could be used."), nullptr);
+    Run(*world, 2);
+    EXPECT_EQ(Said(*world, "No save file could be used."), nullptr);
+    world->CreateObject("Notice2").AddComponent<game::SaveNoticeC>();
+    Run(*world, 0.5f);
+    EXPECT_EQ(Said(*world, "No save file could be used."), nullptr) << "told once, not again in the next scene";
+}
+
 TEST_F(SaveNoticeTest, ASoundSaveFileSaysNothing) {
     const fs::path file = dir_ / "prefs.db";
     Start(file).reset();  // creates a sound store
