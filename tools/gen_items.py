@@ -980,7 +980,7 @@ def shop_panel(owner, title):
               "sellConfirmation": {"basePanel": root + "/SellConfirm", "priceText": root + "/SellConfirm/PriceText",
                                    "inputField": root + "/SellConfirm/Field"},
               "database": owner + "/ItemDatabase#ItemDataC"}
-    return {"name": "Panel", "layer": "UI", "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}],
+    return {"name": "Panel", "layer": "UI", "components": [PANEL_CANVAS],
             "children": children}, fields
 
 
@@ -1021,7 +1021,7 @@ def crafting_panel(owner, title):
               "pageText": root + "/Recipes/Page", "menuPanel": root + "/Recipes", "ingredientPanel": root + "/Ingredients",
               "gotItemText": root + "/Ingredients/Status",
               "itemDatabase": owner + "/ItemDatabase#ItemDataC", "craftingDatabase": owner + "/RecipeDatabase#CraftingDataC"}
-    return {"name": "Panel", "layer": "UI", "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}],
+    return {"name": "Panel", "layer": "UI", "components": [PANEL_CANVAS],
             "children": [menu, ingredients]}, fields
 
 
