@@ -825,7 +825,11 @@ def inventory_panel():
         "equipmentdescriptionText": [f + "EquipDesc%d" % i for i in range(12)],
         "weaponIcons": f + "WeaponIcon", "armorIcons": f + "ArmorIcon"}}
     return {"name": "Inventory", "layer": "UI", "active": False,
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}, canvas], "children": children}
+            "components": [PANEL_CANVAS, canvas], "children": children}
+
+
+# The panels are laid out for 1280 x 720 and shrink or grow so that much always fits.
+PANEL_CANVAS = {"type": "Canvas", "fields": {"sortingOrder": 20, "referenceResolution": [1280, 720], "expand": True}}
 
 
 STATUS = "obj:HeroInterface/Status"
@@ -863,7 +867,7 @@ def status_panel():
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
         {"type": "Image", "fields": {"color": "#05070dbb"}}]}
     return {"name": "Status", "layer": "UI", "active": False,
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}},
+            "components": [PANEL_CANVAS,
                            {"type": "StatusWindowCanvasC", "fields": fields}],
             "children": [backdrop, widget("Frame", (0, -30), (560, 470), [{"type": "Image", "fields": {"color": "#141a2bf4"}}],
                                           children)]}
@@ -976,7 +980,7 @@ def shop_panel(owner, title):
               "sellConfirmation": {"basePanel": root + "/SellConfirm", "priceText": root + "/SellConfirm/PriceText",
                                    "inputField": root + "/SellConfirm/Field"},
               "database": owner + "/ItemDatabase#ItemDataC"}
-    return {"name": "Panel", "layer": "UI", "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}],
+    return {"name": "Panel", "layer": "UI", "components": [PANEL_CANVAS],
             "children": children}, fields
 
 
@@ -1017,7 +1021,7 @@ def crafting_panel(owner, title):
               "pageText": root + "/Recipes/Page", "menuPanel": root + "/Recipes", "ingredientPanel": root + "/Ingredients",
               "gotItemText": root + "/Ingredients/Status",
               "itemDatabase": owner + "/ItemDatabase#ItemDataC", "craftingDatabase": owner + "/RecipeDatabase#CraftingDataC"}
-    return {"name": "Panel", "layer": "UI", "components": [{"type": "Canvas", "fields": {"sortingOrder": 20}}],
+    return {"name": "Panel", "layer": "UI", "components": [PANEL_CANVAS],
             "children": [menu, ingredients]}, fields
 
 

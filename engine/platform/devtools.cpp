@@ -2,12 +2,14 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/platform/gl_frame.h"
+#include "engine/ui/gui.h"
 
 namespace eng {
 
@@ -160,8 +162,12 @@ void DevTools::ObjectNode(GameObject& obj) {
 void DevTools::Draw(const FrameStats& last, const FrameProfiler* profiler) {
     if (!shown) return;
     float s = ImGui::GetFontSize() / 16.0f;
-    ImGui::SetNextWindowPos(ImVec2(10 * s, 10 * s), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(340 * s, 440 * s), ImGuiCond_FirstUseEver);
+    // Below the game's status display, which fills the top-left corner 130 interface units down.
+    const float top = 130 * gui::ScaleFor(world_.screen.width, world_.screen.height) + 10 * s;
+    ImGui::SetNextWindowPos(ImVec2(10 * s, top), ImGuiCond_FirstUseEver);
+    // On a small screen the windows shrink to what is left below it.
+    const float room = std::max(120 * s, float(world_.screen.height) - top - 10 * s);
+    ImGui::SetNextWindowSize(ImVec2(340 * s, std::min(440 * s, room)), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Developer")) {
         if (profiler) {
             const auto& p = profiler->last();
@@ -188,8 +194,8 @@ void DevTools::Draw(const FrameStats& last, const FrameProfiler* profiler) {
 
     GameObject* sel = selected();
     if (!sel) return;
-    ImGui::SetNextWindowPos(ImVec2(360 * s, 10 * s), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(380 * s, 420 * s), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(360 * s, top), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(380 * s, std::min(420 * s, room)), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector")) {
         bool edit = editable();
         ImGui::Text("%s  tag %s  layer %d%s", sel->name.c_str(), sel->tag().c_str(), sel->layer,

@@ -49,6 +49,12 @@ void GlInterface::Draw(const DrawList& list) {
 
 void GlInterface::DrawRecordItem(const DrawRecord& r) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    // A disabled control is drawn at half strength.
+    const float alpha = r.disabled ? 0.45f : 1.0f;
+    auto Col = [alpha](Color c) {
+        c.a *= alpha;
+        return ToImColor(c);
+    };
     if (r.clipped)
         dl->PushClipRect(ImVec2(r.clip.x, r.clip.y), ImVec2(r.clip.x + r.clip.width, r.clip.y + r.clip.height), true);
     ImVec2 a(r.rect.x, r.rect.y), b(r.rect.x + r.rect.width, r.rect.y + r.rect.height);
@@ -60,9 +66,9 @@ void GlInterface::DrawRecordItem(const DrawRecord& r) {
         if (!look->background.empty()) {
             if (uint32_t id = Texture(look->background))
                 dl->AddImage(Tex(id), a, b, ImVec2(0, 0), ImVec2(1, 1),
-                             ToImColor(look->backgroundColor.a > 0 ? look->backgroundColor : Color{1, 1, 1, 1}));
+                             Col(look->backgroundColor.a > 0 ? look->backgroundColor : Color{1, 1, 1, 1}));
         } else if (look->backgroundColor.a > 0) {
-            dl->AddRectFilled(a, b, ToImColor(look->backgroundColor), 3.0f);
+            dl->AddRectFilled(a, b, Col(look->backgroundColor), 3.0f);
         }
     }
 
@@ -89,15 +95,15 @@ void GlInterface::DrawRecordItem(const DrawRecord& r) {
                 ImVec2 p0(c.x + std::cos(t0) * radius, c.y + std::sin(t0) * radius);
                 ImVec2 p1(c.x + std::cos(t1) * radius, c.y + std::sin(t1) * radius);
                 if (id)
-                    dl->AddImageQuad(Tex(id), c, p0, p1, p1, uvOf(c), uvOf(p0), uvOf(p1), uvOf(p1), ToImColor(r.color));
+                    dl->AddImageQuad(Tex(id), c, p0, p1, p1, uvOf(c), uvOf(p0), uvOf(p1), uvOf(p1), Col(r.color));
                 else
-                    dl->AddTriangleFilled(c, p0, p1, ToImColor(r.color));
+                    dl->AddTriangleFilled(c, p0, p1, Col(r.color));
             }
             dl->PopClipRect();
         } else if (id) {
-            dl->AddImage(Tex(id), a, b, uv0, uv1, ToImColor(r.color));
+            dl->AddImage(Tex(id), a, b, uv0, uv1, Col(r.color));
         } else if (r.kind == DrawKind::Image) {
-            dl->AddRectFilled(a, b, ToImColor(r.color));
+            dl->AddRectFilled(a, b, Col(r.color));
         }
     }
 
@@ -105,8 +111,8 @@ void GlInterface::DrawRecordItem(const DrawRecord& r) {
         float size = float(r.fontSize > 0 ? r.fontSize : 14);
         ImFont* font = imgui_.FontFor(size);
         RectOffset pad = r.style ? r.style->padding : RectOffset{};
-        float left = a.x + float(pad.left), right = b.x - float(pad.right);
-        float top = a.y + float(pad.top), bottom = b.y - float(pad.bottom);
+        float left = a.x + float(pad.left) * r.scale, right = b.x - float(pad.right) * r.scale;
+        float top = a.y + float(pad.top) * r.scale, bottom = b.y - float(pad.bottom) * r.scale;
         float wrap = r.wordWrap ? std::max(1.0f, right - left) : 0.0f;
         ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, r.caption.data(), r.caption.data() + r.caption.size());
         // Window titles sit at the top, centred.
@@ -115,7 +121,7 @@ void GlInterface::DrawRecordItem(const DrawRecord& r) {
         float y = Row(anchor) == 0 ? top : Row(anchor) == 1 ? (top + bottom - ts.y) * 0.5f : bottom - ts.y;
         Color text = r.kind == DrawKind::Text || !look ? r.color : look->textColor;
         dl->PushClipRect(a, b, true);
-        dl->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), ToImColor(text), r.caption.data(),
+        dl->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), Col(text), r.caption.data(),
                     r.caption.data() + r.caption.size(), wrap);
         dl->PopClipRect();
     }

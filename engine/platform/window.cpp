@@ -125,6 +125,13 @@ private:
         if (sdlInput_) sdlInput_->SetPixelScale(PixelScale());
     }
 
+    void FollowWindowSize() {
+        if (offscreen_) return;  // a screenshot keeps its own size
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        if (w != world_.screen.width || h != world_.screen.height) UpdateScreen();
+    }
+
     // Returns false when the loop should end.
     bool PollEvents() {
         SDL_Event e;
@@ -145,7 +152,6 @@ private:
                     keep = false;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
                     if (mixer_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mixer_->SetPaused(true);
                     if (mixer_ && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) mixer_->SetPaused(false);
                     break;
@@ -153,7 +159,6 @@ private:
                     if (e.key.repeat) break;
                     if (e.key.keysym.sym == SDLK_F11) {
                         window_->SetFullscreen(!window_->fullscreen());
-                        UpdateScreen();
                     } else if (e.key.keysym.sym == SDLK_F12 || e.key.keysym.sym == SDLK_BACKQUOTE) {
                         frame_->devtools().Toggle();
                     }
@@ -162,6 +167,9 @@ private:
                     break;
             }
         }
+        // The drawable's size is read each frame, not taken from events: without a window
+        // manager a fullscreen switch may resize the window with no event, or after it.
+        FollowWindowSize();
         if (sdlInput_) sdlInput_->ApplyCursor();
         return keep;
     }

@@ -16,6 +16,8 @@ void DrawRecord::Reset(DrawKind k) {
     kind = k;
     state = ControlState::Normal;
     rect = {};
+    scale = 1;
+    disabled = false;
     caption.clear();
     styleName.clear();
     texture = {};

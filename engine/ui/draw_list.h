@@ -36,6 +36,8 @@ struct DrawRecord {
     Color color;               // texture tint; widget text colour
     std::string_view font;     // font asset name; empty: the default font
     int fontSize = 14;         // pixels
+    float scale = 1;           // interface scale: the renderer scales the style's padding by it
+    bool disabled = false;     // an immediate-mode control drawn while the interface was disabled
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
     // Radial fills (linear fills are already cut into rect and uv).

@@ -1,6 +1,7 @@
 #include "engine/ui/gui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
@@ -46,8 +47,9 @@ GuiContext::GuiContext(World& world, Input& input, Interface& ui) : world_(world
 void GuiContext::Begin() {
     active = this;
     skin_ = &ui_.defaultSkin();
+    scale_ = gui::ScaleFor(world_.screen.width, world_.screen.height);
     const Pointer& p = input_.pointer();
-    pos_ = {p.position.x, float(world_.screen.height) - p.position.y};
+    pos_ = Vec2(p.position.x, float(world_.screen.height) - p.position.y) / scale_;
     down_ = p.down;
     up_ = p.up;
     held_ = p.held;
@@ -151,20 +153,22 @@ DrawRecord& GuiContext::Emit(DrawKind kind, const Rect& local, const GuiStyle& s
     if (l.count == l.records.size()) l.records.emplace_back();
     DrawRecord& r = l.records[l.count++];
     r.Reset(kind);
-    r.rect = Abs(local);
+    r.rect = Px(Abs(local));
+    r.scale = scale_;
+    r.disabled = !enabled_;
     r.styleName.assign(styleName.empty() ? std::string_view(style.styleName) : styleName);
     r.style = &style;
     r.font = style.font ? std::string_view(style.font->name)
              : skin_->font ? std::string_view(skin_->font->name)
                            : std::string_view();
-    r.fontSize = style.fontSize > 0 ? style.fontSize : skin_->fontSize;
+    r.fontSize = std::max(1, int(std::lround(float(style.fontSize > 0 ? style.fontSize : skin_->fontSize) * scale_)));
     r.alignment = style.alignment;
     r.wordWrap = style.wordWrap;
     r.window = inWindow_ ? windowId_ : -1;
     r.clipped = inWindow_;
-    r.clip = inWindow_ ? windowRect_ : Rect{};
+    r.clip = inWindow_ ? Px(windowRect_) : Rect{};
     if (kind == DrawKind::Box || kind == DrawKind::Button || kind == DrawKind::TextField || kind == DrawKind::Window)
-        nextBlockers_.push_back(inWindow_ ? Intersect(r.rect, windowRect_) : r.rect);
+        nextBlockers_.push_back(inWindow_ ? Intersect(r.rect, r.clip) : r.rect);
     return r;
 }
 
@@ -280,8 +284,8 @@ Rect GuiContext::Window(int id, const Rect& rectIn, gui::WindowFunction content,
 
     // The content may have resized the window: its frame and the clip of its controls follow.
     Layer& l = layers_[layer];
-    l.records[frameIndex].rect = rect;
-    for (size_t i = frameIndex + 1; i < l.count; ++i) l.records[i].clip = rect;
+    l.records[frameIndex].rect = Px(rect);
+    for (size_t i = frameIndex + 1; i < l.count; ++i) l.records[i].clip = Px(rect);
     l.rect = rect;
     inWindow_ = false;
     windowId_ = kNoWindow;
@@ -313,7 +317,9 @@ Vec2 GuiContext::CalcSize(std::string_view text, const gui::StyleArg& arg) const
     const GuiStyle* style = arg.style ? arg.style : arg.name.empty() ? &sk.label() : sk.Find(arg.name);
     if (!style) style = &sk.label();
     const Font* font = style->font ? style->font.get() : sk.font.get();
-    Vec2 size = ui_.MeasureText(text, font, style->fontSize > 0 ? style->fontSize : sk.fontSize);
+    // Measured at the pixel size drawn, so the fonts' own metric decides.
+    const float pixels = float(style->fontSize > 0 ? style->fontSize : sk.fontSize) * scale_;
+    Vec2 size = ui_.MeasureText(text, font, std::max(1, int(std::lround(pixels)))) / scale_;
     return size + Vec2(float(style->padding.left + style->padding.right), float(style->padding.top + style->padding.bottom));
 }
 
@@ -360,6 +366,10 @@ void SetWindowSize(float width, float height) {
 void SetSkin(const GuiSkin* skin) {
     if (GuiContext::active) GuiContext::active->SetSkin(skin);
 }
+void SetEnabled(bool on) {
+    if (GuiContext::active) GuiContext::active->SetEnabled(on);
+}
+bool enabled() { return !GuiContext::active || GuiContext::active->enabled(); }
 const GuiSkin& skin() {
     if (GuiContext::active) return GuiContext::active->skin();
     return World::Current().Get<Interface>().defaultSkin();
@@ -369,11 +379,33 @@ Vec2 CalcSize(std::string_view text, StyleArg style) {
     return World::Current().Get<Interface>().gui().CalcSize(text, style);
 }
 
-bool IsLostWindow(const Rect& rect) {
+float ScaleFor(int screenWidth, int screenHeight) {
+    constexpr float kHeight = 720, kMinWidth = 1080;
+    if (screenWidth <= 0 || screenHeight <= 0) return 1;
+    return std::min(float(screenHeight) / kHeight, float(screenWidth) / kMinWidth);
+}
+
+float Scale() {
+    if (GuiContext::active) return GuiContext::active->scale();
     const World* w = World::CurrentOrNull();
-    if (!w) return false;
-    return rect.x >= float(w->screen.width - 30) || rect.y >= float(w->screen.height - 30) || rect.x <= -70 ||
-           rect.y <= -70;
+    return w ? ScaleFor(w->screen.width, w->screen.height) : 1;
+}
+
+Vec2 ScreenSize() {
+    const World* w = World::CurrentOrNull();
+    if (!w) return {0, 0};
+    return Vec2(float(w->screen.width), float(w->screen.height)) / Scale();
+}
+
+Vec2 FromScreenPoint(Vec2 p) {
+    const World* w = World::CurrentOrNull();
+    const float height = w ? float(w->screen.height) : 0;
+    return Vec2(p.x, height - p.y) / Scale();
+}
+
+bool IsLostWindow(const Rect& rect) {
+    const Vec2 screen = ScreenSize();
+    return rect.x >= screen.x - 30 || rect.y >= screen.y - 30 || rect.x <= -70 || rect.y <= -70;
 }
 
 }  // namespace gui

@@ -1,8 +1,11 @@
 #pragma once
 // The immediate-mode interface, called from components' OnGUI.
 //
-// Rectangles are pixels from the top-left of the screen; inside a window's content
-// they are relative to the window's corner. Controls react to the primary pointer
+// Rectangles are interface units from the top-left of the screen; inside a window's
+// content they are relative to the window's corner. A unit is `Scale()` pixels: the
+// screen is 720 units high (and at least 1080 wide, narrower screens shrink further),
+// so one layout fits phones and desktops alike; fonts scale with it. Lay out against
+// `ScreenSize()`, never the screen's pixels. Controls react to the primary pointer
 // (mouse or first finger): a button fires when the pointer is released inside the
 // rectangle it was pressed in. Control ids come from the call order of a frame, so a
 // pass that draws the same controls keeps them. A press on a control, box or window
@@ -83,6 +86,12 @@ void DragWindow(const Rect& area);
 // Inside window content: the window's new size, in the rectangle Window returns.
 void SetWindowSize(float width, float height);
 
+// Off: the controls drawn after it are shown dimmed and do not react (buttons never
+// fire, fields do not take focus) until it is set on again; each component's pass
+// starts with it on.
+void SetEnabled(bool on);
+bool enabled();
+
 // The skin for the rest of this pass; null: the default skin (content/ui/skins/default.json).
 void SetSkin(const GuiSkin* skin);
 const GuiSkin& skin();
@@ -91,8 +100,16 @@ const GuiSkin& skin();
 // supplies its metric (Interface::SetTextMeasure).
 Vec2 CalcSize(std::string_view text, StyleArg style = {});
 
+// Pixels per interface unit on a screen of this size, and the screen in units.
+float ScaleFor(int screenWidth, int screenHeight);
+float Scale();
+Vec2 ScreenSize();
+// A screen point (pixels from the bottom-left: the pointer, WorldToScreenPoint) in units
+// from the top-left.
+Vec2 FromScreenPoint(Vec2 screenPoint);
+
 // The rule for windows dragged off screen: true when the corner lies at x >= width - 30,
-// y >= height - 30, x <= -70 or y <= -70 of the current screen.
+// y >= height - 30, x <= -70 or y <= -70 of the current screen (in units).
 bool IsLostWindow(const Rect& rect);
 
 }  // namespace gui

@@ -28,6 +28,7 @@ public:
     bool hasKeyboardFocus() const { return focusId_ != 0; }
 
     static GuiContext* active;  // during the pass
+    float scale() const { return scale_; }
 
     // ---- gui.h ----
     void Box(const Rect& r, std::string_view text, const Asset* texture, const gui::StyleArg& style);
@@ -40,6 +41,8 @@ public:
     void SetWindowSize(float w, float h);
     void SetSkin(const GuiSkin* skin);
     const GuiSkin& skin() const;
+    void SetEnabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
     Vec2 CalcSize(std::string_view text, const gui::StyleArg& style) const;
 
 private:
@@ -55,8 +58,9 @@ private:
     const GuiStyle& Resolve(const gui::StyleArg& arg, const GuiStyle& standard) const;
     uint32_t NextId();
     Rect Abs(const Rect& local) const { return {local.x + origin_.x, local.y + origin_.y, local.width, local.height}; }
+    Rect Px(const Rect& u) const { return {u.x * scale_, u.y * scale_, u.width * scale_, u.height * scale_}; }
     bool Hot(const Rect& abs) const;
-    bool CanActivate() const { return activeId_ == 0 && dragWindow_ == kNoWindow; }
+    bool CanActivate() const { return enabled_ && activeId_ == 0 && dragWindow_ == kNoWindow; }
     size_t FindLayer(int windowId) const;  // 0 when it has none
     size_t LayerOf(int windowId);          // made on first use
     void BringToFront(int windowId);
@@ -69,8 +73,10 @@ private:
     std::vector<Layer> layers_;  // [0] is the base layer
     std::vector<int> zOrder_;    // window ids, back to front
     const GuiSkin* skin_ = nullptr;
+    bool enabled_ = true;
 
-    // Pointer of this pass, pixels from the top-left.
+    float scale_ = 1;  // pixels per unit, fixed for a pass
+    // Pointer of this pass, units from the top-left.
     Vec2 pos_{0, 0};
     bool down_ = false, up_ = false, held_ = false, cancelled_ = false;
     size_t hoverLayer_ = 0;
@@ -87,7 +93,7 @@ private:
     bool focusSeen_ = false, focusPressed_ = false;
     int dragWindow_ = kNoWindow;
     Vec2 grab_{0, 0};
-    std::vector<Rect> blockers_, nextBlockers_;  // rectangles that keep the pointer from the world
+    std::vector<Rect> blockers_, nextBlockers_;  // pixel rectangles that keep the pointer from the world
 };
 
 }  // namespace eng

@@ -153,7 +153,8 @@ void Interface::Layout() {
         const Vec2 ref = c->referenceResolution;
         if (ref.x > 0 && ref.y > 0) {
             float lw = std::log2(w / ref.x), lh = std::log2(h / ref.y);
-            scale = std::exp2(lw + (lh - lw) * std::clamp(c->matchWidthOrHeight, 0.0f, 1.0f));
+            scale = c->expand ? std::min(w / ref.x, h / ref.y)
+                              : std::exp2(lw + (lh - lw) * std::clamp(c->matchWidthOrHeight, 0.0f, 1.0f));
         }
         c->scaleFactor_ = scale;
         Transform& t = c->transform();
@@ -430,7 +431,10 @@ void Interface::BeginFrame() {
 
 void Interface::BeginInterface() { gui_->Begin(); }
 
-void Interface::BeforeOnGUI(Component&) { gui_->SetSkin(&defaultSkin()); }
+void Interface::BeforeOnGUI(Component&) {
+    gui_->SetSkin(&defaultSkin());
+    gui_->SetEnabled(true);
+}
 
 void Interface::EndInterface() {
     gui_->End();

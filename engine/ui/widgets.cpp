@@ -54,7 +54,7 @@ void Canvas::OnDisable() {
     if (Interface* ui = UiOf(*this)) ui->RemoveCanvas(*this);
 }
 void Canvas::Reflect(Reflector<Canvas>& r) {
-    ENG_FIELDS(r, sortingOrder, referenceResolution, matchWidthOrHeight);
+    ENG_FIELDS(r, sortingOrder, referenceResolution, matchWidthOrHeight, expand);
 }
 
 // ---- Graphics -------------------------------------------------------------------------------

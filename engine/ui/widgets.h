@@ -52,6 +52,7 @@ public:
     int sortingOrder = 0;               // higher draws later (on top) and is hit first
     Vec2 referenceResolution{0, 0};     // (0, 0): one canvas unit per pixel
     float matchWidthOrHeight = 0.5f;    // 0: scale by width, 1: by height, between: blended
+    bool expand = false;                // instead: the smaller scale, so the reference always fits
 
     float scaleFactor() const { return scaleFactor_; }  // pixels per canvas unit, last layout
 

@@ -354,8 +354,8 @@ void AttackTriggerC::Activator() {
 
 void AttackTriggerC::OnGUI() {
     if (!showButton || canvasElement.useCanvas || !actvateObj) return;
-    const eng::Screen& screen = world().screen;
-    const eng::Rect r{float(screen.width / 2) - 110, float(screen.height) - 190, 220, 56};
+    const eng::Vec2 screen = eng::gui::ScreenSize();
+    const eng::Rect r{screen.x / 2 - 110, screen.y - 190, 220, 56};
     if (const eng::Texture* picture = button.get()) eng::gui::DrawTexture(r, picture);
     if (eng::gui::Button(r, prompt(), buttonTextStyle)) Activator();
 }

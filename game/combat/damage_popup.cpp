@@ -29,7 +29,8 @@ void FloatingText::OnGUI() {
     eng::Camera* camera = eng::Camera::main(world());
     if (!camera) return;
     eng::Vec3 s = camera->WorldToScreenPoint(transform().position());
-    targetScreenPosition = {s.x - float(LeftOffset()), float(world().screen.height) - s.y - float(glide), s.z};
+    const eng::Vec2 at = eng::gui::FromScreenPoint({s.x, s.y});
+    targetScreenPosition = {at.x - float(LeftOffset()), at.y - float(glide), s.z};
     if (s.z > 0)
         eng::gui::Label({targetScreenPosition.x, targetScreenPosition.y, kLabelSize, kLabelSize}, damage, fontStyle);
 }

@@ -39,10 +39,10 @@ void ShowEnemyHealthC::Update() {
 void ShowEnemyHealthC::OnGUI() {
     if (!show) return;
     const int pct = DivWrap(MulWrap(hp, 100), maxHp);  // no maximum: an empty bar
-    const int half = world().screen.width / 2;
-    eng::gui::DrawTexture({float(half - borderWidth / 2), kBorderY, float(borderWidth), float(borderHeigh)},
+    const float half = eng::gui::ScreenSize().x / 2;
+    eng::gui::DrawTexture({half - float(borderWidth / 2), kBorderY, float(borderWidth), float(borderHeigh)},
                           border.get());
-    const float x = float(half) - hpBarWidth * 0.5f;
+    const float x = half - hpBarWidth * 0.5f;
     eng::gui::DrawTexture({x, hpBarY, barMultiply * float(pct), float(hpBarHeight)}, hpBar.get());
     eng::gui::Label({x, hpBarY, hpBarWidth, float(hpBarHeight)}, enemyName, textStyle);
 }

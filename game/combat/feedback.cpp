@@ -93,9 +93,9 @@ void LevelUpFeedbackC::Update() {
 
 void LevelUpFeedbackC::OnGUI() {
     if (hideAt_ <= 0) return;
-    const eng::Screen& screen = world().screen;
+    const eng::Vec2 screen = eng::gui::ScreenSize();
     const float w = 360, h = 56;
-    eng::gui::Label({(float(screen.width) - w) / 2, float(screen.height) * 0.3f, w, h}, text, textStyle);
+    eng::gui::Label({(screen.x - w) / 2, screen.y * 0.3f, w, h}, text, textStyle);
 }
 
 void LevelUpFeedbackC::Reflect(eng::Reflector<LevelUpFeedbackC>& r) {

@@ -22,10 +22,10 @@ void SkillBarC::OnGUI() {
     const auto* attack = GetComponent<AttackTriggerC>();
     const auto* status = GetComponent<StatusC>();
     if (!attack || !status) return;
-    const eng::Screen& screen = world().screen;
+    const eng::Vec2 screen = eng::gui::ScreenSize();
     const float total = 3 * slotSize + 2 * spacing;
-    float x = (float(screen.width) - total) / 2;
-    const float y = float(screen.height) - bottom - slotSize;
+    float x = (screen.x - total) / 2;
+    const float y = screen.y - bottom - slotSize;
     const float now = world().time.time;
     // The share of the wait before the next cast that is still to run.
     const float waiting =

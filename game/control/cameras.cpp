@@ -7,6 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/virtual_input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "game/combat/attack_trigger.h"
@@ -98,10 +99,16 @@ void ARPGcameraC::LateUpdate() {
     if (!t || GlobalConditionC::freezeCam || world().time.timeScale == 0) return;
 
     const auto& input = world().Get<eng::Input>();
-    if (!mobileMode) {
+    // With touch controls the pointer is a finger steering the stick too: only the look
+    // pad turns the camera then.
+    if (!mobileMode && !input.touchControlsShown()) {
         x += input.GetAxis(input::kMouseX) * xSpeed * 0.02f;
         y -= input.GetAxis(input::kMouseY) * ySpeed * 0.02f;
     }
+    // The second look axes: a gamepad's right stick, or a drag on the touch look pad.
+    const auto& look = world().Get<eng::VirtualInput>();
+    x += look.GetAxis(input::kMouseX2) * xSpeed * 0.02f;
+    y -= look.GetAxis(input::kMouseY2) * ySpeed * 0.02f;
     if (const JoystickCanvas* stick = aimStick.get(); stick && stick->position != eng::Vec2(0, 0)) {
         x += stick->position.x * xSpeed * 0.02f;
         y -= stick->position.y * ySpeed * 0.02f;

@@ -78,12 +78,12 @@ void MinimapMarkersC::OnGUI() {
     const auto* cam = GetComponent<eng::Camera>();
     if (!cam || !dot) return;
     const eng::Rect view = cam->pixelRect();  // from the bottom-left
-    const float height = float(world().screen.height);
     // A marker of `size` at a world point, when it falls inside the minimap.
     auto mark = [&](eng::Vec3 at, float size, eng::Color color) {
         const eng::Vec3 p = cam->WorldToScreenPoint(at);
         if (p.x < view.x || p.x > view.x + view.width || p.y < view.y || p.y > view.y + view.height) return;
-        eng::gui::DrawTexture({p.x - size / 2, height - p.y - size / 2, size, size}, dot.get(), color);
+        const eng::Vec2 spot = eng::gui::FromScreenPoint({p.x, p.y});
+        eng::gui::DrawTexture({spot.x - size / 2, spot.y - size / 2, size, size}, dot.get(), color);
     };
     monsters_.clear();
     world().FindGameObjectsWithTag(tags::kEnemy, monsters_);
@@ -91,9 +91,9 @@ void MinimapMarkersC::OnGUI() {
     if (eng::GameObject* hero = FindHero(world())) {
         const eng::Transform& t = hero->transform();
         mark(t.position(), heroSize, heroColor);
-        const float metresPerPixel = cam->orthographicSize * 2 / std::max(view.height, 1.0f);
+        const float metresPerUnit = cam->orthographicSize * 2 * eng::gui::Scale() / std::max(view.height, 1.0f);
         for (float step : {1.0f, 1.7f})  // the pointer: two dots ahead of the hero
-            mark(t.position() + t.forward() * (heroSize * step * metresPerPixel), heroSize * (1 - 0.3f * step), heroColor);
+            mark(t.position() + t.forward() * (heroSize * step * metresPerUnit), heroSize * (1 - 0.3f * step), heroColor);
     }
 }
 

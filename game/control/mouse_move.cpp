@@ -231,9 +231,8 @@ void CharacterMouseMoveC::Update() {
 
 void CharacterMouseMoveC::OnGUI() {
     if (!attackCursor || !showIcon) return;
-    const eng::Vec2 p = world().Get<eng::Input>().pointer().position;
-    const float top = float(world().screen.height) - p.y;
-    eng::gui::DrawTexture({p.x - 2, top - 3, 30, 30}, attackCursor.get());
+    const eng::Vec2 p = eng::gui::FromScreenPoint(world().Get<eng::Input>().pointer().position);
+    eng::gui::DrawTexture({p.x - 2, p.y - 3, 30, 30}, attackCursor.get());
 }
 
 void CharacterMouseMoveC::Reflect(eng::Reflector<CharacterMouseMoveC>& r) {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/screen.h"
+#include "engine/ui/gui.h"
 
 namespace game {
 
-void TalkBox::Measure(const eng::Screen& screen) {
-    width_ = float(screen.width);
-    height_ = float(screen.height);
+void TalkBox::Measure() {
+    const eng::Vec2 screen = eng::gui::ScreenSize();
+    width_ = screen.x;
+    height_ = screen.y;
     scale_ = std::max(1.0f, height_ / kDesignHeight);
 }
 

@@ -1,18 +1,14 @@
 #pragma once
 // Layout of the talk boxes (dialogue pages, quest offers, error boxes) on any screen.
 //
-// Their places are written for a 720-pixel-high screen: an offset from the screen's
-// horizontal centre (or its left edge) and from its bottom. Taller screens scale the
-// whole box, its pictures and its text by height / 720, so a page reads the same on a
-// 1280 x 720 window and on a 2400 x 1080 phone; smaller ones keep the written size.
+// Their places are written for a 720-unit-high screen: an offset from the screen's
+// horizontal centre (or its left edge) and from its bottom. The interface's own scale
+// (engine/ui/gui.h) fits them to any screen; only a screen narrower than 3 : 2, whose
+// interface is more than 720 units high, scales the box further by height / 720.
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/ui/style.h"
-
-namespace eng {
-struct Screen;
-}
 
 namespace game {
 
@@ -20,8 +16,8 @@ class TalkBox {
 public:
     static constexpr float kDesignHeight = 720;
 
-    // Takes the screen of this interface pass; cheap, call at the top of OnGUI.
-    void Measure(const eng::Screen& screen);
+    // Takes the screen of this interface pass (in units); cheap, call at the top of OnGUI.
+    void Measure();
     float scale() const { return scale_; }
     // A rectangle `dx` right of the centre and `dy` above the bottom, w by h (design pixels).
     eng::Rect Centred(float dx, float dy, float w, float h) const;

@@ -242,7 +242,7 @@ void Dialogue::OnDisable() {
 void Dialogue::OnGUI() {
     eng::GameObject* hero = player.get();
     if (!hero) return;
-    box_.Measure(world().screen);
+    box_.Measure();
     namespace gui = eng::gui;
     // The hero's prompt (its button on touch) is the talk button where the hero carries one.
     if (enter && !showGui && !PromptOf(*hero)) {

@@ -11,7 +11,7 @@ void DrawAdvertCard(eng::World& world, const eng::Texture* frame) {
     namespace gui = eng::gui;
     auto& ads = world.Get<eng::AdvertService>();
     if (!ads.showing()) return;
-    const float w = float(world.screen.width), h = float(world.screen.height);
+    const float w = eng::gui::ScreenSize().x, h = eng::gui::ScreenSize().y;
     const eng::Rect card{w / 2 - 240, h / 2 - 150, 480, 300};
     gui::Box(card, "", "advertCard");
     if (frame) gui::DrawTexture(card, frame);

@@ -128,7 +128,7 @@ void GameOver::OnGUI() {
 }
 
 void GameOver::DrawMenu() {
-    const float w = float(world().screen.width), h = float(world().screen.height);
+    const float w = eng::gui::ScreenSize().x, h = eng::gui::ScreenSize().y;
     bool retry = false, quit = false;
     if (variant_.imageMenu) {
         const eng::Rect box{w / 2 - 200, h / 2 - 300, 400, 260};

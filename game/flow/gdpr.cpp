@@ -32,7 +32,7 @@ void GDPRS::OnGUI() {
     namespace gui = eng::gui;
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
-    const float w = float(world().screen.width), h = float(world().screen.height);
+    const float w = eng::gui::ScreenSize().x, h = eng::gui::ScreenSize().y;
     const eng::Rect card{w / 2 - 260, h - 140, 520, 130};
     gui::Box(card, "", "advertCard");
     gui::Label({card.x + 20, card.y + 6, card.width - 40, 30}, "About adverts", "advertTitle");

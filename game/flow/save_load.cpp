@@ -216,7 +216,7 @@ void SaveLoad::OnGUI() {
     // The menu's framed panel makes the card stand out from the menu.
     if (advert) DrawAdvertCard(world(), pause.get());
     if (!notice_.empty()) {
-        float w = float(world().screen.width);
+        const float w = eng::gui::ScreenSize().x;
         gui::Label({w / 2 - 250, 90, 500, 50}, notice_, "notice");
     }
     gui::SetSkin(&previous);
@@ -224,7 +224,7 @@ void SaveLoad::OnGUI() {
 
 void SaveLoad::DrawMenu() {
     namespace gui = eng::gui;
-    const float half = float(world().screen.width / 2);
+    const float half = eng::gui::ScreenSize().x / 2;
     gui::Box({half - 250, 150, 500, 1000}, pause.get());
     const eng::Vec2 size = variant_.buttonSize;
     const eng::Rect rects[3] = {{half - 110, variant_.buttonY[0], size.x, size.y},

@@ -144,7 +144,7 @@ void Title::ChooseSlot(int slot, int nextPage) {
 void Title::OnGUI() {
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
-    const float w = float(world().screen.width), h = float(world().screen.height);
+    const float w = eng::gui::ScreenSize().x, h = eng::gui::ScreenSize().y;
     switch (page) {
         case kMain:
             DrawMain(w);

@@ -157,9 +157,9 @@ void CraftingC::OnGUI() {
     if (uiPage == 0 && !enter) return;
     const eng::GuiSkin& previous = gui::skin();
     if (uiSkin) gui::SetSkin(uiSkin.get());
-    const float w = float(world().screen.width);
+    const eng::Vec2 screen = gui::ScreenSize();
     if (uiPage == 0) {
-        if (button) gui::DrawTexture({w / 2 - 130, float(world().screen.height) - 180, 260, 80}, button.get());
+        if (button) gui::DrawTexture({screen.x / 2 - 130, screen.y - 180, 260, 80}, button.get());
     } else if (uiPage == 1) {
         RecipeList();
     } else {
@@ -170,7 +170,7 @@ void CraftingC::OnGUI() {
 
 void CraftingC::RecipeList() {
     namespace gui = eng::gui;
-    const float x = float(world().screen.width) / 2 - 215;
+    const float x = gui::ScreenSize().x / 2 - 215;
     gui::Box({x, 70, 430, 500}, "Crafting Menu");
     if (gui::Button({x + 385, 75, 40, 40}, "X")) {
         OnOffMenu();
@@ -194,7 +194,7 @@ void CraftingC::RecipeDetail() {
         uiPage = 1;
         return;
     }
-    const float x = float(world().screen.width) / 2 - 200;
+    const float x = gui::ScreenSize().x / 2 - 200;
     gui::Box({x, 70, 400, 300}, recipe->itemName);
     if (gui::Button({x + 355, 75, 40, 40}, "X")) {
         showError.clear();

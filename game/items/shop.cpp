@@ -137,7 +137,8 @@ void ShopC::OnGUI() {
     if (!menu && !enter) return;
     const eng::GuiSkin& previous = gui::skin();
     if (skin1) gui::SetSkin(skin1.get());
-    const float w = float(world().screen.width), h = float(world().screen.height);
+    const eng::Vec2 screen = gui::ScreenSize();
+    const float w = screen.x, h = screen.y;
     if (!menu) {
         const eng::Rect r{w / 2 - 130, h - 180, 260, 80};
         if (button ? gui::Button(r, button.get()) : gui::Button(r, "Shop")) {
@@ -171,7 +172,7 @@ void ShopC::OnGUI() {
 
 void ShopC::MainPage() {
     namespace gui = eng::gui;
-    const float w = float(world().screen.width);
+    const float w = gui::ScreenSize().x;
     gui::Box({w / 2 - 200, 180, 400, 240}, "");
     if (gui::Button({w / 2 - 160, 270, 150, 80}, "Buy")) {
         shopMain = false;
@@ -273,7 +274,7 @@ void ShopC::SellEquipmenttWindow(int) {
 
 void ShopC::QuantityField() {
     namespace gui = eng::gui;
-    const float w = float(world().screen.width);
+    const float w = gui::ScreenSize().x;
     gui::Label({w / 2 - 65, 250, 60, 20}, "Quantity");
     if (gui::TextField({w / 2 + 5, 250, 50, 20}, text, 2)) {
         if (text.empty()) {
@@ -291,7 +292,7 @@ void ShopC::BuyBox() {
         buywindow = false;
         return;
     }
-    const float w = float(world().screen.width);
+    const float w = gui::ScreenSize().x;
     const int price = UnitPrice(id, !shopItem);
     label_.assign("Price ").append(std::to_string(price));
     gui::Box({w / 2 - 140, 230, 280, 120}, label_);
@@ -316,7 +317,7 @@ void ShopC::SellBox() {
         sellwindow = false;
         return;
     }
-    const float w = float(world().screen.width);
+    const float w = gui::ScreenSize().x;
     const int price = UnitPrice(id, !itemInven) / 2;
     label_.assign("Price ").append(std::to_string(price));
     gui::Box({w / 2 - 140, 230, 280, 120}, label_);
@@ -335,7 +336,7 @@ void ShopC::SellBox() {
 
 void ShopC::ErrorBox() {
     namespace gui = eng::gui;
-    const float w = float(world().screen.width);
+    const float w = gui::ScreenSize().x;
     gui::Box({w / 2 - 140, 230, 280, 120}, buyErrorLog);
     if (gui::Button({w / 2 - 40, 285, 80, 30}, "OK")) buyerror = false;
 }

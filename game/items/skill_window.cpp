@@ -125,7 +125,7 @@ bool SkillWindowC::HaveSkill(int id) const {
 eng::Routine SkillWindowC::ShowLearnedSkill(int id) {
     const Skil* s = Record(id);
     showSkillName = s ? s->skillName : std::string();
-    banner_ = "You Learned  " + showSkillName;
+    banner_ = "You Learned " + showSkillName;
     showSkillLearned = true;
     co_await eng::Wait(kBannerSeconds);
     showSkillLearned = false;
@@ -146,7 +146,7 @@ void SkillWindowC::OnGUI() {
     const eng::GuiSkin& previous = gui::skin();  // the skin is the window's own, not the pass's
     if (skin1) gui::SetSkin(skin1.get());
     if (showSkillLearned) {
-        float x = float(world().screen.width / 2 - 200);
+        const float x = gui::ScreenSize().x / 2 - 200;
         gui::Label({x, 85, 400, 50}, banner_, showLearnSkillText);
     }
     if (menu) {
@@ -195,8 +195,10 @@ void SkillWindowC::AllSkill(int windowID) {
         bool chosen = gui::Button({15, y, 80, 80}, s->icon.get());
         gui::Label({105, y, 280, 30}, s->skillName, skillNameText);
         gui::Label({105, y + 28, 280, 30}, s->description, skillDescriptionText);
-        text_.assign("MP : ").append(std::to_string(s->manaCost));
-        gui::Label({105, y + 56, 280, 26}, text_, skillDescriptionText);
+        if (skillId != 0) {  // an empty entry has no cost to show
+            text_.assign("MP : ").append(std::to_string(s->manaCost));
+            gui::Label({105, y + 56, 280, 26}, text_, skillDescriptionText);
+        }
         if (chosen) {
             AssignSkill(skillSelect, entry);
             shortcutPage = true;

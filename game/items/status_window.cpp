@@ -108,8 +108,10 @@ void StatusWindowC::StatWindow(int windowID) {
         gui::Label({row.at.x + row.at.width, row.at.y, 60, 40}, text_, textStyle2);
     }
     const eng::Rect plus[] = {{210, 90, 40, 40}, {430, 90, 40, 40}, {210, 180, 40, 40}, {430, 180, 40, 40}};
+    gui::SetEnabled(s->statusPoint > 0);
     for (int id = 0; id < 4; ++id)
         if (gui::Button(plus[id], "+")) UpgradeStatusPoint(*s, id);
+    gui::SetEnabled(true);
     gui::DragWindow();
 }
 

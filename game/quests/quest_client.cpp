@@ -314,7 +314,7 @@ void QuestClientC::OnGUI() {
     eng::GameObject* hero = player.get();
     if (!hero) return;
     namespace gui = eng::gui;
-    box_.Measure(world().screen);
+    box_.Measure();
     // The hero's prompt (its button on touch) stands for the talk and accept buttons.
     if (enter && !showGui && !showError && trigger && !PromptOf(*hero)) {
         if (gui::Button(box_.Centred(-120, 220, 300, 150), button.get())) NextPage();
@@ -397,7 +397,7 @@ void QuestClientS::OnGUI() {
     eng::GameObject* hero = player.get();
     if (!hero) return;
     namespace gui = eng::gui;
-    box_.Measure(world().screen);
+    box_.Measure();
     if (enter && !BoxOpen() && !showError && thisActive && !PromptOf(*hero)) {
         if (gui::Button(box_.Centred(-100, 200, 300, 150), button.get())) SetDialogue();
     }

@@ -124,7 +124,7 @@ void QuestTrigger::Update() {
 void QuestTrigger::OnGUI() {
     eng::GameObject* hero = player.get();
     if (!hero || !enter || PromptOf(*hero)) return;
-    box_.Measure(world().screen);
+    box_.Measure();
     if (eng::gui::Button(box_.Centred(-155, 150, 300, 148), talk.get(), "talk")) Talk();
 }
 

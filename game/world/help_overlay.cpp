@@ -9,12 +9,16 @@
 namespace game {
 
 void HelpOverlayC::Reflect(eng::Reflector<HelpOverlayC>& r) {
-    ENG_FIELDS(r, title, lines, clickLines, touchLines, showSeconds, width, lineHeight);
+    ENG_FIELDS(r, title, lines, clickLines, touchLines, touchLookLine, showSeconds, width, lineHeight);
 }
 
 void HelpOverlayC::Start() {
-    if (!clickLines.empty() && FindHeroComponent<CharacterMouseMoveC>(world())) lines = clickLines;
-    if (!touchLines.empty() && world().Get<eng::Input>().touchControlsShown()) lines = touchLines;
+    const bool clickHero = FindHeroComponent<CharacterMouseMoveC>(world()) != nullptr;
+    if (!clickLines.empty() && clickHero) lines = clickLines;
+    if (!touchLines.empty() && world().Get<eng::Input>().touchControlsShown()) {
+        lines = touchLines;
+        if (!clickHero && !touchLookLine.empty()) lines.push_back(touchLookLine);
+    }
     visible_ = showSeconds > 0;
     hideAt_ = world().time.unscaledTimeExact + showSeconds;
 }
@@ -37,7 +41,7 @@ void HelpOverlayC::OnGUI() {
     const float height = pad * 2 + lineHeight * float(lines.size() + 2);
     // Top centre: clear of the status display (top left), the minimap (top right) and the
     // on-screen stick and buttons (bottom corners).
-    const eng::Rect panel{(float(world().screen.width) - width) / 2, 20, width, height};
+    const eng::Rect panel{(eng::gui::ScreenSize().x - width) / 2, 20, width, height};
     eng::gui::Box(panel, "");
     eng::gui::Label({panel.x + pad, panel.y + pad, width - 2 * pad, lineHeight}, title);
     float y = panel.y + pad + lineHeight * 1.5f;

@@ -23,6 +23,8 @@ public:
     std::vector<std::string> touchLines = {"Stick (left)   move",          "Attack   hold to swing",
                                            "1 - 3   skills",               "Jump   jump",
                                            "Tap the [E] prompt   interact", "Skills, Status   the windows"};
+    // Added to them for the stick scheme, whose camera turns by touch.
+    std::string touchLookLine = "Drag the right side   turn the camera";
     float showSeconds = 8;           // shown this long from the first frame; 0: only on F1
     float width = 330;               // pixels
     float lineHeight = 22;           // pixels

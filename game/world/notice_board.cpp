@@ -36,11 +36,11 @@ void NoticeBoardC::OnTriggerExit(eng::Collider& other) {
 
 void NoticeBoardC::OnGUI() {
     if (!reading_) return;
-    const eng::Screen& screen = world().screen;
+    const eng::Vec2 screen = eng::gui::ScreenSize();
     const float pad = 12;
-    const float w = std::min(width, float(screen.width) - 2 * pad);
+    const float w = std::min(width, screen.x - 2 * pad);
     const float h = 2 * pad + lineHeight * float(lines.size() + 2) + pad;
-    const eng::Rect panel{(float(screen.width) - w) / 2, (float(screen.height) - h) / 2, w, h};
+    const eng::Rect panel{(screen.x - w) / 2, (screen.y - h) / 2, w, h};
     eng::gui::Box(panel, "");
     eng::gui::Label({panel.x + pad, panel.y + pad, w - 2 * pad, lineHeight * 1.6f}, title, "title");
     float y = panel.y + pad + lineHeight * 2;

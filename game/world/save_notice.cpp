@@ -55,12 +55,12 @@ void SaveNoticeC::Show(std::vector<Line> lines) {
 
 void SaveNoticeC::OnGUI() {
     if (hideAt_ <= 0) return;
-    const eng::Screen& screen = world().screen;
+    const eng::Vec2 screen = eng::gui::ScreenSize();
     const float pad = 10;
     int rows = 0;
     for (const Line& l : lines_) rows += l.rows;
-    const float w = std::min(width, float(screen.width) - 2 * pad);
-    const eng::Rect panel{(float(screen.width) - w) / 2, float(screen.height) - 170 - float(rows) * lineHeight, w,
+    const float w = std::min(width, screen.x - 2 * pad);
+    const eng::Rect panel{(screen.x - w) / 2, screen.y - 170 - float(rows) * lineHeight, w,
                           2 * pad + float(rows) * lineHeight};
     eng::gui::Box(panel, "");
     float y = panel.y + pad;

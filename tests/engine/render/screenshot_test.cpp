@@ -189,11 +189,15 @@ TEST_F(ScreenshotTest, ImmediateModeTextAndButtonAreDrawnWhereTheyAre) {
             for (int x = int(r.x); x < int(r.x + r.width); ++x) n += Luma(img.At(x, y)) > 200;
         return n;
     };
-    eng::Rect caption{button->rect.x + 40, button->rect.y + 15, button->rect.width - 80, button->rect.height - 30};
-    EXPECT_GT(brightPixels(with, caption), 30);
+    // The draw list is in pixels; the probe's rectangles are interface units.
+    const eng::Rect& b = button->rect;
+    eng::Rect caption{b.x + b.width * 0.2f, b.y + b.height * 0.25f, b.width * 0.6f, b.height * 0.5f};
+    // At 640 x 360 the interface is drawn at half size: 7-pixel text.
+    EXPECT_GT(brightPixels(with, caption), 5);
     EXPECT_EQ(brightPixels(without, caption), 0);
-    eng::Rect label{20, 120, 200, 30};
-    EXPECT_GT(brightPixels(with, label), 30) << "label text";
+    const float s = b.width / 200;
+    eng::Rect label{20 * s, 120 * s, 200 * s, 30 * s};
+    EXPECT_GT(brightPixels(with, label), 10) << "label text";
 }
 
 TEST_F(ScreenshotTest, TouchModeShowsTheOnScreenStickAndButtons) {
@@ -234,10 +238,17 @@ TEST_F(ScreenshotTest, TheDeveloperOverlayIsOffByDefaultAndInspectsObjectsWhenSh
     EXPECT_GT(on.interfaceDrawCalls, off.interfaceDrawCalls);
     EXPECT_FLOAT_EQ(cam->fieldOfView, fov) << "showing fields does not write them";
     EXPECT_EQ(cam->gameObject().transform().localPosition(), camPos);
-    int changed = 0;
-    for (int y = 20; y < 120; ++y)
-        for (int x = 20; x < 160; ++x) changed += Luma(plain.At(x, y)) != Luma(shown.At(x, y));
-    EXPECT_GT(changed, 100 * 140 / 2) << "the overlay's panel is drawn at the top left";
+    // The overlay's panel is drawn at the left below the game's status display (the top
+    // 130 interface units), which stays clear.
+    const int top = int(130 * eng::gui::ScaleFor(kW, kH));
+    auto changedIn = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 20; x < 160; ++x) n += Luma(plain.At(x, y)) != Luma(shown.At(x, y));
+        return n;
+    };
+    EXPECT_GT(changedIn(top + 20, top + 120), 100 * 140 / 2) << "the overlay's panel is drawn at the left";
+    EXPECT_EQ(changedIn(0, top), 0) << "the status display's corner is clear";
 
     EXPECT_FALSE(tools.editable()) << "fields are read-only while the game runs";
     tools.paused = true;

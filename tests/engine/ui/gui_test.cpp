@@ -1,6 +1,8 @@
 // The immediate-mode interface: buttons, windows, text fields, skins and the draw list.
 #include "tests/engine/ui/ui_fixture.h"
 
+#include <cmath>
+
 #include "engine/core/loader.h"
 
 namespace uitest {
@@ -282,6 +284,79 @@ TEST_F(UiTest, ControlsOutsideThePassDoNothing) {
     EXPECT_EQ(gui::Window(1, {1, 2, 3, 4}, [](int) {}, "W"), (Rect{1, 2, 3, 4}));
     EXPECT_EQ(drawn().size(), 0u);
     EXPECT_GT(gui::CalcSize("Hello").x, gui::CalcSize("Hi").x);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+struct ScaleCase {
+    int width, height;
+    float scale;  // pixels per unit
+};
+
+class GuiScaleTest : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+// The screen is 720 units high (and at least 1080 wide): one layout fits every screen, and
+// the pointer lands on what is drawn under it.
+TEST_P(GuiScaleTest, UnitsScaleRectanglesFontsAndThePointer) {
+    const ScaleCase& c = GetParam();
+    world().screen.width = c.width;
+    world().screen.height = c.height;
+    int clicks = 0;
+    eng::Vec2 screen;
+    eng::Rect window;
+    Probe([&] {
+        screen = gui::ScreenSize();
+        window = gui::Window(7, {100, 50, 400, 600}, [&](int) { clicks += gui::Button({300, 500, 80, 60}, "Go"); }, "W");
+        gui::Label({0, 0, 100, 20}, "text");
+    });
+    Frames(1);
+    EXPECT_NEAR(gui::Scale(), c.scale, 1e-4f);
+    EXPECT_NEAR(screen.y, float(c.height) / c.scale, 0.01f);
+    EXPECT_GE(screen.x, 1079.9f);
+    const eng::DrawRecord* go = drawn().FindButton("Go");
+    ASSERT_NE(go, nullptr);
+    EXPECT_NEAR(go->rect.x, 400 * c.scale, 0.01f);
+    EXPECT_NEAR(go->rect.y + go->rect.height, 610 * c.scale, 0.01f);
+    EXPECT_NEAR(go->clip.height, 600 * c.scale, 0.01f);
+    EXPECT_LE(go->clip.y + go->clip.height, float(c.height) + 0.01f) << "the window is inside the screen";
+    const int skinSize = gui::skin().label().fontSize > 0 ? gui::skin().label().fontSize : gui::skin().fontSize;
+    EXPECT_EQ(drawn().Find(DrawKind::Label, "text")->fontSize, std::max(1, int(std::lround(float(skinSize) * c.scale))));
+    Tap(CenterOf(go));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window, (Rect{100, 50, 400, 600})) << "the caller keeps units";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuiScaleTest,
+                         ::testing::Values(ScaleCase{1280, 720, 1}, ScaleCase{480, 320, 320.0f / 720},
+                                           ScaleCase{2400, 1080, 1.5f}, ScaleCase{1024, 768, 1024.0f / 1080}),
+                         [](const auto& tc) {
+                             return std::to_string(tc.param.width) + "x" + std::to_string(tc.param.height);
+                         });
+
+TEST_F(UiTest, ADisabledButtonIsDrawnDimmedAndDoesNotFireAndTheNextComponentStartsEnabled) {
+    int clicks = 0, others = 0;
+    bool on = false;
+    Probe([&] {
+        gui::SetEnabled(on);
+        clicks += gui::Button({100, 100, 200, 60}, "Go");
+    });
+    Probe([&] { others += gui::Button({400, 100, 200, 60}, "Other"); });
+    Frames(1);
+    ASSERT_NE(drawn().FindButton("Go"), nullptr);
+    EXPECT_TRUE(drawn().FindButton("Go")->disabled);
+    EXPECT_FALSE(drawn().FindButton("Other")->disabled);
+    Tap(CenterOf(drawn().FindButton("Go")));
+    Tap(CenterOf(drawn().FindButton("Other")));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(others, 1);
+    on = true;
+    Frames(1);
+    Tap(CenterOf(drawn().FindButton("Go")));
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/input/session.h"
 #include "engine/ui/interface.h"
+#include "game/control/cameras.h"
 #include "game/control/character_motor.h"
 #include "game/world/interface_set.h"
 #include "tests/support/fixture.h"
@@ -55,9 +56,35 @@ TEST_F(TouchTest, TheJumpButtonHoldsJumpAndTheWindowButtonsOpenTheWindows) {
     EXPECT_EQ(world().time.timeScale, 0.0f);
 }
 
+TEST_F(TouchTest, ADragOnTheRightHalfTurnsTheCameraAndTheButtonsThereStillWork) {
+    game::ARPGcameraC* camera = nullptr;
+    for (eng::GameObject* o : world().objects())
+        if (auto* c = o->GetComponent<game::ARPGcameraC>()) camera = c;
+    ASSERT_NE(camera, nullptr);
+    const float yaw = camera->x;
+    eng::InputSession drag;
+    drag.TouchBegan(3, {760, 420}).Frame();
+    for (int i = 1; i <= 10; ++i) drag.TouchMoved(3, {760 + 20.0f * float(i), 420}).Frame();
+    drag.TouchEnded(3, {960, 420}).Frame();
+    eng::InputPlayer(drag).Run(world());
+    EXPECT_GT(camera->x - yaw, 10) << "dragged right by 200 px";
+    const float turned = camera->x;
+    Seconds(0.2f);
+    EXPECT_EQ(camera->x, turned) << "it stops with the finger";
+    // A drag on the left half is the stick's, not the camera's (nor is the mouse's motion).
+    eng::InputPlayer(eng::InputSession().TouchBegan(4, {300, 420}).Frame().TouchMoved(4, {500, 420}).Frame()
+                         .TouchEnded(4, {500, 420}).Frame()).Run(world());
+    EXPECT_EQ(camera->x, turned);
+    // Jump sits over the pad and still takes the press.
+    eng::InputPlayer(eng::InputSession().TouchBegan(2, {1280 - 450, 90}).Frame()).Run(world());
+    EXPECT_TRUE(hero_->GetComponent<game::CharacterMotorC>()->inputJump);
+    EXPECT_EQ(camera->x, turned);
+}
+
 TEST_F(TouchTest, TheHelpListsTheTouchControls) {
     const eng::DrawList& drawn = world().Get<eng::Interface>().drawList();
     EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Attack   hold to swing"), nullptr);
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Drag the right side   turn the camera"), nullptr) << "the stick hero";
     EXPECT_EQ(drawn.Find(eng::DrawKind::Label, "WASD / arrows   move"), nullptr);
 }
 

@@ -92,13 +92,13 @@ TEST_F(SkillWindowTest, ALearnedSkillIsAnnouncedForTenAndAHalfSeconds) {
     Frames(1);
     Skills(hero).AddSkill(kFire);
     Frames(1);
-    const eng::DrawRecord* banner = Drawn("You Learned  Fireball");
+    const eng::DrawRecord* banner = Drawn("You Learned Fireball");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->rect, (eng::Rect{float(world().screen.width / 2 - 200), 85, 400, 50}));
     Seconds(10.3f);
-    EXPECT_NE(Drawn("You Learned  Fireball"), nullptr);
+    EXPECT_NE(Drawn("You Learned Fireball"), nullptr);
     Seconds(0.3f);
-    EXPECT_EQ(Drawn("You Learned  Fireball"), nullptr);
+    EXPECT_EQ(Drawn("You Learned Fireball"), nullptr);
 }
 
 TEST_F(SkillWindowTest, TheWindowAssignsALearnedSkillToTheClickedShortcut) {
@@ -121,6 +121,7 @@ TEST_F(SkillWindowTest, TheWindowAssignsALearnedSkillToTheClickedShortcut) {
     EXPECT_EQ(w.skillSelect, 1);
     EXPECT_NE(Drawn("Ice Lance", 3), nullptr);
     EXPECT_NE(Drawn("MP : 15", 3), nullptr);
+    EXPECT_EQ(Drawn("MP : 0", 3), nullptr) << "the empty rows show no cost";
     Click(Drawn("Ice Lance", 3));  // the row's name is not the button: nothing happens
     ASSERT_TRUE(w.skillListPage);
     const eng::DrawRecord* iceButton = drawn().FindByTexture(eng::DrawKind::Button, "ui/stick_base");

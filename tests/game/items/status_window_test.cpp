@@ -63,16 +63,24 @@ TEST_F(StatusWindowTest, TheKeyOpensTheWindowWhosePlusButtonSpendsAPoint) {
     ASSERT_NE(window, nullptr);
     EXPECT_NE(Drawn("Status Point", 0), nullptr);
     // The second "+" is DEF's.
-    const eng::DrawRecord* plus = nullptr;
-    int seen = 0;
-    for (const eng::DrawRecord* r : drawn().records())
-        if (r->window == 0 && r->caption == "+" && ++seen == 2) plus = r;
-    Click(plus);
+    auto defPlus = [&]() -> const eng::DrawRecord* {
+        int seen = 0;
+        for (const eng::DrawRecord* r : drawn().records())
+            if (r->window == 0 && r->caption == "+" && ++seen == 2) return r;
+        return nullptr;
+    };
+    ASSERT_NE(defPlus(), nullptr);
+    EXPECT_FALSE(defPlus()->disabled);
+    Click(defPlus());
     EXPECT_EQ(Status(hero).def, 1);
     EXPECT_EQ(Status(hero).maxHealth, 105);
     EXPECT_EQ(Status(hero).statusPoint, 0);
-    Click(plus);
+    ASSERT_NE(defPlus(), nullptr);
+    EXPECT_TRUE(defPlus()->disabled) << "no point left: the buttons are shown disabled";
+    Click(defPlus());
     EXPECT_EQ(Status(hero).def, 1) << "no point left";
+    EXPECT_NE(Drawn("X", 0), nullptr);
+    EXPECT_FALSE(Drawn("X", 0)->disabled) << "the rest of the window is not";
     PressKey("c");
     EXPECT_FALSE(hero.GetComponent<game::StatusWindowC>()->show);
     EXPECT_EQ(world().time.timeScale, 1);
