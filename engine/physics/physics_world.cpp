@@ -578,20 +578,25 @@ void PhysicsWorld::Impl::DropPairsOf(uint64_t order) {
 
 // ---- Impl: narrow phase -----------------------------------------------------------------
 
+namespace {
+// Hands each leaf a tree query reaches to `found`, with its body's creation order.
+template <class Bodies, class Found>
+struct LeafCollector : btDbvt::ICollide {
+    LeafCollector(const Bodies& b, Found& f) : bodies(b), found(f) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto i = int32_t(intptr_t(leaf->data));
+        found(i, bodies[size_t(i)].order);
+    }
+    const Bodies& bodies;
+    Found& found;
+};
+}  // namespace
+
 void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out) {
     out.clear();
     // Boxes only: the callers leave out what is being destroyed.
     auto found = [&](int32_t i, uint64_t order) { out.push_back({order, i}); };
-    struct Collector : btDbvt::ICollide {
-        const Impl* I;
-        decltype(found)* fn;
-        void Process(const btDbvtNode* leaf) override {
-            auto i = int32_t(intptr_t(leaf->data));
-            (*fn)(i, I->bodies[size_t(i)].order);
-        }
-    } collector;
-    collector.I = this;
-    collector.fn = &found;
+    LeafCollector collector(bodies, found);
     const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
     for (int16_t k : liveBuckets) {
         if (!Accepts(filter, k)) continue;
@@ -608,16 +613,7 @@ void PhysicsWorld::Impl::RayCandidates(Vec3 origin, Vec3 dir, float reach, const
                                        std::vector<Candidate>& out) {
     out.clear();
     auto found = [&](int32_t i, uint64_t order) { out.push_back({order, i}); };
-    struct Collector : btDbvt::ICollide {
-        const Impl* I;
-        decltype(found)* fn;
-        void Process(const btDbvtNode* leaf) override {
-            auto i = int32_t(intptr_t(leaf->data));
-            (*fn)(i, I->bodies[size_t(i)].order);
-        }
-    } collector;
-    collector.I = this;
-    collector.fn = &found;
+    LeafCollector collector(bodies, found);
     btVector3 inverse;
     unsigned signs[3];
     for (int i = 0; i < 3; ++i) {
