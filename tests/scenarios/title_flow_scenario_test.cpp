@@ -4,7 +4,7 @@
 // city and on to the base camp, saves there through the pause menu and quits to the
 // title; "Load Game" brings it back where it saved; then it walks into the arena, falls
 // to the monsters, and "Retry" brings back the same character with the death
-// snapshot's level and name.
+// snapshot's level, bag and name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,10 @@
 #include "engine/platform/prefs.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
+#include "engine/ui/widgets.h"
 #include "game/combat/status.h"
+#include "game/items/inventory.h"
+#include "game/world/interface_set.h"
 #include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
@@ -169,6 +172,22 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     EXPECT_LT(glm::length(p.hero()->transform().position() - saved), 0.5f);
     EXPECT_EQ(p.status().characterName, "Mira");
 
+    // A red potion drunk from the inventory panel, so the bag is no longer the template's.
+    auto* bag = p.hero()->GetComponent<game::InventoryC>();
+    ASSERT_NE(bag, nullptr);
+    const int potions = bag->itemQuantity[0];
+    ASSERT_GT(potions, 0);
+    p.Press("i");
+    const auto* set = p.hero()->GetComponent<game::UiMasterC>();
+    ASSERT_TRUE(set && set->ev);
+    eng::Transform* row = set->ev->transform().Find("Inventory/Frame/ItemIcon0");
+    ASSERT_NE(row, nullptr);
+    const eng::Rect r = row->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+    eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(world);
+    p.Press("i");
+    ASSERT_EQ(bag->itemQuantity[0], potions - 1);
+    const std::vector<int> carried = bag->itemQuantity;
+
     // Into the arena, where the ogres are, and no fighting back.
     const int level = p.status().level;
     p.WalkTo({-7, 0, 42}, 40);
@@ -183,6 +202,7 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     EXPECT_EQ(p.status().characterName, "Mira");
     EXPECT_EQ(p.status().playerID, 1);
     EXPECT_EQ(p.status().level, level);
+    EXPECT_EQ(p.hero()->GetComponent<game::InventoryC>()->itemQuantity, carried) << "the snapshot's bag";
     EXPECT_EQ(p.status().health, p.status().maxHealth);
     EXPECT_NE(p.hero()->transform().Find("Garb"), nullptr);
     // The save recorded its position in this scene during this run: the retry starts there.
