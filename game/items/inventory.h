@@ -19,6 +19,7 @@
 #include "game/core/menu_window.h"
 
 namespace eng {
+class Collider;
 class GuiSkin;
 class GuiStyle;
 }  // namespace eng
@@ -135,5 +136,9 @@ private:
     MenuPause pause_;
     std::string text_;  // scratch for captions drawn each pass
 };
+
+// The hero's object when `other` belongs to a hero carrying an inventory (what a shop or
+// a crafting station serves), else null.
+eng::GameObject* HeroWithInventory(eng::Collider& other);
 
 }  // namespace game

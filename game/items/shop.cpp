@@ -49,9 +49,9 @@ void ShopC::Start() {
 }
 
 void ShopC::OnTriggerEnter(eng::Collider& other) {
-    eng::GameObject& body = other.gameObject();
-    if (!body.CompareTag(tags::kPlayer) || !body.GetComponent<InventoryC>()) return;
-    player = &body;
+    eng::GameObject* hero = HeroWithInventory(other);
+    if (!hero) return;
+    player = hero;
     enter = true;
 }
 
