@@ -8,6 +8,7 @@
 #include "game/events/register.h"
 #include "game/items/register.h"
 #include "game/quests/register.h"
+#include "game/vehicles/register.h"
 #include "game/world/register.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void Register(eng::World& world) {
     items::Register(world);
     quests::Register(world);
     events::Register(world);
+    vehicles::Register(world);
     world::Register(world);
 }
 
