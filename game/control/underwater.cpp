@@ -91,25 +91,31 @@ void UnderwaterC::Update() {
 void UnderwaterC::Look() {
     const eng::GameObject* cam = CameraOf(world(), mainCam);
     const bool under = cam && cam->transform().position().y < SurfaceY() && Over(cam->transform().position());
-    if (under != lookUnder_) SetUnderwaterLook(under);
+    if (under || lookUnder_) SetUnderwaterLook(under);
 }
 
 // Going under keeps the scene's look of that moment (the sky may have changed it since
-// the scene began) and puts it back on coming up.
+// the scene began) and puts it back on coming up. While under, the water's look is set
+// every frame, over whatever else shades the scene (the day's fog and sun).
 void UnderwaterC::SetUnderwaterLook(bool under) {
-    lookUnder_ = under;
     eng::RenderSettings& look = eng::RenderSettingsOf(world());
     eng::Light* light = mainLight ? mainLight->GetComponent<eng::Light>() : nullptr;
+    const bool goingUnder = under && !lookUnder_;
+    lookUnder_ = under;
     if (under) {
-        defaultFog = look.fog;
-        defaultFogColor = look.fogColor;
-        defaultFogDensity = look.fogDensity;
+        if (goingUnder) {
+            defaultFog = look.fog;
+            defaultFogColor = look.fogColor;
+            defaultFogDensity = look.fogDensity;
+            if (light) {
+                defaultLightColor = light->color;
+                defaultLightIntensity = light->intensity;
+            }
+        }
         look.fog = true;
         look.fogColor = fogColor;
         look.fogDensity = fogDensity;
         if (light) {
-            defaultLightColor = light->color;
-            defaultLightIntensity = light->intensity;
             light->color = underWaterLightColor;
             light->intensity = underWaterIntensity;
         }

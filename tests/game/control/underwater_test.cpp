@@ -152,6 +152,10 @@ TEST_F(SwimTest, UnderwaterFogAndLightOnlyWhileTheCameraIsBelowTheSurface) {
         EXPECT_EQ(look.fog, c.fogged);
         EXPECT_EQ(look.fogDensity == water->fogDensity, c.fogged);
         EXPECT_FLOAT_EQ(sun.intensity, c.fogged ? water->underWaterIntensity : 1.2f);
+        if (!c.fogged) continue;
+        look.fogColor = {1, 0.8f, 0.6f, 1};  // the day's sky shading the scene meanwhile
+        Frames(1);
+        EXPECT_FLOAT_EQ(look.fogColor.b, water->fogColor.b) << "under water the water's look wins";
     }
     EXPECT_TRUE(Walking()) << "the hero never left the bank";
 }
