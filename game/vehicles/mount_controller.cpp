@@ -255,7 +255,7 @@ void RideController::ToIdle() {
 // ---- getting off ------------------------------------------------------------------------
 
 void RideController::GetOff() {
-    if (!onRiding) return;
+    if (!onRiding || freeze) return;  // not on yet, or still getting on (the key that boarded)
     onRiding = false;
     ToIdle();
     eng::GameObject* rider = player.get();

@@ -85,7 +85,7 @@ public:
     eng::Ref<JoystickCanvas> joyStick;          // the rider's stick (taken on boarding)
 
     void GetOn();
-    // Starts dismounting; nothing unless ridden.
+    // Starts dismounting; nothing unless ridden and the boarding clip is over.
     void GetOff();
     // Throws the rider off at once and destroys the mount.
     void Deactivate();

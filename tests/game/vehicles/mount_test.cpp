@@ -176,7 +176,10 @@ TEST_F(MountTest, DestroySelfRemovesAFreeMountButNotARiddenOne) {
 
 TEST_F(MountTest, AfterARideTheHerosPromptTakesOtherOffersAgainAndGetOffIsIgnoredWhenNotRidden) {
     RideController& m = Mount(1);
-    Ride(m);
+    m.GetOn();
+    m.gameObject().SendMessage("GetOff");  // the press that boarded, seen again by the hero's prompt
+    EXPECT_TRUE(m.onRiding) << "getting on is not undone while its clip plays";
+    Seconds(1.2f);
     eng::GameObject& sign = world().CreateObject("Sign");
     game::OfferInteraction(*hero, sign, "Activate", "Read");
     EXPECT_EQ(Prompt(), "[E] Get Off") << "a mount is never displaced while ridden";
