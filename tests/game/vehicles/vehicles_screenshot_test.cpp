@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "game/control/cameras.h"
@@ -61,7 +62,7 @@ TEST_F(VehicleScreenshotTest, TheHeroRidesTheStriderOutOfTheCamp) {
     EXPECT_GT(hide[0], hide[2] + 20) << "the strider's brown hide under the rider";
 }
 
-TEST_F(VehicleScreenshotTest, TheRunaboutDrivesDownTheSouthStreet) {
+TEST_F(VehicleScreenshotTest, TheRunaboutDrivesUpTheSouthStreet) {
     Open("City");
     eng::GameObject* car = nullptr;
     for (eng::GameObject* o : world().objects())
@@ -70,7 +71,12 @@ TEST_F(VehicleScreenshotTest, TheRunaboutDrivesDownTheSouthStreet) {
     world().Find("Parked Runabout")->SetActive(false);
     car->SetActive(true);
     Board("Runabout");
-    Look(180);
+    Look(0);
+    const Vec3 kerb = car->transform().position();
+    world().Get<eng::Input>().KeyDown("w");
+    Seconds(0.8f);
+    world().Get<eng::Input>().KeyUp("w");
+    EXPECT_GT(car->transform().position().z, kerb.z + 3) << "driving";
     eng::RgbaImage img = Render();
     Keep(img, "driving");
     const uint8_t* paint = Seen(img, car->transform().Find("Model/Trunk")->position());
