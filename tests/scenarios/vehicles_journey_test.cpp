@@ -105,18 +105,18 @@ protected:
 };
 
 TEST_F(VehiclesJourney, RideSwimPaddleDriveAndSit) {
-    // ---- the strider: walk up to its flank from the west and press F.
+    // ---- the strider: walk up to its flank from the east and press F.
     game::RideController& strider = Ride("Strider");
-    ASSERT_TRUE(pilot.Go(*hero, {2.6f, 0, -3.0f}, 0.4f, 600));
-    LookAlong(90);  // the hero faces where the camera looks
-    ASSERT_TRUE(pilot.Go(*hero, {4.1f, 0, -3.0f}, 0.3f, 200));
+    ASSERT_TRUE(pilot.Go(*hero, {-3.6f, 0, -7.8f}, 0.4f, 600));
+    LookAlong(270);  // the hero faces where the camera looks
+    ASSERT_TRUE(pilot.Go(*hero, {-4.6f, 0, -7.8f}, 0.3f, 200));
     pilot.Tap("f");
     ASSERT_TRUE(strider.onRiding) << "facing the strider within reach";
     Seconds(1);
 
-    // ---- ride out through the north gap and round to the mere's ramp.
-    for (const Vec3 waypoint : {Vec3{4.2f, 0, 2.8f}, Vec3{1.2f, 0, 10}, Vec3{0.5f, 0, 16}, Vec3{-9, 0, 27},
-                                Vec3{-18, 0, 29}, Vec3{-18, 0, 44.5f}})
+    // ---- ride out between the tents and the fire, through the north gap and round to the mere.
+    for (const Vec3 waypoint : {Vec3{-5.2f, 0, -5.5f}, Vec3{-4.9f, 0, 3}, Vec3{0.8f, 0, 5.2f}, Vec3{1.2f, 0, 10},
+                                Vec3{0.5f, 0, 16}, Vec3{-9, 0, 27}, Vec3{-18, 0, 29}, Vec3{-18, 0, 44.5f}})
         ASSERT_TRUE(pilot.Go(strider.gameObject(), waypoint, 1.2f, 900)) << waypoint.x << ", " << waypoint.z;
     EXPECT_GT(strider.transform().position().z, 40) << "far out of the camp";
     EXPECT_LT(glm::length(hero->transform().position() - strider.mountPoint->transform().position()), 0.01f);

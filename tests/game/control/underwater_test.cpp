@@ -160,6 +160,20 @@ TEST_F(SwimTest, UnderwaterFogAndLightOnlyWhileTheCameraIsBelowTheSurface) {
     EXPECT_TRUE(Walking()) << "the hero never left the bank";
 }
 
+TEST_F(SwimTest, AHeroGoneDuringTheDiveLeavesTheWaterReadyForTheNextOne) {
+    hero->transform().SetPosition({-2.5f, 0.5f, 0});
+    Seconds(0.6f);
+    ASSERT_TRUE(water->onEnter);
+    world().Destroy(*hero);
+    Seconds(1);
+    EXPECT_FALSE(water->onEnter);
+    EXPECT_FALSE(water->onUnderwater);
+    eng::GameObject& next = test::SpawnHero(world(), test::HeroKind::Stick, {-2.5f, 0.5f, 0}, true);
+    Seconds(2);
+    EXPECT_TRUE(water->onUnderwater) << "the next hero dives";
+    EXPECT_TRUE(next.GetComponent<UnderwaterControllerC>()->enabled());
+}
+
 TEST_F(SwimTest, WaterThatGoesAwayWhileTheHeroSwimsPutsItBackOnItsFeetAtOnce) {
     Dive();
     water->gameObject().SetActive(false);

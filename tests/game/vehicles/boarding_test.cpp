@@ -65,6 +65,11 @@ TEST_F(BoardingTest, ACarSpotOfTwoPagesSwapsInTheFrameTheLastPageClosesAndTimeRu
     EXPECT_FALSE(spot.enter);
     Frames(2);
     EXPECT_EQ(game::PromptOf(hero)->prompt(), "") << "no talk button until the hero comes back";
+    hero.transform().SetPosition({0, 0, 10});
+    Frames(3);
+    hero.transform().SetPosition({0, 0, 0});
+    Frames(3);
+    EXPECT_EQ(game::PromptOf(hero)->prompt(), "[E] Talk") << "back in the volume";
 }
 
 TEST_F(BoardingTest, ABoatSpotSwapsBothPairsAndWithOnlyOnePairActsAsACar) {

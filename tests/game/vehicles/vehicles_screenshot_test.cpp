@@ -55,10 +55,15 @@ protected:
 TEST_F(VehicleScreenshotTest, TheHeroRidesTheStriderOutOfTheCamp) {
     Open("BaseCamp");
     game::RideController& strider = Board("Strider");
-    Look(0);
+    Look(90);
+    const Vec3 start = strider.transform().position();
+    world().Get<eng::Input>().KeyDown("w");
+    Seconds(0.5f);
+    world().Get<eng::Input>().KeyUp("w");
+    EXPECT_GT(strider.transform().position().x, start.x + 2) << "riding east across the camp";
     eng::RgbaImage img = Render();
     Keep(img, "riding");
-    const uint8_t* hide = Seen(img, strider.transform().Find("Model/Body")->position() + Vec3(0, 0, -0.4f));
+    const uint8_t* hide = Seen(img, strider.transform().Find("Model/Belly")->position());
     EXPECT_GT(hide[0], hide[2] + 20) << "the strider's brown hide under the rider";
 }
 
