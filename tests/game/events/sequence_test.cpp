@@ -183,12 +183,13 @@ TEST_F(SequenceTest, AFreezingSequenceReleasesItsShareWhenItsObjectIsDestroyedOr
     EXPECT_FALSE(GlobalConditionC::freezeAll);
     EXPECT_FALSE(GlobalConditionC::freezeCam);
 
+    ASSERT_TRUE(LoadSceneJson("Empty", R"({"objects": []})"));
     ASSERT_TRUE(LoadSceneJson("Frozen", R"({"objects": [{"name": "Cut", "components": [
         {"type": "EventActivator", "fields": {"startCondition": "AutoStart", "freezePlayerDuringEvent": true}},
         {"type": "EventSetting", "fields": {"type": "Wait", "floatVar": 10}}]}]})"));
     Frames(2);
     ASSERT_TRUE(GlobalConditionC::freezeAll);
-    ASSERT_TRUE(LoadSceneJson("Empty", R"({"objects": []})"));
+    ASSERT_TRUE(world().LoadScene("Empty"));  // the same world: the sequence unloads with its scene
     Frames(1);
     EXPECT_FALSE(GlobalConditionC::freezeAll);
     EXPECT_FALSE(EventActivator::onInteracting);
