@@ -1,5 +1,6 @@
 #include "game/events/register.h"
 
+#include "engine/core/dev_sections.h"
 #include "engine/core/world.h"
 #include "game/events/animate_text.h"
 #include "game/events/dialogue.h"
@@ -7,6 +8,7 @@
 #include "game/events/event_setting.h"
 #include "game/events/image_effects.h"
 #include "game/events/moving_looking_event.h"
+#include "game/events/sequence_overlay.h"
 
 namespace game::events {
 
@@ -24,6 +26,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, MoveImage);
     r.AddClassReset(&EventActivator::ResetClassValues);
     r.AddClassReset(&EventSetting::ResetClassValues);
+    eng::DevSectionsOf(world).Add("Event sequences", WriteRunningSequences);
 }
 
 }  // namespace game::events

@@ -9,6 +9,7 @@
 #include "game/core/interaction.h"
 #include "game/events/event_activator.h"
 #include "game/events/event_setting.h"
+#include "game/events/sequence_overlay.h"
 #include "game/items/inventory.h"
 #include "tests/game/events/sequence_fixture.h"
 
@@ -248,6 +249,34 @@ TEST_F(SequenceTest, TheStartingLooksTurnTheModelAndTheHeroToFaceEachOther) {
     EXPECT_FALSE(seq.onLooking);
     EXPECT_NEAR(seq.gameObject().transform().forward().z, -1, 1e-3) << "the model faces the hero";
     EXPECT_NEAR(hero.transform().forward().z, 1, 1e-3) << "the hero faces the model";
+}
+
+}  // namespace
+
+namespace {
+
+class OverlayTest : public test::SequenceFixture {};
+
+TEST_F(OverlayTest, TheOverlayListsEachRunningSequenceWithItsStepActionAndWait) {
+    std::string text;
+    game::WriteRunningSequences(world(), text);
+    EXPECT_EQ(text, "(none)\n");
+    game::EventActivator& a = Sequence(R"("startCondition": "None")", {R"("type": "ControlBoolean", "intVar": 1)",
+                                                                        R"("type": "Wait", "floatVar": 2)"});
+    game::EventActivator& b = Sequence(R"("startCondition": "None")", {R"("type": "MoveObjectTowards", "sendBack": true)"});
+    eng::GameObject& box = world().CreateObject("Crate");
+    b.Step(0)->target = &box;
+    eng::GameObject& far = world().CreateObject("Far");
+    far.transform().SetPosition({0, 0, 50});
+    b.Step(0)->target2 = &far;
+    a.ActivateEvent();
+    b.ActivateEvent();
+    Seconds(0.5f);
+    text.clear();
+    game::WriteRunningSequences(world(), text);
+    EXPECT_EQ(text,
+              "Sequence 1: step 1 of 2, Wait, waits 1.5 s\n"
+              "Sequence 2: step 0 of 1, MoveObjectTowards, waits for Crate to arrive\n");
 }
 
 }  // namespace
