@@ -44,17 +44,18 @@ protected:
     eng::Input& input() { return world().Get<eng::Input>(); }
 
     // A mount (or a seat) whose near side is `gap` metres ahead of the hero's centre.
-    RideController& Mount(float gap, const char* type = "MountControllerC", const char* tag = "Mount") {
+    RideController& Mount(float gap, const std::string& type = "MountControllerC") {
         const float radius = 0.5f;
-        eng::GameObject& m = Spawn(std::string(R"({"name": "Mount", "tag": ")") + tag + R"(",
-            "components": [
+        std::string json = R"({"name": "Mount", "tag": "Mount", "components": [
               {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.5}},
               {"type": "CharacterMotorC"},
-              {"type": ")" + type + R"(", "fields": {"getOnPosition": "obj:Mount/Seat", "mountPoint": "obj:Mount/Seat",
+              {"type": "TYPE", "fields": {"getOnPosition": "obj:Mount/Seat", "mountPoint": "obj:Mount/Seat",
                   "getOffPosition": "obj:Mount/Exit", "legacyAnimationSet": {"getOnAnimation": "clip:humanoid/getOn",
                   "getOffAnimation": "clip:humanoid/getOff", "ridingAnimation": "clip:humanoid/riding"}}}],
             "children": [{"name": "Seat", "transform": {"position": [0, 1, 0]}},
-                         {"name": "Exit", "transform": {"position": [3, 0, 0]}}]})");
+                         {"name": "Exit", "transform": {"position": [3, 0, 0]}}]})";
+        json.replace(json.find("TYPE"), 4, type);
+        eng::GameObject& m = Spawn(json);
         m.transform().SetPosition({0, 0, gap + radius});
         return *m.GetComponent<RideController>();
     }
