@@ -90,8 +90,9 @@ void SpawnPartnerC::Start() {
 }
 
 void SpawnPartnerC::OnDestroy() {
-    const auto* status = GetComponent<StatusC>();
-    if (status && status->dead) return;
+    // The hero's StatusC is already marked gone here, but still readable for this call.
+    for (const auto& c : gameObject().components())
+        if (const auto* status = dynamic_cast<const StatusC*>(c.get()); status && status->dead) return;
     for (const auto& ref : currentPartner)
         if (eng::GameObject* member = ref.get(); member && !member->destroying()) world().Destroy(*member);
 }
