@@ -37,7 +37,7 @@ HAIR = {  # extra hair parts under Head (head-local units: the head is about 1 a
     "bob": lambda c: [part("Hair", [0, 0.18, -0.06], [1.08, 0.72, 1.08], c, "mesh:Sphere"),
                       part("Bangs", [0, 0.3, 0.3], [0.9, 0.28, 0.4], c, "mesh:Sphere")],
     "ponytail": lambda c: [part("Hair", [0, 0.18, -0.06], [1.05, 0.7, 1.05], c, "mesh:Sphere"),
-                           part("Tail", [0, 0.05, -0.62], [0.32, 0.75, 0.32], c, "mesh:Capsule", [25, 0, 0])],
+                           part("Tail", [0, -0.3, -0.55], [0.3, 0.75, 0.3], c, "mesh:Capsule", [15, 0, 0])],
     "long": lambda c: [part("Hair", [0, 0.16, -0.06], [1.1, 0.74, 1.1], c, "mesh:Sphere"),
                        part("Back", [0, -0.45, -0.38], [0.95, 0.9, 0.35], c, "mesh:Capsule")],
     "buns": lambda c: [part("Hair", [0, 0.18, -0.06], [1.05, 0.7, 1.05], c, "mesh:Sphere"),

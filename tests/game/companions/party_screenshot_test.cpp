@@ -1,0 +1,63 @@
+// The party in a fight, drawn by the GL backend: the hero in the camp's arena with two
+// companions at the slimes, their names and hit point bars over their heads. Set
+// ARPG_SHOT_DIR to keep the picture. Skipped where no display or GL exists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/interface.h"
+#include "game/combat/status.h"
+#include "game/companions/mercenary.h"
+#include "game/companions/spawn_partner.h"
+#include "game/control/cameras.h"
+#include "game/core/hero.h"
+#include "tests/support/offscreen.h"
+
+namespace {
+
+using eng::Vec3;
+
+constexpr int kW = 1280, kH = 720;
+
+class PartyScreenshotTest : public test::OffscreenTest {
+protected:
+    PartyScreenshotTest() : OffscreenTest(kW, kH) {}
+};
+
+TEST_F(PartyScreenshotTest, TheHeroAndTwoCompanionsFightInTheArena) {
+    if (IsSkipped()) return;
+    ASSERT_TRUE(world().LoadScene(std::string_view("BaseCamp")));
+    world().screen.width = kW;
+    world().screen.height = kH;
+    Seconds(9);  // past the help panel
+    eng::GameObject* hero = game::FindHero(world());
+    ASSERT_NE(hero, nullptr);
+    for (const char* name : {"Kaoru", "Elise"}) {
+        game::MercenaryInfo entry;
+        entry.mercenaryPrefab = world().templates().TryGet(std::string("companions/") + name);
+        entry.price = 0;
+        ASSERT_EQ(game::HireMercenary(*hero, entry, false), game::HireResult::Hired);
+    }
+    const Vec3 arena{-1.5f, 0.05f, 38};
+    hero->transform().SetPosition(arena);
+    hero->transform().SetRotation(eng::Euler({0, 70, 0}));
+    world().FindWithTag("MainCamera")->GetComponent<game::ARPGcameraC>()->x = 70;
+    hero->SendMessage("MoveToMaster");
+    Seconds(3.5f);
+    eng::RgbaImage img = Render();
+    if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/party_fight.png", img);
+    const auto& drawn = world().Get<eng::Interface>().drawList();
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Kaoru"), nullptr) << "her name plate";
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Elise"), nullptr);
+    // Kaoru's red coat where her body is seen.
+    auto& roster = *hero->GetComponent<game::SpawnPartnerC>();
+    ASSERT_TRUE(roster.currentPartner[0]);
+    const Vec3 body = roster.currentPartner[0]->transform().Find("Model/Body")->position();
+    const uint8_t* p = At(img, eng::Camera::main(world())->WorldToScreenPoint(body));
+    EXPECT_GT(p[0], p[1] + 40) << "red, not the grass or the sand";
+}
+
+}  // namespace
