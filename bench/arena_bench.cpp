@@ -266,14 +266,17 @@ void Arena_Companions(benchmark::State& state) {
     double without = 0, with = 0;
     long long allocations = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        Arena plain = MakeArena(monsters, 2, 0);
-        Arena party = MakeArena(monsters, 2, companions);
-        state.ResumeTiming();
-        without += TimeFrames(plain);
-        long long before = test::AllocationCount();
-        with += TimeFrames(party);
-        allocations += test::AllocationCount() - before;
+        for (int count : {0, companions}) {  // one world runs at a time
+            state.PauseTiming();
+            Arena a = MakeArena(monsters, 2, count);
+            state.ResumeTiming();
+            const long long before = test::AllocationCount();
+            (count == 0 ? without : with) += TimeFrames(a);
+            if (count != 0) allocations += test::AllocationCount() - before;
+            state.PauseTiming();
+            a.world.reset();
+            state.ResumeTiming();
+        }
     }
     const double runs = double(state.iterations());
     state.counters["ms_per_frame_without"] = without / runs;

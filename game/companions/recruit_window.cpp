@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kTitle = "FRIENDS";
 constexpr const char* kCancel = "Cancel";
 constexpr const char* kRefusal = "You haven't befriend!";
-constexpr const char* kCaptionStyle = "recruitCaption";  // captions over the pictures
+constexpr const char* kCaptionStyle = "recruitCaption";    // captions over the pictures
+constexpr const char* kPortraitStyle = "recruitPortrait";  // the entries' picture buttons
 constexpr float kEntrySize = 100;
 
 // An image button (drawn in the style of its caption) with the caption over it; a text
@@ -94,7 +95,7 @@ bool RecruitWindow::Hire(const MercenaryInfo& entry, bool setStatistics) {
 
 bool RecruitWindow::EntryButton(const MercenaryInfo& entry, const eng::Rect& r,
                                 const eng::AssetRef<eng::Texture>& portrait) {
-    return Pictured(r, portrait.get(), entry.Caption(), kCaptionStyle);
+    return Pictured(r, portrait.get(), entry.Caption(), kPortraitStyle);
 }
 
 void RecruitWindow::DrawRefusal(float w2) {

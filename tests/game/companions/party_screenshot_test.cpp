@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/session.h"
 #include "engine/render/camera.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
@@ -25,15 +26,40 @@ constexpr int kW = 1280, kH = 720;
 class PartyScreenshotTest : public test::OffscreenTest {
 protected:
     PartyScreenshotTest() : OffscreenTest(kW, kH) {}
+    // The camp, past the help panel; its hero.
+    eng::GameObject* Camp() {
+        if (!world().LoadScene(std::string_view("BaseCamp"))) return nullptr;
+        world().screen.width = kW;
+        world().screen.height = kH;
+        Seconds(9);
+        return game::FindHero(world());
+    }
+    void Keep(const eng::RgbaImage& img, const std::string& name) {
+        if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/" + name + ".png", img);
+    }
 };
+
+TEST_F(PartyScreenshotTest, TheTentsWindowOpensBesideItsTent) {
+    if (IsSkipped()) return;
+    eng::GameObject* hero = Camp();
+    ASSERT_NE(hero, nullptr);
+    hero->transform().SetPosition(world().Find("Mercenary Post")->transform().position() + Vec3(2, 0.05f, 0));
+    hero->transform().SetRotation(eng::Euler({0, 270, 0}));
+    world().FindWithTag("MainCamera")->GetComponent<game::ARPGcameraC>()->x = 270;
+    Seconds(1);
+    eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
+    Frames(1);
+    eng::RgbaImage img = Render();
+    Keep(img, "mercenary_tent");
+    const auto& drawn = world().Get<eng::Interface>().drawList();
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "FRIENDS"), nullptr);
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Kaoru : LV 3\n Pay :200"), nullptr);
+    EXPECT_NE(drawn.Find(eng::DrawKind::Label, "$ 500"), nullptr);
+}
 
 TEST_F(PartyScreenshotTest, TheHeroAndTwoCompanionsFightInTheArena) {
     if (IsSkipped()) return;
-    ASSERT_TRUE(world().LoadScene(std::string_view("BaseCamp")));
-    world().screen.width = kW;
-    world().screen.height = kH;
-    Seconds(9);  // past the help panel
-    eng::GameObject* hero = game::FindHero(world());
+    eng::GameObject* hero = Camp();
     ASSERT_NE(hero, nullptr);
     for (const char* name : {"Kaoru", "Elise"}) {
         game::MercenaryInfo entry;
@@ -48,7 +74,7 @@ TEST_F(PartyScreenshotTest, TheHeroAndTwoCompanionsFightInTheArena) {
     hero->SendMessage("MoveToMaster");
     Seconds(3.5f);
     eng::RgbaImage img = Render();
-    if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/party_fight.png", img);
+    Keep(img, "party_fight");
     const auto& drawn = world().Get<eng::Interface>().drawList();
     EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Kaoru"), nullptr) << "her name plate";
     EXPECT_NE(drawn.Find(eng::DrawKind::Label, "Elise"), nullptr);
