@@ -123,13 +123,17 @@ void RecruitWindow::OnGUI() {
         DrawRefusal(w2);
         CloseWindow();
     } else {
+        eng::Rect box = layout_.background;
+        box.x += w2;
         if (textWindow) {
-            gui::Box({w2 - 230, 100, 1280, 800}, textWindow.get(), kTitle);
+            gui::Box(box, textWindow.get(), kTitle);
         } else {
-            gui::Box({w2 - 230, 100, 1280, 800}, "");
+            gui::Box(box, "");
         }
-        gui::Label({w2 - 230, 100, 460, 30}, kTitle, "recruitTitle");
-        if (Pictured({w2 + 150, layout_.cancelY, 150, 150}, x.get(), kCancel, kCancel)) {
+        gui::Label({box.x, box.y, 460, 30}, kTitle, "recruitTitle");
+        eng::Rect cancel = layout_.cancel;
+        cancel.x += w2;
+        if (Pictured(cancel, x.get(), kCancel, kCancel)) {
             CloseWindow();
         } else {
             DrawEntries(w2);
@@ -140,7 +144,8 @@ void RecruitWindow::OnGUI() {
 
 // ---- the mercenary tent -----------------------------------------------------------------
 
-HireMercenaryC::HireMercenaryC() : RecruitWindow({100, {-220, 100, 1280, 800}, kRefusal}) {}
+HireMercenaryC::HireMercenaryC()
+    : RecruitWindow({{-230, 100, 1280, 800}, {150, 100, 150, 150}, {-220, 100, 1280, 800}, kRefusal}) {}
 
 void HireMercenaryC::Reflect(eng::Reflector<HireMercenaryC>& r) {
     ReflectWindow(r);
@@ -174,7 +179,7 @@ void HireMercenaryC::DrawEntries(float w2) {
 
 // ---- the party spot ---------------------------------------------------------------------
 
-Party::Party() : RecruitWindow({120, {-230, 100, 1280, 800}, "OK"}) {}
+Party::Party() : RecruitWindow({{-230, 100, 1280, 800}, {150, 120, 150, 150}, {-230, 100, 1280, 800}, "OK"}) {}
 
 void Party::Reflect(eng::Reflector<Party>& r) {
     ReflectWindow(r);
