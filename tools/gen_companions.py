@@ -179,7 +179,9 @@ def write_portraits():
     gen_talk_art.portrait("noone", "#6a7088", "#4a5068", "#3a4058")
 
 
-def entry(name, level, atk, df, matk, mdef, hp, price):
+def entry(name, price):
+    """A window's entry for a companion of the cast: its statistics, at `price`."""
+    level, atk, df, matk, mdef, hp = CAST[name]["stats"]
     return {"className": name, "mercenaryPrefab": "template:companions/" + name, "level": level, "atk": atk,
             "def": df, "matk": matk, "mdef": mdef, "hp": hp, "price": price}
 
@@ -196,9 +198,9 @@ def tent():
         "satu": "texture:companions/portrait_kaoru", "dua": "texture:companions/portrait_rose",
         "tiga": "texture:companions/portrait_cassie", "empat": "texture:companions/portrait_ken",
         "fontStyle": "style:recruit/recruitCash",
-        "mercenariesInfo": [entry("Kaoru", 3, 13, 6, 4, 4, 320, 200), entry("Rose", 3, 11, 4, 3, 4, 260, 180),
-                            EMPTY, entry("Cassie", 3, 12, 5, 2, 3, 280, 160), entry("Ken", 4, 16, 9, 2, 4, 380, 260),
-                            EMPTY, entry("Elise", 3, 4, 4, 14, 8, 240, 220), entry("Stella", 4, 13, 6, 6, 5, 320, 240)]})
+        "mercenariesInfo": [entry("Kaoru", 200), entry("Rose", 180),
+                            EMPTY, entry("Cassie", 160), entry("Ken", 260),
+                            EMPTY, entry("Elise", 220), entry("Stella", 240)]})
     return [
         {"template": "props/Tent", "name": "Mercenary Tent", "transform": {"position": [-12, 0, 1], "rotation": [0, 90, 0]},
          "override": {"MeshRenderer": {"color": "#b8463a"}}},
@@ -219,10 +221,10 @@ def party_spot():
         "kaoru": "texture:companions/portrait_kaoru", "elise": "texture:companions/portrait_elise",
         "rose": "texture:companions/portrait_rose", "cassie": "texture:companions/portrait_cassie",
         "bro": "texture:companions/portrait_ken", "sis": "texture:companions/portrait_stella",
-        "mercenariesInfo": [entry("Kaoru", 3, 13, 6, 4, 4, 320, 150), entry("Elise", 3, 4, 4, 14, 8, 240, 150),
-                            entry("Rose", 3, 11, 4, 3, 4, 260, 150), EMPTY, EMPTY,
-                            entry("Ken", 4, 16, 9, 2, 4, 380, 0), entry("Stella", 4, 13, 6, 6, 5, 320, 0),
-                            entry("Cassie", 3, 12, 5, 2, 3, 280, 150)]})
+        "mercenariesInfo": [entry("Kaoru", 150), entry("Elise", 150),
+                            entry("Rose", 150), EMPTY, EMPTY,
+                            entry("Ken", 0), entry("Stella", 0),
+                            entry("Cassie", 150)]})
     return [{"name": "Party Spot", "transform": {"position": [9, 0, -9], "rotation": [0, 225, 0]},
              "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.4, "isTrigger": True}},
                             {"type": "Party", "fields": party}],
