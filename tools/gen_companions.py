@@ -215,7 +215,7 @@ def tent():
 
 
 def party_spot():
-    """The party spot by the fountain: a bench under an awning where friends meet."""
+    """The party spot on the square, by the mouth of the market street: a bench under an awning."""
     party = dict(WINDOW)
     party.update({
         "kaoru": "texture:companions/portrait_kaoru", "elise": "texture:companions/portrait_elise",
@@ -225,10 +225,12 @@ def party_spot():
                             entry("Rose", 150), EMPTY, EMPTY,
                             entry("Ken", 0), entry("Stella", 0),
                             entry("Cassie", 150)]})
-    return [{"name": "Party Spot", "transform": {"position": [9, 0, -9], "rotation": [0, 225, 0]},
+    return [{"name": "Party Spot", "transform": {"position": [14, 0, -4.5], "rotation": [0, 288, 0]},
              "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.4, "isTrigger": True}},
                             {"type": "Party", "fields": party}],
              "children": [part("Awning", [0, 2.4, 0], [2.4, 0.08, 1.6], "#d8668a", "mesh:Cube"),
+                          part("Valance", [0, 2.22, 0.8], [2.4, 0.32, 0.04], "#f4e6ea", "mesh:Cube"),
+                          part("Sign", [0, 2.22, 0.83], [0.9, 0.22, 0.02], "#d8668a", "mesh:Cube"),
                           part("Pole L", [-1.1, 1.2, 0.7], [0.06, 1.2, 0.06], "#6b4a2b", "mesh:Cylinder"),
                           part("Pole R", [1.1, 1.2, 0.7], [0.06, 1.2, 0.06], "#6b4a2b", "mesh:Cylinder"),
                           part("Bench", [0, 0.45, -0.4], [1.8, 0.1, 0.5], "#8a5a2e", "mesh:Cube"),

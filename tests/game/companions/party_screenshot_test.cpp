@@ -26,9 +26,9 @@ constexpr int kW = 1280, kH = 720;
 class PartyScreenshotTest : public test::OffscreenTest {
 protected:
     PartyScreenshotTest() : OffscreenTest(kW, kH) {}
-    // The camp, past the help panel; its hero.
-    eng::GameObject* Camp() {
-        if (!world().LoadScene(std::string_view("BaseCamp"))) return nullptr;
+    // The scene, past the help panel; its hero.
+    eng::GameObject* Open(std::string_view scene = "BaseCamp") {
+        if (!world().LoadScene(scene)) return nullptr;
         world().screen.width = kW;
         world().screen.height = kH;
         Seconds(9);
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(PartyScreenshotTest, TheTentsWindowOpensBesideItsTent) {
     if (IsSkipped()) return;
-    eng::GameObject* hero = Camp();
+    eng::GameObject* hero = Open();
     ASSERT_NE(hero, nullptr);
     hero->transform().SetPosition(world().Find("Mercenary Post")->transform().position() + Vec3(2, 0.05f, 0));
     hero->transform().SetRotation(eng::Euler({0, 270, 0}));
@@ -59,7 +59,7 @@ TEST_F(PartyScreenshotTest, TheTentsWindowOpensBesideItsTent) {
 
 TEST_F(PartyScreenshotTest, TheHeroAndTwoCompanionsFightInTheArena) {
     if (IsSkipped()) return;
-    eng::GameObject* hero = Camp();
+    eng::GameObject* hero = Open();
     ASSERT_NE(hero, nullptr);
     for (const char* name : {"Kaoru", "Elise"}) {
         game::MercenaryInfo entry;
@@ -84,6 +84,25 @@ TEST_F(PartyScreenshotTest, TheHeroAndTwoCompanionsFightInTheArena) {
     const Vec3 body = roster.currentPartner[0]->transform().Find("Model/Body")->position();
     const uint8_t* p = At(img, eng::Camera::main(world())->WorldToScreenPoint(body));
     EXPECT_GT(p[0], p[1] + 40) << "red, not the grass or the sand";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartyScreenshotTest, TheCitysPartySpotStandsUnderItsAwning) {
+    if (IsSkipped()) return;
+    eng::GameObject* hero = Open("City");
+    ASSERT_NE(hero, nullptr);
+    eng::Transform& spot = world().Find("Party Spot")->transform();
+    hero->transform().SetPosition(spot.position() + Vec3(-6, 0.05f, 1));
+    hero->transform().SetRotation(eng::Euler({0, 100, 0}));
+    world().FindWithTag("MainCamera")->GetComponent<game::ARPGcameraC>()->x = 100;
+    Seconds(2);
+    eng::RgbaImage img = Render();
+    Keep(img, "party_spot");
+    const uint8_t* p = At(img, eng::Camera::main(world())->WorldToScreenPoint(spot.Find("Sign")->position()));
+    EXPECT_GT(p[0], p[1] + 30) << "the pink sign on its awning in view";
 }
 
 }  // namespace
