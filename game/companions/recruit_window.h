@@ -10,7 +10,6 @@
 // dismissed; the window can then be used again.
 //
 // Layout in interface units from the top-left; W2 is half the screen width, whole.
-#include <array>
 #include <string>
 #include <vector>
 

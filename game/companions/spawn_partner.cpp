@@ -11,8 +11,6 @@
 namespace game {
 
 namespace {
-constexpr float kLift = 0.2f;     // members land this much above the hero
-constexpr float kScatter = 1.5f;  // the largest offset of members after the first, on x and on z
 const eng::Vec3 kStartSpot{0, 0, -3};  // where the starting companion appears, from the hero
 }  // namespace
 

@@ -163,6 +163,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortTest,
                                            SortCase{"full", {1, 2, 3}, {1, 2, 3}}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
+TEST_F(PartyTest, AHeroWithAStartingCompanionHasItBehindOnTheFirstFrame) {
+    auto& hero = Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [3, 0, 3]}, "components": [
+        {"type": "StatusC"}, {"type": "SpawnPartnerC", "fields": {"mercenariesPrefab": [null, "template:test/Merc"],
+        "spawnId": 1}}]})");
+    Frames(1);
+    eng::GameObject* first = Roster(hero).currentPartner[0].get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "Merc(Clone)");
+    const Vec3 p = first->transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-4f);
+    EXPECT_NEAR(p.z, 0, 1e-4f);
+    EXPECT_EQ(Brain(*first).master.get(), &hero);
+}
+
 TEST_F(PartyTest, AMemberKilledInBattleLeavesItsSlotForTheNext) {
     auto& hero = Hero();
     HireOne(hero);
