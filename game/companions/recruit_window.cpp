@@ -207,6 +207,8 @@ void Party::Befriended(int id, const char* key, bool raise) {
 }
 
 void Party::DrawEntries(float w2) {
+    // Opened by a message, the spot may not have seen the hero come in.
+    if (!player) player = world().FindWithTag(tags::kPlayer);
     struct Slot {
         int id;
         float x, y;

@@ -323,6 +323,17 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"befriended_but_too_dear", "Cassie : LV 1\n Pay :900", "Cassielove", 1, false, 1}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+TEST_F(PartyTest, APartyOpenedByAMessageFindsTheHeroItNeverSaw) {
+    world().Get<eng::PrefStore>().SetInt("Kaorulove", 1);
+    Hero({40, 0, 0});  // far outside the spot's volume
+    auto& spot = Window("Party", kPartyEntries);
+    Frames(2);
+    spot.SendMessage("Partymember");
+    Frames(1);
+    Click(drawn().FindButton("Kaoru : LV 1\n Pay :500"));
+    EXPECT_EQ(Count("Merc(Clone)"), 1);
+}
+
 TEST_F(PartyTest, ThePartyShowsTheBrotherOrTheSisterByTheHero) {
     for (int id : {0, 1}) {
         auto& hero = Hero({}, id);
