@@ -226,9 +226,10 @@ def main():
     text = open(SCENE).read()
     text = re.sub(r",\n" + re.escape(BEGIN) + r".*?" + re.escape(END), "", text, flags=re.S)
     body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in people())
+    # At the end of "objects", after any block of another tool (which ends in a comment line).
     close = text.rindex("]")
-    last = text.rindex("}", 0, close)
-    text = text[:last + 1] + ",\n" + BEGIN + body + "\n" + END + text[last + 1:].lstrip(",")
+    head = text[:close].rstrip(" \n")
+    text = head + ("\n" if head.endswith("----") else "") + ",\n" + BEGIN + body + "\n" + END + " " + text[close:]
     open(SCENE, "w").write(text)
 
 
