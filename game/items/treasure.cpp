@@ -59,10 +59,13 @@ void Treasure::CloseTalk() {
 }
 
 void Treasure::Update() {
-    if (!enter) return;
+    if (!enter || !player) return;
     offer_.Sync(player.get(), gameObject(), !showGui, "Activate", caption);
+    // The first press comes through the hero's prompt, when it has one (so only the offered
+    // chest opens); while a page is open the prompt is withdrawn and the keys are read here.
     const eng::Input& keys = world().Get<eng::Input>();
-    if (keys.GetKeyDown("e") || (showGui && keys.GetKeyDown("return"))) NextPage();
+    const bool mine = showGui || !PromptOf(*player);
+    if (mine && (keys.GetKeyDown("e") || (showGui && keys.GetKeyDown("return")))) NextPage();
 }
 
 // ---- the volume -------------------------------------------------------------------------

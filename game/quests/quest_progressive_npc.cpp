@@ -87,11 +87,14 @@ void QuestProgressiveNPCC::EndTalk() {
 }
 
 void QuestProgressiveNPCC::Update() {
-    if (!enter) return;
+    if (!enter || !player) return;
     if (caption_.empty()) caption_ = speakerName.empty() ? "Talk" : "Talk to " + speakerName;
     offer_.Sync(player.get(), gameObject(), !showGui, "NextPage", caption_);
+    // The first press comes through the hero's prompt, when it has one; while the box is
+    // open the prompt is withdrawn and the keys are read here.
     const eng::Input& keys = world().Get<eng::Input>();
-    if (keys.GetKeyDown("e") || (showGui && keys.GetKeyDown("return"))) NextPage();
+    const bool mine = showGui || !PromptOf(*player);
+    if (mine && (keys.GetKeyDown("e") || (showGui && keys.GetKeyDown("return")))) NextPage();
 }
 
 // ---- the volume -------------------------------------------------------------------------

@@ -44,9 +44,11 @@ void RescueQuestC::Activate() {
 }
 
 void RescueQuestC::Update() {
-    if (!enter) return;
+    if (!enter || !player) return;
     offer_.Sync(player.get(), gameObject(), !clear, "Activate", caption);
-    if (world().Get<eng::Input>().GetKeyDown("e")) Activate();
+    // A hero with a prompt presses E through it, so of two captives side by side only the
+    // one offered is freed.
+    if (!PromptOf(*player) && world().Get<eng::Input>().GetKeyDown("e")) Activate();
 }
 
 void RescueQuestC::OnTriggerEnter(eng::Collider& other) {
