@@ -8,9 +8,7 @@ Oren's cellar slimes whose venom glands count (quest 17), Sergeant Hale's round 
 watch (quest 18: two sentries further in, each counted once through event values 20 and
 21), and the first chest. More chests wait in the fire hall and behind the throne.
 """
-import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -168,13 +166,7 @@ def treasure():
 
 
 def main():
-    text = open(SCENE).read()
-    text = re.sub(r"\n?,\n" + re.escape(BEGIN) + r".*?" + re.escape(END), "\n", text, flags=re.S)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in treasure())
-    close = text.rindex("]")
-    head = text[:close].rstrip(" \n")
-    text = head + ("\n" if head.endswith("----") else "") + ",\n" + BEGIN + body + "\n" + END + " " + text[close:]
-    open(SCENE, "w").write(text)
+    city.write_block(SCENE, BEGIN, END, treasure())
 
 
 if __name__ == "__main__":

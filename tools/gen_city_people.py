@@ -222,15 +222,20 @@ def people():
     return objs
 
 
-def main():
-    text = open(SCENE).read()
-    text = re.sub(r",\n" + re.escape(BEGIN) + r".*?" + re.escape(END), "", text, flags=re.S)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in people())
-    # At the end of "objects", after any block of another tool (which ends in a comment line).
+def write_block(scene, begin, end, objects):
+    """Rewrites the block between the markers `begin` and `end` in `scene` with `objects`, at
+    the end of its "objects" (after the blocks of other tools, which end in a comment line)."""
+    text = open(scene).read()
+    text = re.sub(r"\n?,\n" + re.escape(begin) + r".*?" + re.escape(end), "\n", text, flags=re.S)
+    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
     close = text.rindex("]")
     head = text[:close].rstrip(" \n")
-    text = head + ("\n" if head.endswith("----") else "") + ",\n" + BEGIN + body + "\n" + END + " " + text[close:]
-    open(SCENE, "w").write(text)
+    text = head + ("\n" if head.endswith("----") else "") + ",\n" + begin + body + "\n" + end + " " + text[close:]
+    open(scene, "w").write(text)
+
+
+def main():
+    write_block(SCENE, BEGIN, END, people())
 
 
 if __name__ == "__main__":

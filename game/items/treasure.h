@@ -10,9 +10,8 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
-#include "game/core/menu_window.h"
 #include "game/core/talk_box.h"
+#include "game/core/talk_steps.h"
 #include "game/core/types.h"
 
 namespace eng {
@@ -58,10 +57,7 @@ private:
     void Reveal();
     void EndPages();  // page hidden, s 0, the pause released
 
-    MenuPause pause_;
-    bool pauseHeld_ = false;
-    long long lastStepFrame_ = -1;
-    InteractionOffer offer_;
+    TalkSteps steps_;
     TalkBox box_;
     ScaledStyle lineStyle_;
 };

@@ -13,9 +13,8 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
-#include "game/core/menu_window.h"
 #include "game/core/talk_box.h"
+#include "game/core/talk_steps.h"
 #include "game/core/types.h"
 #include "game/quests/quest_client.h"
 #include "game/quests/set_event_values.h"
@@ -67,10 +66,7 @@ private:
     void Open();     // the box open, the game paused
     void EndTalk();  // box closed, s 0, the pause released
 
-    MenuPause pause_;
-    bool pauseHeld_ = false;
-    long long lastStepFrame_ = -1;
-    InteractionOffer offer_;
+    TalkSteps steps_;
     std::string caption_;
     TalkBox box_;
     ScaledStyle lineStyle_, nameStyle_;

@@ -128,9 +128,11 @@ TEST(CastleTreasureScenario, ChestCaptivesAndGlandsThroughInputAndBothQuestsComp
         ASSERT_TRUE(player.Fight(next)) << "slime " << slime;
     }
     // Glands the fights did not already walk over.
-    for (int gland = 0; gland < 3; ++gland)
-        if (eng::GameObject* next = world.Find("VenomGland(Clone)"))
+    for (int gland = 0; gland < 3; ++gland) {
+        if (eng::GameObject* next = world.Find("VenomGland(Clone)")) {
             ASSERT_TRUE(player.WalkTo(next->transform().position(), 0.4f));
+        }
+    }
     EXPECT_EQ(world.Find("VenomGland(Clone)"), nullptr) << "each gland counted once and taken";
     EXPECT_EQ(log.CheckQuestProgress(kGlands), 3);
     ASSERT_TRUE(player.WalkTo(PositionOf(world, "Oren"), 1.9f));

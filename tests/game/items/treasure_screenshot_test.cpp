@@ -3,14 +3,12 @@
 // ARPG_SHOT_DIR to keep the pictures. Skipped where no display or GL exists.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/input/session.h"
 #include "engine/platform/advert.h"
 #include "engine/render/camera.h"
 #include "engine/ui/interface.h"
-#include "game/control/cameras.h"
 #include "game/core/hero.h"
 #include "game/items/gacha.h"
 #include "game/items/treasure.h"
@@ -33,16 +31,7 @@ protected:
         hero = game::FindHero(world());
         return hero != nullptr;
     }
-    // Puts the hero at `at` facing `yaw` and lets the camera settle.
-    void Stand(Vec3 at, float yaw) {
-        hero->transform().SetPosition(at);
-        hero->transform().SetRotation(eng::Euler({0, yaw, 0}));
-        world().FindWithTag("MainCamera")->GetComponent<game::ARPGcameraC>()->x = yaw;
-        Seconds(2);
-    }
-    void Keep(const eng::RgbaImage& img, const std::string& name) {
-        if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/" + name + ".png", img);
-    }
+    void Stand(Vec3 at, float yaw) { StandHero(*hero, at, yaw); }
     void Press(const char* key) { eng::InputPlayer(eng::InputSession().PressKey(key)).Run(world()); }
     const uint8_t* Seen(const eng::RgbaImage& img, Vec3 point) {
         return At(img, eng::Camera::main(world())->WorldToScreenPoint(point));
