@@ -4,7 +4,7 @@ city's south street. Edit this and run it again:  python3 tools/gen_mall.py
 
 The hall runs north from the entrance (z = -20) to the gacha stage (z = 12). Blocks other
 tools or people add at the end of "objects" (between "// ---- <name> ----" and
-"// ---- end of <name> ----") are kept as they are; the north-east corner (x 4..13,
+"// ---- end of <name> ----") are kept as they are; the north-east corner (x 5.5..13,
 z 6..19) is left free for them.
 """
 import json
