@@ -37,15 +37,16 @@ const eng::GuiStyle* ScaledStyle::Get(const eng::GuiStyle* style, const TalkBox&
     return &scaled_;
 }
 
-void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window, const std::string* const lines[4],
-                 float lineDx, float lineDy, const eng::GuiStyle* style) {
+void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window,
+                 const std::string* const lines[4], float lineDx, float lineDy, const eng::GuiStyle* style) {
     namespace gui = eng::gui;
     constexpr float kLineStep = 30;
     if (window)
         gui::DrawTexture(frame, window);
     else
         gui::Box(frame, "");
-    for (int k = 0; k < 4; ++k) gui::Label(box.Centred(lineDx, lineDy - kLineStep * float(k), 500, 200), *lines[k], style);
+    for (int k = 0; k < 4; ++k)
+        gui::Label(box.Centred(lineDx, lineDy - kLineStep * float(k), 500, 200), *lines[k], style);
 }
 
 }  // namespace game

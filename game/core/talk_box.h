@@ -48,7 +48,7 @@ private:
 
 // A page box: `window` (a plain box when null) at `frame`, and the four `lines` from
 // `lineDy` above the bottom down, 30 design pixels apart, at `lineDx` from the centre.
-void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window, const std::string* const lines[4],
-                 float lineDx, float lineDy, const eng::GuiStyle* style);
+void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window,
+                 const std::string* const lines[4], float lineDx, float lineDy, const eng::GuiStyle* style);
 
 }  // namespace game

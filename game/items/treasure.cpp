@@ -98,7 +98,8 @@ void Treasure::OnGUI() {
     const bool turn = gui::Button(frame, next.get(), "talk");
     const TextDialogue& page = message[size_t(s) - 1];
     const std::string* lines[] = {&page.textLine1, &page.textLine2, &page.textLine3, &page.textLine4};
-    DrawPageBox(box_, frame, textWindow.get(), lines, -263, 220, lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
+    DrawPageBox(box_, frame, textWindow.get(), lines, -263, 220,
+                lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
     if (turn) NextPage();
 }
 

@@ -34,10 +34,10 @@ public:
     StartQuestCondition startConditionEvent;     // on eventId[id]; with both enabled it alone decides
     std::vector<TextDialogue> normalTalkText = std::vector<TextDialogue>(1);     // said when refused
     std::vector<TextDialogue> conditionPassText = std::vector<TextDialogue>(1);  // said when the talk counts
-    std::string showText, showText2, showText3, showText4;  // the page on show
-    int textLength = 0;      // pages of the set chosen at the last step
-    bool enter = false;      // the hero is in the volume
-    bool showGui = false;    // the box is open
+    std::string showText, showText2, showText3, showText4;                       // the page on show
+    int textLength = 0;    // pages of the set chosen at the last step
+    bool enter = false;    // the hero is in the volume
+    bool showGui = false;  // the box is open
     eng::AssetRef<eng::GuiStyle> textStyle;
     eng::AssetRef<eng::Texture> button;      // the talk button (when the hero has no prompt)
     eng::AssetRef<eng::Texture> textWindow;  // the box's background

@@ -57,17 +57,6 @@ private:
     bool swing_ = false;
 };
 
-template <class T>
-T& On(eng::World& world, const char* name) {
-    eng::GameObject* o = world.Find(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o->GetComponent<T>();
-}
-
-Vec3 PositionOf(eng::World& world, const char* name) {
-    return world.Find(name)->transform().position();
-}
-
 TEST(CastleTreasureScenario, ChestCaptivesAndGlandsThroughInputAndBothQuestsComplete) {
     auto owned = test::MakeWorld(5);
     eng::World& world = *owned;
@@ -79,8 +68,8 @@ TEST(CastleTreasureScenario, ChestCaptivesAndGlandsThroughInputAndBothQuestsComp
     auto& bag = *hero.GetComponent<game::InventoryC>();
 
     // The chest: three pages with the game paused, then the reveal and its coins.
-    auto& chest = On<game::Treasure>(world, "Gate Chest");
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Gate Chest"), 1.3f));
+    auto& chest = scenario::On<game::Treasure>(world, "Gate Chest");
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Gate Chest"), 1.3f));
     ASSERT_TRUE(chest.enter);
     EXPECT_EQ(game::PromptOf(hero)->prompt(), "[E] Open the chest");
     for (int page = 1; page <= 3; ++page) {
@@ -94,11 +83,11 @@ TEST(CastleTreasureScenario, ChestCaptivesAndGlandsThroughInputAndBothQuestsComp
     EXPECT_FALSE(world.Find("Gate Chest")->transform().Find("Closed")->gameObject().activeSelf());
     ASSERT_NE(world.Find("Gate Chest Coins"), nullptr) << "the loot is shown";
     const int cash = bag.cash;
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Gate Chest Coins"), 0.5f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Gate Chest Coins"), 0.5f));
     EXPECT_EQ(bag.cash, cash + 150);
 
     // Brenna's quest, then the three captives.
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Brenna"), 1.9f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Brenna"), 1.9f));
     for (int k = 0; k < 4; ++k) player.Press("e");
     ASSERT_TRUE(log.CheckQuestSlot(kCaptives));
     for (const char* name : {"Captive 1", "Captive 2", "Captive 3"}) {
@@ -112,14 +101,14 @@ TEST(CastleTreasureScenario, ChestCaptivesAndGlandsThroughInputAndBothQuestsComp
         EXPECT_FALSE(captive) << name << " went home";
     }
     EXPECT_EQ(log.CheckQuestProgress(kCaptives), 3);
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Brenna"), 1.9f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Brenna"), 1.9f));
     player.Press("e");
     player.Press("e");
     EXPECT_FALSE(log.CheckQuestSlot(kCaptives));
     EXPECT_GE(game::QuestStatC::questProgress[kCaptives], 12) << "cleared";
 
     // Oren's quest: the slimes fall and their glands count when walked over.
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Oren"), 1.9f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Oren"), 1.9f));
     for (int k = 0; k < 3; ++k) player.Press("e");
     ASSERT_TRUE(log.CheckQuestSlot(kGlands));
     for (int slime = 0; slime < 3; ++slime) {
@@ -135,7 +124,7 @@ TEST(CastleTreasureScenario, ChestCaptivesAndGlandsThroughInputAndBothQuestsComp
     }
     EXPECT_EQ(world.Find("VenomGland(Clone)"), nullptr) << "each gland counted once and taken";
     EXPECT_EQ(log.CheckQuestProgress(kGlands), 3);
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Oren"), 1.9f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Oren"), 1.9f));
     player.Press("e");
     player.Press("e");
     EXPECT_FALSE(log.CheckQuestSlot(kGlands));

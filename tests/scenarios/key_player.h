@@ -3,8 +3,10 @@
 // decision turned into key presses and releases fed through the world's Input, the
 // stick hero walked with WASD relative to the main camera's heading, along a
 // navigation path as a player follows what it sees.
+#include <cassert>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -12,6 +14,18 @@
 #include "engine/nav/nav_world.h"
 
 namespace scenario {
+
+// Component T of the scene object `name`, which the scene must have.
+template <class T>
+T& On(eng::World& world, std::string_view name) {
+    eng::GameObject* o = world.Find(name);
+    assert(o && o->GetComponent<T>());
+    return *o->GetComponent<T>();
+}
+
+inline eng::Vec3 PositionOf(eng::World& world, std::string_view name) {
+    return world.Find(name)->transform().position();
+}
 
 class KeyPlayer {
 public:

@@ -52,7 +52,8 @@ TEST_F(TreasureScreenshotTest, TheGatehouseChestShowsItsPageThenOpensOnItsGold) 
     Frames(1);
     const eng::RgbaImage page = Render();
     Keep(page, "castle_chest_page");
-    EXPECT_NE(world().Get<eng::Interface>().drawList().Find(eng::DrawKind::Label, "\"Whoever finds this: the Warden fears fire.\""),
+    EXPECT_NE(world().Get<eng::Interface>().drawList().Find(eng::DrawKind::Label,
+                                                            "\"Whoever finds this: the Warden fears fire.\""),
               nullptr);
     Press("e");
     Press("e");
@@ -62,7 +63,8 @@ TEST_F(TreasureScreenshotTest, TheGatehouseChestShowsItsPageThenOpensOnItsGold) 
     // The gold between its middle (where the gem lies) and the left band.
     const Vec3 middle = chest.transform().Find("Open/Gold")->position();
     const Vec3 band = chest.transform().Find("Open/Band L")->position();
-    const uint8_t* gold = Seen(open, {middle.x + (band.x - middle.x) * 0.6f, middle.y, middle.z + (band.z - middle.z) * 0.6f});
+    const uint8_t* gold =
+        Seen(open, {middle.x + (band.x - middle.x) * 0.6f, middle.y, middle.z + (band.z - middle.z) * 0.6f});
     EXPECT_GT(gold[0], 180) << "the open chest's gold shines";
     EXPECT_GT(gold[1], 140);
     EXPECT_GT(Difference(Seen(closed, lock), Seen(open, lock)), 30) << "the lid no longer covers it";
