@@ -35,6 +35,8 @@ AMBIENCE = {
              at("Ambience Fountain", "water", 0.6, [0, 0.5, 0], 18)],
     # Indoors: birds faint outside the windows.
     "Classroom": [everywhere("Ambience Birds", "birds", 0.1)],
+    # The shopping hall: shoppers' voices and the atrium's fountain.
+    "Mall": [everywhere("Ambience Shoppers", "town", 0.25), at("Ambience Fountain", "water", 0.5, [0, 0.5, -2], 14)],
     # The dungeon's hum and dripping water.
     "Castle": [everywhere("Ambience Dungeon", "dungeon", 0.45)],
 }
