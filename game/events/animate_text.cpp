@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 #include "engine/ui/widgets.h"
+#include "game/core/reading.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -29,6 +30,9 @@ void AnimateText::StartAnimate(std::string strComplete) {
     showText.clear();
     wordComplete = std::move(strComplete);
     begin = true;
+    Reading& reading = Reading::Of(world());
+    reading.Record({}, {wordComplete, {}, {}, {}});
+    if (reading.instant) DoneText();
 }
 
 bool AnimateText::PageKeyDown() const {
@@ -43,7 +47,7 @@ void AnimateText::Update() {
     if (!widget) return;
     if (PageKeyDown()) DoneText();
     if (!begin) return;
-    if (wait >= delay) {
+    if (wait >= Reading::Of(world()).LetterDelay(delay)) {
         if (size_t(i) < wordComplete.size()) showText.push_back(wordComplete[size_t(i++)]);
         wait = 0;
         if (size_t(i) >= wordComplete.size()) begin = false;

@@ -19,6 +19,7 @@
 #include "game/flow/retry_point.h"
 #include "game/flow/save_slot.h"
 #include "game/flow/spawn_player.h"
+#include "game/settings/settings_window.h"
 
 namespace game {
 
@@ -76,7 +77,12 @@ void SaveLoad::Update() {
         world().log.Info("Loaded");
     }
     playTime += world().time.deltaTime;
-    if (world().Get<eng::Input>().GetKeyDown("escape")) OnOffMenu();
+    if (world().Get<eng::Input>().GetKeyDown("escape")) {
+        // Over the menu, the settings close first (an awaited binding takes the key itself).
+        SettingsWindow& settings = SettingsWindow::Of(world());
+        if (!settings.open()) OnOffMenu();
+        else if (!settings.listening()) settings.Close();
+    }
 }
 
 void SaveLoad::OnOffMenu() {
@@ -212,7 +218,9 @@ void SaveLoad::OnGUI() {
     if (!menu && !advert && notice_.empty()) return;
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
-    if (menu) DrawMenu();
+    SettingsWindow& settings = SettingsWindow::Of(world());
+    if (menu && settings.open()) settings.OnGUI();
+    else if (menu) DrawMenu();
     // The menu's framed panel makes the card stand out from the menu.
     if (advert) DrawAdvertCard(world(), pause.get());
     if (!notice_.empty()) {
@@ -224,6 +232,7 @@ void SaveLoad::OnGUI() {
 
 void SaveLoad::DrawMenu() {
     namespace gui = eng::gui;
+    gui::Navigable();
     const float half = eng::gui::ScreenSize().x / 2;
     gui::Box({half - 250, 150, 500, 1000}, pause.get());
     const eng::Vec2 size = variant_.buttonSize;
@@ -234,6 +243,8 @@ void SaveLoad::DrawMenu() {
     bool loadClicked = gui::Button(rects[1], load.get(), "Load Game");
     bool quitClicked = gui::Button(rects[2], exit.get(), "Quit Game");
     bool closeClicked = gui::Button({half + 110, variant_.closeY, variant_.closeSize, variant_.closeSize}, x.get(), "X");
+    const float settingsY = variant_.buttonY[2] + (variant_.buttonY[2] - variant_.buttonY[1]);
+    if (gui::Button({half - 110, settingsY + 10, size.x, 56}, "Settings")) SettingsWindow::Of(world()).Open();
     const char* captions[3] = {"Save Game", "Load Game", "Quit Game"};
     for (int i = 0; i < 3; ++i) {
         eng::Rect r = rects[i];
