@@ -1,5 +1,6 @@
 #include "game/settings/action_map.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -112,7 +113,7 @@ void ActionMap::Set(const Action& a, InputDevice device, std::vector<InputSource
 void ActionMap::Save(const Action& a) const {
     std::string text;
     for (const InputSource& s : world_.Get<eng::Input>().Sources(a.binding, a.side))
-        text += (text.empty() ? "" : " ") + eng::SourceText(s);
+        text += (text.empty() ? "" : "|") + eng::SourceText(s);
     world_.Get<eng::PrefStore>().SetString(Key(a), text);
 }
 
@@ -124,8 +125,11 @@ std::vector<std::string> ActionMap::HelpLines(InputDevice device) const {
     } else {
         std::string move;
         for (std::string_view id : {"MoveForward", "MoveLeft", "MoveBack", "MoveRight"}) {
+            // A letter reads better than an arrow name: W A S D rather than Up Left Down Right.
             const std::vector<InputSource> s = Sources(*FindAction(id), device);
-            if (!s.empty()) move += (move.empty() ? "" : " ") + eng::SourceLabel(s.front());
+            auto shown = std::find_if(s.begin(), s.end(), [](InputSource k) { return eng::SourceLabel(k).size() == 1; });
+            if (shown == s.end()) shown = s.begin();
+            if (shown != s.end()) move += (move.empty() ? "" : " ") + eng::SourceLabel(*shown);
         }
         lines.push_back(move + "   move");
         lines.emplace_back("Mouse   turn the camera");
@@ -154,7 +158,7 @@ void ActionMap::Load() {
         std::vector<InputSource> sources;
         bool sound = store.TypeOf(key) == eng::PrefType::String;
         std::istringstream words(store.GetString(key));
-        for (std::string word; sound && words >> word;) {
+        for (std::string word; sound && std::getline(words, word, '|');) {
             const std::optional<InputSource> s = eng::ParseSource(word);
             sound = s.has_value();
             if (s) sources.push_back(*s);

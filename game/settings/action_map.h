@@ -4,8 +4,8 @@
 // sources. Rebinding takes the input the player presses; an input held by another
 // action of the same group asks which keeps it; the essential actions (the pause menu,
 // confirming in menus, moving) never lose their last source of a device. The player's
-// bindings live in PrefStore ("Bind." + the action's id, the sources as text), over
-// content/input.json's defaults.
+// bindings live in PrefStore ("Bind." + the action's id: its sources as text, joined by
+// "|", e.g. "key:left alt|mouse:1|pad:b"), over content/input.json's defaults.
 #include <optional>
 #include <span>
 #include <string>

@@ -84,7 +84,7 @@ TEST_F(ControlsTest, AnEssentialActionIsNeverLeftWithoutAnInputOfADevice) {
     EXPECT_EQ(map().Label(A("MoveForward"), InputDevice::Keyboard), "W");
 }
 
-TEST_F(ControlsTest, RebindingsAreKeptAcrossARestartOverTheDefaults) {
+TEST(ControlsRestartTest, RebindingsAreKeptAcrossARestartOverTheDefaults) {
     const std::string path = (std::filesystem::temp_directory_path() / "controls_test_bind.db").string();
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     {

@@ -47,8 +47,7 @@ SettingValues WithOtherValue(const SettingRow& row, SettingValues v) {
             if (row.allowed.empty()) {
                 v.*row.intField = int(row.min) + 1;
             } else {
-                for (int a : row.allowed)
-                    if (a != v.*row.intField) v.*row.intField = a;
+                v.*row.intField = row.allowed.front() != v.*row.intField ? row.allowed.front() : row.allowed.back();
             }
             break;
     }
@@ -115,7 +114,8 @@ TEST(SettingsRestartTest, TheValuesReadAtStartAreAppliedToSoundScreenReadingAndT
     EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 2.0f) << "10 px x 0.1 x sensitivity 2";
     EXPECT_FLOAT_EQ(in.GetAxis("Mouse Y"), -2.0f) << "inverted";
     eng::VirtualInput& touch = world->Get<eng::VirtualInput>();
-    touch.AddAxisDelta("Mouse X2", 4);
+    touch.AddAxisDelta("Mouse X2", 4);  // shows in the next frame
+    world->Step(1.0f / 60);
     EXPECT_FLOAT_EQ(touch.VirtualAxis("Mouse X2"), -2.0f) << "half as fast, inverted";
 }
 
@@ -128,11 +128,11 @@ TEST(SettingsRestartTest, ADamagedKeyReadsAsItsDefaultWithOneLogLine) {
         {"Settings.MasterVolume", [](eng::PrefStore& s, const char* k) { s.SetString(k, "loud"); }},
         {"Settings.MusicVolume", [](eng::PrefStore& s, const char* k) { s.SetFloat(k, 7); }},
         {"Settings.EffectsVolume",
-         [](eng::PrefStore& s, const char* k) { s.SetFloat(k, std::numeric_limits<float>::quiet_NaN()); }},
+         [](eng::PrefStore& s, const char* k) { s.SetFloat(k, std::numeric_limits<float>::infinity()); }},
         {"Settings.FrameCap", [](eng::PrefStore& s, const char* k) { s.SetInt(k, 45); }},
         {"Settings.Fullscreen", [](eng::PrefStore& s, const char* k) { s.SetInt(k, 3); }},
         {"Settings.InterfaceScale", [](eng::PrefStore& s, const char* k) { s.SetInt(k, 1); }},
-        {"Bind.Interact", [](eng::PrefStore& s, const char* k) { s.SetString(k, "key:e key:nosuchkey"); }},
+        {"Bind.Interact", [](eng::PrefStore& s, const char* k) { s.SetString(k, "key:e|key:nosuchkey"); }},
         {"Bind.Menu", [](eng::PrefStore& s, const char* k) { s.SetString(k, "pad:start"); }},
     };
     for (const Case& c : cases) {
