@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -79,6 +80,7 @@ void GuiContext::Begin() {
     focusPressed_ = false;
     nextBlockers_.clear();
     nextNavButtons_.clear();
+    nextNavSignature_ = 0;
     ReadNavigation();
 }
 
@@ -101,9 +103,11 @@ void GuiContext::ReadNavigation() {
     if (navButtons_.empty()) return;
     auto it = std::find_if(navButtons_.begin(), navButtons_.end(), [&](const NavButton& b) { return b.id == navFocus_; });
     if (it == navButtons_.end()) {
-        // A new menu: the first step (or a press of Submit) lands on its first button.
-        if (step != 0 || (input_.HasBinding("Submit") && input_.GetButtonDown("Submit"))) {
+        // A new menu: the focus lands on its first button (at once when the pad was already
+        // walking a menu; otherwise at the first step or press of Submit).
+        if (navShown_ || step != 0 || (input_.HasBinding("Submit") && input_.GetButtonDown("Submit"))) {
             navFocus_ = navButtons_.front().id;
+            navFocusCaption_ = navButtons_.front().caption;
             navShown_ = true;
         }
         return;
@@ -111,6 +115,7 @@ void GuiContext::ReadNavigation() {
     const long n = long(navButtons_.size());
     const long i = ((it - navButtons_.begin()) + step + n) % n;
     navFocus_ = navButtons_[size_t(i)].id;
+    navFocusCaption_ = navButtons_[size_t(i)].caption;
     if (step != 0) navShown_ = true;
     navSubmit_ = navShown_ && step == 0 && input_.HasBinding("Submit") && input_.GetButtonDown("Submit");
 }
@@ -132,6 +137,8 @@ void GuiContext::End() {
     navButtons_.clear();
     for (const NavButton& b : nextNavButtons_)
         if (b.layer == top) navButtons_.push_back(b);
+    if (nextNavSignature_ != navSignature_) navFocus_ = 0;
+    navSignature_ = nextNavSignature_;
 }
 
 void GuiContext::AppendRecords(std::vector<const DrawRecord*>& order) const {
@@ -242,9 +249,11 @@ bool GuiContext::Button(const Rect& rect, std::string_view text, const Asset* te
         activeSeen_ = true;
         if (up_) fired = over && !cancelled_;
     }
-    const bool focused = navShown_ && navFocus_ == id;
+    const size_t caption = std::hash<std::string_view>()(text);
+    const bool focused = navShown_ && navFocus_ == id && navFocusCaption_ == caption;
     if (enabled_ && navigable_) {
-        nextNavButtons_.push_back({current_, id});
+        nextNavButtons_.push_back({current_, id, caption});
+        nextNavSignature_ = nextNavSignature_ * 31 + caption + 1;
         fired = fired || (focused && navSubmit_);
     }
     DrawRecord& r = Emit(DrawKind::Button, rect, Resolve(style, skin_->button()), style.name);
@@ -422,8 +431,8 @@ void SetSkin(const GuiSkin* skin) {
 void SetEnabled(bool on) {
     if (GuiContext::active) GuiContext::active->SetEnabled(on);
 }
-void Navigable() {
-    if (GuiContext::active) GuiContext::active->SetNavigable(true);
+void Navigable(bool on) {
+    if (GuiContext::active) GuiContext::active->SetNavigable(on);
 }
 bool enabled() { return !GuiContext::active || GuiContext::active->enabled(); }
 const GuiSkin& skin() {

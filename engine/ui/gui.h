@@ -95,8 +95,9 @@ bool enabled();
 // The buttons this component draws after it form a menu a gamepad can walk: the d-pad
 // or the left stick moves a highlight over the topmost such layer's buttons, "Submit"
 // (the pad's A) presses the highlighted one. The highlight shows only while the gamepad
-// is the device in use. Each component's pass starts without it.
-void Navigable();
+// is the device in use. Each component's pass starts without it; off, the buttons after
+// it are left out (a card shown over a menu takes the focus alone).
+void Navigable(bool on = true);
 
 // The skin for the rest of this pass; null: the default skin (content/ui/skins/default.json).
 void SetSkin(const GuiSkin* skin);

@@ -103,9 +103,12 @@ private:
     struct NavButton {
         size_t layer;
         uint32_t id;
+        size_t caption;  // hash: ids repeat from menu to menu, so the caption confirms the focus
     };
     std::vector<NavButton> navButtons_, nextNavButtons_;
+    size_t navSignature_ = 0, nextNavSignature_ = 0;  // the captions of the menu: another menu moves the focus
     uint32_t navFocus_ = 0;
+    size_t navFocusCaption_ = 0;
     bool navShown_ = false, navSubmit_ = false;
     bool stickHeld_ = false;
     bool navigable_ = false;  // the buttons drawn now belong to a menu  // the left stick is pushed past half way (one step per push)

@@ -222,7 +222,10 @@ void SaveLoad::OnGUI() {
     if (menu && settings.open()) settings.OnGUI();
     else if (menu) DrawMenu();
     // The menu's framed panel makes the card stand out from the menu.
-    if (advert) DrawAdvertCard(world(), pause.get());
+    if (advert) {
+        gui::Navigable();
+        DrawAdvertCard(world(), pause.get());
+    }
     if (!notice_.empty()) {
         const float w = eng::gui::ScreenSize().x;
         gui::Label({w / 2 - 250, 90, 500, 50}, notice_, "notice");
@@ -232,7 +235,7 @@ void SaveLoad::OnGUI() {
 
 void SaveLoad::DrawMenu() {
     namespace gui = eng::gui;
-    gui::Navigable();
+    gui::Navigable(!world().Get<eng::AdvertService>().showing());
     const float half = eng::gui::ScreenSize().x / 2;
     gui::Box({half - 250, 150, 500, 1000}, pause.get());
     const eng::Vec2 size = variant_.buttonSize;

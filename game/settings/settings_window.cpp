@@ -264,7 +264,7 @@ void SettingsWindow::DrawFooter(const Layout& l) {
                    "settingsValue");
         if (gui::Button({mid + 66, y, 44, 44}, ">")) page_ = std::min(pages_ - 1, page_ + 1);
     }
-    if (gui::Button({l.panel.x + l.panel.width - 184, y, 160, 44}, "Back")) Close();
+    if (gui::Button({l.panel.x + l.panel.width - 184, y, 160, 44}, "Close")) Close();
 }
 
 void SettingsWindow::Capture() {

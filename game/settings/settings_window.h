@@ -1,6 +1,6 @@
 #pragma once
 // The settings window, reached from the title and the pause menu: tabs for sound,
-// display, camera, controls and touch, "Reset to defaults" and "Back". A change applies
+// display, camera, controls and touch, "Reset to defaults" and "Close". A change applies
 // at once and is kept (settings.h). Drawn by whoever opened it, from its own OnGUI:
 //   if (SettingsWindow::Of(world()).open()) { SettingsWindow::Of(world()).OnGUI(); return; }
 // The window fits the screen at every interface scale: rows that do not fit are paged.
