@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <sstream>
 
 #include "engine/core/world.h"
@@ -137,7 +138,10 @@ std::vector<std::string> ActionMap::HelpLines(InputDevice device) const {
     for (const Action& a : kActions) {
         if (!a.rebindsPad || a.group != Group::Play) continue;
         const std::vector<InputSource> s = Sources(a, device);
-        if (!s.empty()) lines.push_back(eng::SourceLabel(s.front()) + "   " + std::string(a.label));
+        if (s.empty()) continue;
+        std::string what(a.label);  // "X   attack", as the scenes write their help
+        what[0] = char(std::tolower(static_cast<unsigned char>(what[0])));
+        lines.push_back(eng::SourceLabel(s.front()) + "   " + what);
     }
     return lines;
 }

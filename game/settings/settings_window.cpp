@@ -253,7 +253,9 @@ void SettingsWindow::DrawRows(const Layout& l) {
 
 void SettingsWindow::DrawFooter(const Layout& l) {
     const float y = l.panel.y + l.panel.height - kFooter + 10;
-    if (gui::Button({l.panel.x + 24, y, 240, 44}, "Reset to defaults")) {
+    // The reset button gives way to the pager and the close button on a narrow panel.
+    const float resetW = std::min(240.0f, l.panel.width / 2 - 110 - 36);
+    if (gui::Button({l.panel.x + 24, y, resetW, 44}, "Reset to defaults")) {
         Settings::Of(world_).ResetToDefaults();
         Show("Every setting is back to its default");
     }

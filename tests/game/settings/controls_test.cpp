@@ -121,7 +121,7 @@ TEST_F(ControlsTest, ThePromptAndTheHelpShowTheGlyphsOfTheDeviceLastUsed) {
     Frames(2);
     EXPECT_EQ(prompt.prompt(), "[Y] Open");
     EXPECT_EQ(shown.front(), "Left Stick   move");
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "X   Attack"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "X   attack"), shown.end());
 
     input().KeyDown("space");
     Frames(2);
@@ -130,7 +130,7 @@ TEST_F(ControlsTest, ThePromptAndTheHelpShowTheGlyphsOfTheDeviceLastUsed) {
     Frames(1);
     EXPECT_EQ(prompt.prompt(), "[F] Open") << "a rebinding shows at once";
     EXPECT_EQ(shown.front(), "W A S D   move") << "the keys as bound, once they are not the defaults";
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "F   Interact"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "F   interact"), shown.end());
 }
 
 // The on-screen controls: a stick and a button under a full-screen root, on a canvas.

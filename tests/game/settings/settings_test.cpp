@@ -9,11 +9,14 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
+#include "engine/input/session.h"
 #include "engine/input/virtual_input.h"
 #include "engine/platform/prefs.h"
 #include "game/core/reading.h"
 #include "game/events/dialogue.h"
+#include "game/settings/backlog.h"
 #include "game/settings/settings.h"
+#include "tests/game/settings/clicks.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -207,6 +210,24 @@ TEST_F(SettingsTest, TheTextSpeedPacesTheDialogueAndEveryPageIsKeptForTheLog) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].lines[1], "Nice day.");
     EXPECT_EQ(pages[1].lines[0], "Bye.");
+}
+
+TEST_F(SettingsTest, TheDialogueLogOpensOverPlayOrATalkAndGivesBackOnlyThePauseItMade) {
+    eng::GameObject& log = Spawn(R"({"name": "Log", "components": [{"type": "DialogueBacklogC"}]})");
+    auto& backlog = *log.GetComponent<game::DialogueBacklogC>();
+    game::Reading::Of(world()).Record("Mara", {"Hello there.", "", "", ""});
+    eng::InputPlayer(eng::InputSession().PressKey("l")).Run(world());
+    EXPECT_TRUE(backlog.open);
+    EXPECT_EQ(world().time.timeScale, 0) << "play pauses under the log";
+    EXPECT_NE(test::Drawn(world(), "Hello there.", eng::DrawKind::Label), nullptr);
+    eng::InputPlayer(eng::InputSession().PressKey("l")).Run(world());
+    EXPECT_FALSE(backlog.open);
+    EXPECT_EQ(world().time.timeScale, 1);
+
+    world().time.timeScale = 0;  // a talk holds the game paused
+    backlog.Toggle();
+    backlog.Toggle();
+    EXPECT_EQ(world().time.timeScale, 0) << "closing the log leaves the talk's pause";
 }
 
 }  // namespace
