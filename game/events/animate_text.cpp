@@ -6,6 +6,7 @@
 #include "engine/ui/widgets.h"
 #include "game/core/reading.h"
 #include "game/core/types.h"
+#include "game/events/event_setting.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void AnimateText::StartAnimate(std::string strComplete) {
     showText.clear();
     wordComplete = std::move(strComplete);
     begin = true;
+    startedFrame_ = world().time.frameCount;
     Reading& reading = Reading::Of(world());
     reading.Record({}, {wordComplete, {}, {}, {}});
     if (reading.instant) DoneText();
@@ -45,7 +47,7 @@ bool AnimateText::PageKeyDown() const {
 void AnimateText::Update() {
     eng::Text* widget = textUI.get();
     if (!widget) return;
-    if (PageKeyDown()) DoneText();
+    if (PageKeyDown() && startedFrame_ != world().time.frameCount) DoneText();
     if (!begin) return;
     if (wait >= Reading::Of(world()).LetterDelay(delay)) {
         if (size_t(i) < wordComplete.size()) showText.push_back(wordComplete[size_t(i++)]);
@@ -65,7 +67,7 @@ void AnimateText::DoneText() {
         if (eng::Text* widget = textUI.get()) widget->text = showText;
         return;
     }
-    if (eng::GameObject* s = source.get()) s->SendMessage("FinishDialogue");
+    if (EventSetting* step = source.get()) step->FinishDialogue();
 }
 
 void AnimateText::Baga() {
