@@ -128,6 +128,8 @@ float TouchLayoutC::CanvasScale() const {
 }
 
 void TouchLayoutC::Update() {
+    // The settings closed under the editor (Esc): the edit is dropped.
+    if (editing_ && !SettingsWindow::Of(world()).editingTouchLayout) EndEditing(false);
     const Settings& settings = Settings::Of(world());
     if (settings.version() != appliedVersion_) {
         appliedVersion_ = settings.version();

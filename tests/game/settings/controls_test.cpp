@@ -12,8 +12,10 @@
 #include "game/control/joystick.h"
 #include "game/core/interaction.h"
 #include "game/settings/settings.h"
+#include "game/settings/settings_window.h"
 #include "game/settings/touch_layout.h"
 #include "game/world/help_overlay.h"
+#include "tests/game/settings/clicks.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -185,6 +187,34 @@ TEST_F(TouchLayoutTest, AnEditedLayoutIsKeptAndUsedAndTheLeftHandedMirrorFlipsIt
     EXPECT_EQ(attack.anchorMin, eng::Vec2(0, 0)) << "anchored to the left edge";
     EXPECT_EQ(attack.anchoredPosition, eng::Vec2(180, 200));
     EXPECT_EQ(Rect(again, "StickBase").anchorMin, eng::Vec2(1, 0));
+}
+
+TEST_F(TouchLayoutTest, TheEditorMovesAControlByItsMiddleAndResizesItByItsCorner) {
+    eng::GameObject& root = Controls();
+    Settle();
+    auto& layout = *root.transform().GetChild(0).gameObject().GetComponent<game::TouchLayoutC>();
+    game::SettingsWindow::Of(world()).editingTouchLayout = true;
+    layout.BeginEditing();
+    Settle();
+    const float scale = root.GetComponent<eng::Canvas>()->scaleFactor();
+    const eng::Rect px = Rect(root, "Attack").screenRect();
+    const eng::Vec2 middle{px.x + px.width / 2, px.y + px.height / 2};
+    eng::InputPlayer(eng::InputSession().TouchBegan(1, middle).Frame().TouchMoved(1, middle + eng::Vec2(-60, 30)).Frame()
+                         .TouchEnded(1, middle + eng::Vec2(-60, 30)).Frame().Frame())
+        .Run(world());
+    EXPECT_NEAR(layout.PlacementOf("Attack").offset.x, -60 / scale, 0.01f);
+    EXPECT_NEAR(layout.PlacementOf("Attack").offset.y, 30 / scale, 0.01f);
+
+    const eng::Rect moved = Rect(root, "Attack").screenRect();
+    const eng::Vec2 corner{moved.x + moved.width - 4, moved.y + moved.height - 4};  // top right
+    eng::InputPlayer(eng::InputSession().TouchBegan(1, corner).Frame().TouchMoved(1, corner + eng::Vec2(80 * scale, 0)).Frame()
+                         .TouchEnded(1, corner + eng::Vec2(80 * scale, 0)).Frame().Frame())
+        .Run(world());
+    EXPECT_NEAR(layout.PlacementOf("Attack").scale, 1.5f, 0.01f) << "80 units wider on a 160-unit button";
+    ASSERT_TRUE(test::Click(world(), "Done"));
+    EXPECT_FALSE(layout.editing());
+    EXPECT_FALSE(game::SettingsWindow::Of(world()).editingTouchLayout) << "back to the settings";
+    EXPECT_NE(world().Get<eng::PrefStore>().GetString("TouchLayout.Attack"), "");
 }
 
 TEST_F(TouchLayoutTest, TheFloatingStickComesUnderTheThumbAndGoesHomeWhenItLifts) {
