@@ -32,9 +32,9 @@ const std::string& InteractionPrompt::prompt() const {
     glyphsVersion_ = version;
     prompt_.clear();
     if (!actvateObj) return prompt_;
-    std::string key = input ? input->Glyph("e", input->lastDevice()) : std::string();
-    if (key.empty()) key = "E";
-    prompt_ = "[" + key + "] " + buttonText;
+    const std::string glyph = input ? input->Glyph("e", input->lastDevice()) : std::string();
+    const std::string_view key = glyph.empty() ? std::string_view("E") : std::string_view(glyph);
+    prompt_.append("[").append(key).append("] ").append(buttonText);
     return prompt_;
 }
 
