@@ -126,23 +126,33 @@ def talk_canvas(name, title=None):
                                   obj("Title Text", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
                                                            text(34, "#f3d27a", title, True, "MiddleCenter")],
                                       layer=5)], layer=5))
+    # The box sits above the skill bar at the bottom centre of the hero's interface.
     kids += [
-        obj("Box", comps=[rect((0.5, 0), (0.5, 0), (40, 24), (860, 176), (0.5, 0)), image("#1b1826eb")],
+        obj("Box", comps=[rect((0.5, 0), (0.5, 0), (40, 100), (860, 176), (0.5, 0)), image("#1b1826eb")],
             children=[obj("Box Edge", comps=[rect((0, 1), (1, 1), (0, 0), (0, 4), (0.5, 1)), image("#d8a93a")],
-                          layer=5)], active=False, layer=5),
-        obj("Portrait", comps=[rect((0.5, 0), (0.5, 0), (-478, 24), (150, 176), (0.5, 0)), image("#ffffff")],
-            children=[obj("Face", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 18), (92, 92)), image("#f0c8a0")],
                           layer=5),
-                      obj("Cap", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 62), (110, 30)), image("#a8242f")],
+                      obj("Hint", comps=[rect((1, 0), (1, 0), (-16, 10), (160, 24), (1, 0)),
+                                         text(16, "#bdb6a4", "E: go on", align="LowerRight")], layer=5)],
+            active=False, layer=5),
+        obj("Portrait", comps=[rect((0.5, 0), (0.5, 0), (-478, 100), (150, 176), (0.5, 0)), image("#3a3346")],
+            children=[obj("Collar", comps=[rect((0.5, 0), (0.5, 0), (0, 8), (128, 44), (0.5, 0)), image("#d8a93a")],
                           layer=5),
-                      obj("Collar", comps=[rect((0.5, 0), (0.5, 0), (0, 8), (130, 40), (0.5, 0)), image("#d8a93a")],
+                      obj("Face", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 12), (84, 92)), image("#f0c8a0")],
+                          layer=5),
+                      obj("Eye L", comps=[rect((0.5, 0.5), (0.5, 0.5), (-17, 18), (10, 12)), image("#1a1a22")],
+                          layer=5),
+                      obj("Eye R", comps=[rect((0.5, 0.5), (0.5, 0.5), (17, 18), (10, 12)), image("#1a1a22")],
+                          layer=5),
+                      obj("Mouth", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, -14), (26, 5)), image("#8a3a3a")],
+                          layer=5),
+                      obj("Cap", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 60), (104, 30)), image("#2a2230")],
+                          layer=5),
+                      obj("Feather", comps=[rect((0.5, 0.5), (0.5, 0.5), (40, 74), (12, 40)), image("#f2ede0")],
                           layer=5)], active=False, layer=5),
-        obj("Speaker", comps=[rect((0.5, 0), (0.5, 0), (-370, 160), (400, 34), (0, 0)),
+        obj("Speaker", comps=[rect((0.5, 0), (0.5, 0), (-370, 236), (400, 34), (0, 0)),
                               text(24, "#f3d27a", bold=True)], active=False, layer=5),
-        obj("Line", comps=[rect((0.5, 0), (0.5, 0), (-370, 40), (800, 116), (0, 0)),
+        obj("Line", comps=[rect((0.5, 0), (0.5, 0), (-370, 116), (800, 116), (0, 0)),
                            text(24, "#f2ede0")], active=False, layer=5),
-        obj("Hint", comps=[rect((0.5, 0), (0.5, 0), (440, 30), (160, 24), (1, 0)),
-                           text(16, "#bdb6a4", "E: go on", align="LowerRight")], layer=5),
     ]
     if title:
         kids.append(obj("Fader", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#00000000")], layer=5))
@@ -150,7 +160,7 @@ def talk_canvas(name, title=None):
                             {"type": "RectTransform"}], children=kids, layer=5)
 
 
-def say(canvas, speaker, words, portrait=True, tint="#ffffff", **extra):
+def say(canvas, speaker, words, portrait=True, tint="#3a3346", **extra):
     fields = {**extra, "message": words, "stringVar": speaker, "showText": f"obj:{canvas}/Line#Text",
               "nameText": f"obj:{canvas}/Speaker#Text", "textBoxVar": f"obj:{canvas}/Box#Image"}
     if portrait:
@@ -176,11 +186,12 @@ def city():
     side = [-d[1], d[0]]  # to the east of the pair
     two_eye = [mid[0] + side[0] * 4.2, 2.05, mid[2] + side[1] * 4.2]
     over_eye = [LISTEN[0] - d[0] * 1.9 + side[0] * 0.45, 2.1, LISTEN[2] - d[1] * 1.9 + side[1] * 0.45]
-    street_eye = [LISTEN[0] - 1.4, 2.3, LISTEN[2] + 2.2]
-    head = [PATH_END[0], 1.55, PATH_END[2]]
+    street_eye = [LISTEN[0] + 1.9, 2.3, LISTEN[2] + 1.6]
+    head = [PATH_END[0], 1.1, PATH_END[2]]
     shots = [
         obj("Herald Shot Street", street_eye, look_rotation(street_eye, [-1.4, 1.3, -32])),
-        obj("Herald Shot Two", two_eye, look_rotation(two_eye, mid)),
+        # Aimed low, so the two stand above the dialogue box.
+        obj("Herald Shot Two", two_eye, look_rotation(two_eye, [mid[0], 0.85, mid[2]])),
         obj("Herald Shot Over", over_eye, look_rotation(over_eye, head)),
         obj("Herald Path End", PATH_END),
         obj("Herald Listen Spot", LISTEN, look_rotation(LISTEN, [PATH_END[0], 0, PATH_END[2]])),
@@ -289,7 +300,7 @@ def city():
                                      "And your name is on the arena champion's list."),
         step("GoToEvent", to="road"),
         say(CANVAS, "Herald Aldric", "Back again? The seal is still yours, and the Warden still waits.",
-            tint="#ffe9c0", label="again"),
+            tint="#5a3a4a", label="again"),
         step("ControlVariable", label="road", intVar=21, math="Plus", intVar2=1, note="times the herald was heard"),
         step("PlayMecanimAnimation", target="obj:Squire", animClip="clip:humanoid/cheer"),
         say(CANVAS, "Squire", "For the council! Make way for the castle road!", portrait=False),
@@ -326,7 +337,8 @@ def castle():
 
 def basecamp():
     c = "Camp Talk Canvas"
-    board = obj("Bounty Board", [3.2, 0, -4.2], [0, 40, 0],
+    # Its face (local -z) turned to the spawn point.
+    board = obj("Bounty Board", [3.2, 0, -4.2], [0, 54, 0],
                 comps=[{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 2.2, "center": [0, 1, 0]}},
                        {"type": "BoxCollider", "fields": {"center": [0, 1.1, 0], "size": [1.5, 2.2, 0.2]}}] +
                 sequence([
@@ -369,7 +381,8 @@ def basecamp():
 
 def classroom():
     c = "Ambush Canvas"
-    cupboard = obj("Supply Cupboard", [-8.45, 0, 4.6], [0, 90, 0],
+    # Against the west wall, its doors (local -z) facing the room.
+    cupboard = obj("Supply Cupboard", [-8.45, 0, 4.6], [0, -90, 0],
                    comps=[{"type": "BoxCollider", "fields": {"center": [0, 1.05, 0], "size": [1.5, 2.1, 0.7]}},
                           {"type": "AudioSource", "fields": {"playOnAwake": False}}] +
                    sequence([

@@ -5,6 +5,9 @@
 // The world is checked after each family of actions.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/light.h"
@@ -20,6 +23,7 @@
 #include "game/quests/quest_stat.h"
 #include "tests/scenarios/city_walker.h"
 #include "tests/support/fixture.h"
+#include "tests/support/offscreen.h"
 
 namespace {
 
@@ -60,7 +64,7 @@ private:
     EventActivator& herald_;
 };
 
-eng::Vec3 At(eng::World& world, const char* name) { return world.Find(name)->transform().position(); }
+eng::Vec3 PositionOf(eng::World& world, const char* name) { return world.Find(name)->transform().position(); }
 
 TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPoint) {
     auto owned = test::MakeWorld(5);
@@ -74,7 +78,7 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     auto& status = *hero.GetComponent<game::StatusC>();
     const int cash = bag.cash, skillPoints = status.skillPoint, statusPoints = status.statusPoint;
 
-    ASSERT_TRUE(player.WalkTo(At(world, "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f));
+    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f));
     ASSERT_TRUE(herald.enter);
     EXPECT_EQ(game::PromptOf(hero)->prompt(), "[E] Call the herald");
     player.Press("e", 1);
@@ -92,7 +96,7 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     player.Wait(32);
     EXPECT_GT(fader.color.a, 0.9f) << "black while the herald is put in place";
     ASSERT_TRUE(player.PlayUntil(ParametersType::MoveObjectTowards));
-    EXPECT_LT(glm::distance(hero.transform().position(), At(world, "Herald Listen Spot")), 0.3f)
+    EXPECT_LT(glm::distance(hero.transform().position(), PositionOf(world, "Herald Listen Spot")), 0.3f)
         << "the hero is placed where the conversation is framed";
     eng::GameObject& walker = *world.Find("Herald");
     EXPECT_TRUE(walker.activeSelf());
@@ -102,11 +106,11 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
 
     // The conversation: camera shots, light and air, animation and sound.
     ASSERT_TRUE(player.PlayUntil(ParametersType::Dialogue));
-    EXPECT_LT(glm::distance(walker.transform().position(), At(world, "Herald Path End")), 0.06f);
+    EXPECT_LT(glm::distance(walker.transform().position(), PositionOf(world, "Herald Path End")), 0.06f);
     EXPECT_FALSE(walker.GetComponent<eng::Animation>()->IsPlaying("humanoid/walk"));
     EXPECT_TRUE(walker.GetComponent<eng::Animation>()->IsPlaying("humanoid/talk"));
     eng::GameObject& cam = *world.FindWithTag("MainCamera");
-    EXPECT_LT(glm::distance(cam.transform().position(), At(world, "Herald Shot Two")), 1e-3);
+    EXPECT_LT(glm::distance(cam.transform().position(), PositionOf(world, "Herald Shot Two")), 1e-3);
     EXPECT_EQ(world.Find("Herald Lantern")->GetComponent<eng::Light>()->intensity, 2.4f);
     EXPECT_NEAR(world.Get<eng::RenderSystem>().settings.fogDensity, 0.011f, 1e-6);
     EXPECT_TRUE(world.Find("Herald Stand")->GetComponent<eng::AudioSource>()->isPlaying()) << "the council's theme";
@@ -139,12 +143,59 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     ASSERT_EQ(world.activeScene(), "Castle");
     eng::GameObject* arrived = world.FindWithTag("Player");
     ASSERT_EQ(arrived, &hero);
-    EXPECT_LT(glm::distance(hero.transform().position(), At(world, "FromCityHerald")), 0.3f);
+    EXPECT_LT(glm::distance(hero.transform().position(), PositionOf(world, "FromCityHerald")), 0.3f);
     EXPECT_FALSE(GlobalConditionC::freezeAll);
     EXPECT_FALSE(GlobalConditionC::freezeCam);
     EXPECT_FALSE(EventActivator::onInteracting);
     EXPECT_EQ(cam.GetComponent<game::ARPGcameraC>()->target.get(), &hero) << "the camera follows the hero again";
     EXPECT_EQ(hero.transform().Find("Seal"), nullptr) << "the seal did not travel along";
+}
+
+// Two moments of the cut-scene rendered by the GL backend: the herald coming up the
+// street, and the conversation with its box, portrait and typed line. With ARPG_SHOT_DIR
+// set, the frames are written there as PNGs to look at.
+class HeraldShot : public test::OffscreenTest {
+protected:
+    HeraldShot() : OffscreenTest(1280, 720) {}
+    void Save(const eng::RgbaImage& img, const char* name) {
+        if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/" + name, img);
+    }
+    // Pixels of a screen box (from the top-left) whose brightness passes `test`.
+    template <class Test>
+    int Count(const eng::RgbaImage& img, eng::Rect r, Test test) {
+        int n = 0;
+        for (float y = r.y; y < r.y + r.height; y += 2)
+            for (float x = r.x; x < r.x + r.width; x += 2) n += test(Luma(At(img, {x, 720 - y, 0})));
+        return n;
+    }
+};
+
+TEST_F(HeraldShot, TheArrivalUpTheStreetAndTheConversationAreDrawnOverTheCity) {
+    if (IsSkipped()) return;
+    world().screen.width = 1280;
+    world().screen.height = 720;
+    ASSERT_TRUE(world().LoadScene("City"));
+    auto& herald = *world().Find("Herald Stand")->GetComponent<EventActivator>();
+    HeraldPlayer player(world(), herald);
+    player.Wait(10);
+    ASSERT_TRUE(player.WalkTo(PositionOf(world(), "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f));
+    player.Wait(400);  // the help panel of the first seconds has gone
+    player.Press("e", 1);
+    ASSERT_TRUE(player.PlayUntil(ParametersType::MoveObjectTowards));
+    player.Wait(80);
+    const eng::RgbaImage arrival = Render();
+    Save(arrival, "herald_arrival.png");
+    const eng::Rect whole{0, 0, 1280, 720};
+    EXPECT_GT(Count(arrival, whole, [](int l) { return l > 60; }), 60000) << "the street is lit, not faded out";
+    EXPECT_GT(Count(arrival, {420, 8, 440, 60}, [](int l) { return l > 170; }), 150) << "the title card's words";
+
+    ASSERT_TRUE(player.PlayUntil([](const EventSetting& s) { return s.waiting() == game::StepWait::Player; }));
+    player.Wait(560);  // typed out
+    const eng::RgbaImage talk = Render();
+    Save(talk, "herald_talk.png");
+    EXPECT_GT(Count(talk, {270, 450, 800, 160}, [](int l) { return l < 45; }), 8000) << "the dark box";
+    EXPECT_GT(Count(talk, {280, 480, 780, 110}, [](int l) { return l > 200; }), 400) << "the typed words";
+    EXPECT_GT(Count(talk, {100, 460, 140, 150}, [](int l) { return l > 120; }), 1000) << "the portrait's face";
 }
 
 }  // namespace
