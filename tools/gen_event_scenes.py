@@ -374,6 +374,7 @@ def basecamp():
                            part("Crack 2", [-0.9, 0.02, -0.2], [1.3, 0.02, 0.14], "#3a2f26", "mesh:Cube", [0, -30, 0]),
                            part("Pebble", [1.6, 0.08, 0.5], [0.22, 0.16, 0.2], "#8a8478", "mesh:Sphere"),
                            part("Pebble 2", [-1.8, 0.07, -0.4], [0.16, 0.14, 0.18], "#8a8478", "mesh:Sphere")])
+    rumble["layer"] = 2  # "Ignore Raycast": a volume on the path, invisible to rays and cameras
     return [board, rumble, talk_canvas(c)]
 
 
