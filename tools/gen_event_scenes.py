@@ -132,7 +132,7 @@ def talk_canvas(name, title=None):
             children=[obj("Box Edge", comps=[rect((0, 1), (1, 1), (0, 0), (0, 4), (0.5, 1)), image("#d8a93a")],
                           layer=5),
                       obj("Hint", comps=[rect((1, 0), (1, 0), (-16, 10), (160, 24), (1, 0)),
-                                         text(16, "#bdb6a4", "E: go on", align="LowerRight")], layer=5)],
+                                         text(16, "#bdb6a4", "E or tap: go on", align="LowerRight")], layer=5)],
             active=False, layer=5),
         obj("Portrait", comps=[rect((0.5, 0), (0.5, 0), (-478, 100), (150, 176), (0.5, 0)), image("#3a3346")],
             children=[obj("Collar", comps=[rect((0.5, 0), (0.5, 0), (0, 8), (128, 44), (0.5, 0)), image("#d8a93a")],
@@ -278,7 +278,7 @@ def city():
         step("StopMovingAndLooking", target=W, boolVar2=True),
         step("SetCameraTarget", target="obj:Herald Shot Over", boolVar2=True, boolVar3=True),
         say(CANVAS, "Herald Aldric", "You there, traveller. You have the look of someone who does not run from a "
-                                     "fight. The Warden's halls are full of them."),
+                                     "fight. The Warden's halls are full of them: go strong, or not at all."),
         step("ConditionCheck", intVar=20, boolVar=True, **{"pass": "again", "fail": "gift"},
              note="switch 20: the herald's gift was given"),
         step("EnableObject", label="gift", target="obj:Herald/Seal"),

@@ -64,7 +64,9 @@ private:
     EventActivator& herald_;
 };
 
-eng::Vec3 PositionOf(eng::World& world, const char* name) { return world.Find(name)->transform().position(); }
+eng::Vec3 PositionOf(eng::World& world, const char* name) {
+    return world.Find(name)->transform().position();
+}
 
 TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPoint) {
     auto owned = test::MakeWorld(5);
@@ -91,8 +93,8 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     EXPECT_EQ(game::PromptOf(hero)->prompt(), "");
 
     // The arrival: faded to black and back, the herald walks the street to his mark.
-    const eng::Image& fader = *world.Find("Herald Canvas")->transform().Find("Fader")->gameObject()
-                                   .GetComponent<eng::Image>();
+    const eng::Image& fader =
+        *world.Find("Herald Canvas")->transform().Find("Fader")->gameObject().GetComponent<eng::Image>();
     player.Wait(32);
     EXPECT_GT(fader.color.a, 0.9f) << "black while the herald is put in place";
     ASSERT_TRUE(player.PlayUntil(ParametersType::MoveObjectTowards));
@@ -118,7 +120,8 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     EXPECT_LT(fader.color.a, 0.01f);
 
     // The gifts.
-    ASSERT_TRUE(player.PlayUntil([](const EventSetting& s) { return s.message.find("council's seal") != std::string::npos; }));
+    ASSERT_TRUE(
+        player.PlayUntil([](const EventSetting& s) { return s.message.find("council's seal") != std::string::npos; }));
     EXPECT_EQ(bag.cash, cash + 300);
     EXPECT_GE(bag.FindItemSlot(3), 0);
     EXPECT_LT(size_t(bag.FindItemSlot(3)), bag.itemSlot.size()) << "two elixirs";
@@ -132,7 +135,8 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     EXPECT_EQ(seal->transform().parent(), &hero.transform()) << "the seal went to the hero";
 
     // The drum, the slow beat and the road.
-    ASSERT_TRUE(player.PlayUntil([&](const EventSetting& s) { return s.type == ParametersType::Wait && world.time.timeScale == 0.5f; }));
+    ASSERT_TRUE(player.PlayUntil(
+        [&](const EventSetting& s) { return s.type == ParametersType::Wait && world.time.timeScale == 0.5f; }));
     EXPECT_TRUE(cam.GetComponent<game::ARPGcameraC>()->onShaking);
     ASSERT_TRUE(player.PlayUntil([&](const EventSetting&) { return world.time.timeScale == 1; }));
     EXPECT_FALSE(world.Find("Herald Canvas")->transform().Find("Title Card")->gameObject().activeSelf());

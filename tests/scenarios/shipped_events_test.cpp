@@ -68,9 +68,8 @@ TEST(ShippedEvents, EverySequenceInEveryScenePlaysToItsEndWithoutAWarning) {
             eng::GameObject& hero = *world.FindWithTag("Player");
             const eng::Transform& at = seq.transform();
             // In front of the object (its face is its -z), inside its volume.
-            hero.transform().SetPosition(seq.startCondition == Start::TriggerEnter
-                                             ? at.position()
-                                             : at.position() - at.forward() * 1.4f);
+            hero.transform().SetPosition(
+                seq.startCondition == Start::TriggerEnter ? at.position() : at.position() - at.forward() * 1.4f);
             player.goal = at.position();
             player.walking = seq.startCondition == Start::Collide;
             for (int f = 0; f < 120 && world.activeScene() == scene && !seq.underWay(); ++f) {
