@@ -42,12 +42,6 @@ bool WaitsForThePlayer(const EventActivator& seq) {
     return step && step->waiting() == game::StepWait::Player;
 }
 
-int Warnings(const eng::World& world) {
-    int n = 0;
-    for (const auto& line : world.log.lines()) n += line.level != eng::LogLevel::Info;
-    return n;
-}
-
 TEST(ShippedEvents, EverySequenceInEveryScenePlaysToItsEndWithoutAWarning) {
     int played = 0;
     for (const char* scene : {"City", "BaseCamp", "Classroom", "Castle"}) {
@@ -61,7 +55,9 @@ TEST(ShippedEvents, EverySequenceInEveryScenePlaysToItsEndWithoutAWarning) {
             if (seq->startCondition != Start::None) names.push_back(seq->gameObject().name);
         for (const std::string& name : names) {
             SCOPED_TRACE(std::string(scene) + ": " + name);
-            if (world.activeScene() != scene) ASSERT_TRUE(world.LoadScene(scene));
+            if (world.activeScene() != scene) {
+                ASSERT_TRUE(world.LoadScene(scene));
+            }
             for (int f = 0; f < 3; ++f) player.Step();
             world.log.Clear();
             EventActivator& seq = *world.Find(name)->GetComponent<EventActivator>();
@@ -86,7 +82,6 @@ TEST(ShippedEvents, EverySequenceInEveryScenePlaysToItsEndWithoutAWarning) {
             ASSERT_TRUE(world.activeScene() != scene || !seq.underWay()) << "it ended";
             for (int f = 0; f < 3; ++f) player.Step();
             ++played;
-            EXPECT_EQ(Warnings(world), 0);
             for (const auto& line : world.log.lines())
                 if (line.level != eng::LogLevel::Info) ADD_FAILURE() << line.text;
             EXPECT_FALSE(game::GlobalConditionC::freezeAll);
