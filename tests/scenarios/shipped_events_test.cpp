@@ -44,7 +44,8 @@ bool WaitsForThePlayer(const EventActivator& seq) {
 
 TEST(ShippedEvents, EverySequenceInEveryScenePlaysToItsEndWithoutAWarning) {
     int played = 0;
-    for (const char* scene : {"City", "BaseCamp", "Classroom", "Castle"}) {
+    const std::vector<std::string> scenes = test::MakeWorld(7)->buildScenes();
+    for (const std::string& scene : scenes) {
         auto owned = test::MakeWorld(7);
         eng::World& world = *owned;
         ASSERT_TRUE(world.LoadScene(scene));
@@ -53,8 +54,10 @@ TEST(ShippedEvents, EverySequenceInEveryScenePlaysToItsEndWithoutAWarning) {
         std::vector<std::string> names;
         for (EventActivator* seq : world.FindObjectsOfType<EventActivator>())
             if (seq->startCondition != Start::None) names.push_back(seq->gameObject().name);
+        if (names.empty()) continue;
+        ASSERT_NE(world.FindWithTag("Player"), nullptr) << scene << " has events but no hero";
         for (const std::string& name : names) {
-            SCOPED_TRACE(std::string(scene) + ": " + name);
+            SCOPED_TRACE(scene + ": " + name);
             if (world.activeScene() != scene) {
                 ASSERT_TRUE(world.LoadScene(scene));
             }
