@@ -15,7 +15,7 @@ void WriteWait(const EventSetting& step, std::string& text) {
             text += "running";
             break;
         case StepWait::Player:
-            text += "waits for the player to dismiss the text";
+            text += "waits for the player";
             break;
         case StepWait::Timer: {
             char left[32];
