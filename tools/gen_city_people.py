@@ -2,9 +2,9 @@
 """Writes the city's townsfolk (talkers, quest givers, the quest chain and the things their
 quests ask for) into scenes/City.json, between the "townsfolk" markers at the end of its
 objects. Run it again after editing; the rest of the scene is left as it is."""
-import json
 import os
-import re
+
+from scene_block import write_block
 
 SCENE = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "City.json")
 BEGIN = "  // ---- townsfolk (tools/gen_city_people.py) ----\n"
@@ -223,13 +223,7 @@ def people():
 
 
 def main():
-    text = open(SCENE).read()
-    text = re.sub(r",\n" + re.escape(BEGIN) + r".*?" + re.escape(END), "", text, flags=re.S)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in people())
-    close = text.rindex("]")
-    last = text.rindex("}", 0, close)
-    text = text[:last + 1] + ",\n" + BEGIN + body + "\n" + END + text[last + 1:].lstrip(",")
-    open(SCENE, "w").write(text)
+    write_block(SCENE, BEGIN, END, people())
 
 
 if __name__ == "__main__":

@@ -363,7 +363,8 @@ def basecamp():
                           part("Poster Slime", [-0.3, 1.45, -0.07], [0.26, 0.2, 0.02], "#6fbf5a", "mesh:Sphere"),
                           part("Poster 2", [0.35, 1.3, -0.05], [0.4, 0.45, 0.02], "#e0d2a8", "mesh:Cube")])
     rumble = obj("Rumbling Ground", [0, 0, 27.5],
-                 comps=[{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 3, 2.5], "center": [0, 1.5, 0]}},
+                 # Knee-high: the hero's body reaches into it, rays at eye height through the gate pass over.
+                 comps=[{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 1.2, 2.5], "center": [0, 0.6, 0]}},
                         {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "maxDistance": 40}}] +
                  sequence([
                      step("PlayOneShotAudio", target="obj:Rumbling Ground", audiClip="audio:sfx/explosion"),
@@ -374,7 +375,6 @@ def basecamp():
                            part("Crack 2", [-0.9, 0.02, -0.2], [1.3, 0.02, 0.14], "#3a2f26", "mesh:Cube", [0, -30, 0]),
                            part("Pebble", [1.6, 0.08, 0.5], [0.22, 0.16, 0.2], "#8a8478", "mesh:Sphere"),
                            part("Pebble 2", [-1.8, 0.07, -0.4], [0.16, 0.14, 0.18], "#8a8478", "mesh:Sphere")])
-    rumble["layer"] = 2  # "Ignore Raycast": a volume on the path, invisible to rays and cameras
     return [board, rumble, talk_canvas(c)]
 
 
@@ -412,15 +412,18 @@ def classroom():
 # ---- writing the blocks ----------------------------------------------------------------
 
 def write_block(scene, block, objects):
+    """Replaces the block in the scene, or adds it, as the last entry of its objects (after
+    any other block's closing marker)."""
     path = os.path.join(SCENES, scene + ".json")
     begin = f"  // ---- {block} (tools/gen_event_scenes.py) ----\n"
     end = f"  // ---- end of {block} ----\n"
     text = open(path).read()
-    text = re.sub(r",\n" + re.escape(begin) + r".*?" + re.escape(end), "", text, flags=re.S)
+    text = re.sub(r"\n*" + re.escape(begin) + r".*?" + re.escape(end), "\n", text, flags=re.S)
     body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
     close = text.rindex("]")
     last = text.rindex("}", 0, close)
-    text = text[:last + 1] + ",\n" + begin + body + "\n" + end + text[last + 1:].lstrip(",")
+    tail = text[last + 1:close].lstrip(",").rstrip()
+    text = text[:last + 1] + "," + tail + "\n" + begin + body + "\n" + end + " " + text[close:]
     open(path, "w").write(text)
 
 

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kTitle = "FRIENDS";
 constexpr const char* kCancel = "Cancel";
 constexpr const char* kRefusal = "You haven't befriend!";
-constexpr const char* kCaptionStyle = "recruitCaption";  // captions over the pictures
+constexpr const char* kCaptionStyle = "recruitCaption";    // captions over the pictures
+constexpr const char* kPortraitStyle = "recruitPortrait";  // the entries' picture buttons
 constexpr float kEntrySize = 100;
 
 // An image button (drawn in the style of its caption) with the caption over it; a text
@@ -94,7 +95,7 @@ bool RecruitWindow::Hire(const MercenaryInfo& entry, bool setStatistics) {
 
 bool RecruitWindow::EntryButton(const MercenaryInfo& entry, const eng::Rect& r,
                                 const eng::AssetRef<eng::Texture>& portrait) {
-    return Pictured(r, portrait.get(), entry.Caption(), kCaptionStyle);
+    return Pictured(r, portrait.get(), entry.Caption(), kPortraitStyle);
 }
 
 void RecruitWindow::DrawRefusal(float w2) {
@@ -122,13 +123,17 @@ void RecruitWindow::OnGUI() {
         DrawRefusal(w2);
         CloseWindow();
     } else {
+        eng::Rect box = layout_.background;
+        box.x += w2;
         if (textWindow) {
-            gui::Box({w2 - 230, 100, 1280, 800}, textWindow.get(), kTitle);
+            gui::Box(box, textWindow.get(), kTitle);
         } else {
-            gui::Box({w2 - 230, 100, 1280, 800}, "");
+            gui::Box(box, "");
         }
-        gui::Label({w2 - 230, 100, 460, 30}, kTitle, "recruitTitle");
-        if (Pictured({w2 + 150, layout_.cancelY, 150, 150}, x.get(), kCancel, kCancel)) {
+        gui::Label({box.x, box.y, 460, 30}, kTitle, "recruitTitle");
+        eng::Rect cancel = layout_.cancel;
+        cancel.x += w2;
+        if (Pictured(cancel, x.get(), kCancel, kCancel)) {
             CloseWindow();
         } else {
             DrawEntries(w2);
@@ -139,7 +144,8 @@ void RecruitWindow::OnGUI() {
 
 // ---- the mercenary tent -----------------------------------------------------------------
 
-HireMercenaryC::HireMercenaryC() : RecruitWindow({100, {-220, 100, 1280, 800}, kRefusal}) {}
+HireMercenaryC::HireMercenaryC()
+    : RecruitWindow({{-230, 100, 1280, 800}, {150, 100, 150, 150}, {-220, 100, 1280, 800}, kRefusal}) {}
 
 void HireMercenaryC::Reflect(eng::Reflector<HireMercenaryC>& r) {
     ReflectWindow(r);
@@ -173,7 +179,7 @@ void HireMercenaryC::DrawEntries(float w2) {
 
 // ---- the party spot ---------------------------------------------------------------------
 
-Party::Party() : RecruitWindow({120, {-230, 100, 1280, 800}, "OK"}) {}
+Party::Party() : RecruitWindow({{-230, 100, 1280, 800}, {150, 120, 150, 150}, {-230, 100, 1280, 800}, "OK"}) {}
 
 void Party::Reflect(eng::Reflector<Party>& r) {
     ReflectWindow(r);
@@ -201,6 +207,8 @@ void Party::Befriended(int id, const char* key, bool raise) {
 }
 
 void Party::DrawEntries(float w2) {
+    // Opened by a message, the spot may not have seen the hero come in.
+    if (!player) player = world().FindWithTag(tags::kPlayer);
     struct Slot {
         int id;
         float x, y;

@@ -10,7 +10,6 @@
 // dismissed; the window can then be used again.
 //
 // Layout in interface units from the top-left; W2 is half the screen width, whole.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -56,9 +55,11 @@ public:
     void OnGUI() override;
 
 protected:
+    // Where a window draws its frame; x from W2.
     struct Layout {
-        float cancelY;                   // the cancel button's top
-        eng::Rect dismiss;               // the refusal panel's dismiss button, from W2
+        eng::Rect background;  // the background box
+        eng::Rect cancel;      // the cancel button
+        eng::Rect dismiss;     // the refusal panel's dismiss button
         const char* dismissCaption;
     };
     explicit RecruitWindow(const Layout& layout) : layout_(layout) {}

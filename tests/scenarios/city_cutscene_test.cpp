@@ -21,7 +21,7 @@
 #include "game/events/event_setting.h"
 #include "game/items/inventory.h"
 #include "game/quests/quest_stat.h"
-#include "tests/scenarios/city_walker.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 #include "tests/support/offscreen.h"
 
@@ -31,10 +31,11 @@ using game::EventActivator;
 using game::EventSetting;
 using game::GlobalConditionC;
 using game::ParametersType;
+using scenario::PositionOf;
 
-class HeraldPlayer : public scenario::CityWalker {
+class HeraldPlayer : public scenario::PathWalker {
 public:
-    HeraldPlayer(eng::World& world, EventActivator& herald) : CityWalker(world), herald_(herald) {}
+    HeraldPlayer(eng::World& world, EventActivator& herald) : PathWalker(world), herald_(herald) {}
 
     // Plays on, pressing E twice on every page the player is shown (once to complete
     // the typing, once to go on), until the step under way between frames (one that
@@ -63,10 +64,6 @@ public:
 private:
     EventActivator& herald_;
 };
-
-eng::Vec3 PositionOf(eng::World& world, const char* name) {
-    return world.Find(name)->transform().position();
-}
 
 TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPoint) {
     auto owned = test::MakeWorld(5);
