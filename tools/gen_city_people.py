@@ -80,7 +80,7 @@ def person(name, pos, yaw, components, extra_children=()):
 def talk_fields(name, extra):
     f = {"speakerName": name, "mainModel": "obj:%s/Model" % name, "npcLookPlayer": True, "lookAtNpc": True,
          "textWindow": "texture:talk/box", "portrait": "texture:talk/portrait_" + name.lower(),
-         "letterSound": "audio:sfx/click"}
+         "letterSound": "audio:sfx/click", "helloVoice": "audio:voice/npc_hello"}
     f.update(STYLE)
     f.update(extra)
     return f

@@ -1,7 +1,6 @@
 #include "game/events/dialogue.h"
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/gui.h"
 #include "game/core/hero.h"
 #include "game/core/interaction.h"
+#include "game/core/sound.h"
 #include "game/events/event_activator.h"
 
 namespace game {
@@ -40,7 +40,7 @@ void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
     ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player, talkFinish,
                sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i, wordComplete, freezeTime,
                lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle, letterSound, letterSoundOn,
-               offerPrompt);
+               offerPrompt, helloVoice);
     ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
 }
 void DialogueC::Reflect(eng::Reflector<DialogueC>& r) {
@@ -79,6 +79,7 @@ void Dialogue::NextPage() {
         Finish();
         return;
     }
+    if (s == 1) PlayOneShotOn(gameObject(), helloVoice);
     if (freezeTime && !pauseHeld_) pause_.Open(world(), pauseHeld_);
     talkFinish = false;
     showGui = true;
@@ -193,8 +194,7 @@ void Dialogue::Type() {
 }
 
 void Dialogue::PlayLetter() {
-    if (!letterSoundOn || !letterSound) return;
-    if (auto* source = gameObject().GetComponent<eng::AudioSource>()) source->PlayOneShot(*letterSound);
+    if (letterSoundOn) PlayOneShotOn(gameObject(), letterSound);
 }
 
 void Dialogue::Update() {

@@ -79,6 +79,7 @@ public:
     eng::AssetRef<eng::AudioClip> letterSound;  // one click per typed letter (needs an AudioSource)
     bool letterSoundOn = true;                  // false: typing is silent
     bool offerPrompt = true;                    // offer the hero's E prompt (false when a quest giver starts the talk)
+    eng::AssetRef<eng::AudioClip> helloVoice;   // the speaker's greeting as the first page opens (needs an AudioSource)
 
     void NextPage() override;
     void SetTalk(eng::GameObject* hero, const std::vector<TextDialogue>& pages,
