@@ -130,7 +130,7 @@ def camp_folk():
 
     objs.append(group("Lantern Round", [
         lantern("Lantern West", [-22, 0, 4]), lantern("Lantern North", [-10, 0, 27]),
-        lantern("Lantern East", [24, 0, 8]), lantern("Lantern South", [-8, 0, -20])]))
+        lantern("Lantern East", [24, 0, 8]), lantern("Lantern South", [-5, 0, -18])]))
     comps, givers = chain("Odo", [
         ("Night Watch", 8, {
             "talkText": pages(["Four lanterns ring the camp, and the wicks", "want trimming before dark."],
