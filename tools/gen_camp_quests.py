@@ -129,7 +129,7 @@ def camp_folk():
               ["Tell him I saw three new lairs. I will", "limp back by the path."]))}], (), LOOKS))
 
     objs.append(group("Lantern Round", [
-        lantern("Lantern West", [-22, 0, 4]), lantern("Lantern North", [-10, 0, 27]),
+        lantern("Lantern West", [-22, 0, 4]), lantern("Lantern North", [-14.5, 0, 23.5]),
         lantern("Lantern East", [24, 0, 8]), lantern("Lantern South", [-5, 0, -18])]))
     comps, givers = chain("Odo", [
         ("Night Watch", 8, {
