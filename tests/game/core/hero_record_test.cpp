@@ -53,11 +53,8 @@ protected:
         return *world_;
     }
     eng::GameObject& Hero() {
-        eng::GameObject& h = world_->CreateObject("Hero");
-        h.SetTag("Player");
-        h.AddComponent<game::StatusC>();
-        h.AddComponent<game::SkillWindowC>();
-        return h;
+        return test::SpawnCharacter(*world_,
+                                    {.name = "Hero", .tag = "Player", .components = R"({"type": "SkillWindowC"})"});
     }
     // Distinct values in every row, from `base`.
     static void Fill(eng::GameObject& h, int base) {
