@@ -74,9 +74,12 @@ TEST_F(FeedbackTest, HitPointsLostWhilePausedAreNoHit) {
 }
 
 TEST_F(FeedbackTest, ALevelUpShowsTheMessagePlaysTheSoundAndSpawnsTheEffect) {
-    eng::GameObject& hero = Spawn(R"({"name": "Hero", "tag": "Player", "components": [
-        {"type": "StatusC"}, {"type": "AudioSource", "fields": {"playOnAwake": false}},
-        {"type": "LevelUpFeedbackC", "fields": {"sound": "audio:sfx/levelup", "effect": "template:combat/LevelUpEffect"}}]})");
+    eng::GameObject& hero = test::SpawnCharacter(
+        world(), {.name = "Hero",
+                  .tag = "Player",
+                  .components = R"({"type": "AudioSource", "fields": {"playOnAwake": false}},
+                      {"type": "LevelUpFeedbackC", "fields": {"sound": "audio:sfx/levelup",
+                       "effect": "template:combat/LevelUpEffect"}})"});
     Frames(1);
     auto& said = world().Get<eng::Interface>().drawList();
     EXPECT_EQ(said.Find(eng::DrawKind::Label, "Level Up!"), nullptr);

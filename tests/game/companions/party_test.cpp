@@ -166,9 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortTest,
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PartyTest, AHeroWithAStartingCompanionHasItBehindOnTheFirstFrame) {
-    auto& hero = Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [3, 0, 3]}, "components": [
-        {"type": "StatusC"}, {"type": "SpawnPartnerC", "fields": {"mercenariesPrefab": [null, "template:test/Merc"],
-        "spawnId": 1}}]})");
+    auto& hero = test::SpawnCharacter(
+        world(), {.name = "Hero",
+                  .tag = "Player",
+                  .at = {3, 0, 3},
+                  .components = R"({"type": "SpawnPartnerC", "fields": {
+                      "mercenariesPrefab": [null, "template:test/Merc"], "spawnId": 1}})"});
     Frames(1);
     eng::GameObject* first = Roster(hero).currentPartner[0].get();
     ASSERT_NE(first, nullptr);

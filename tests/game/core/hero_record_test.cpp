@@ -254,9 +254,8 @@ TEST_F(HeroRecordTest, UnknownSkillNumbersReadBackAsNone) {
     options.prefsPath = path;
     eng::InstallEngine(w, options);
     game::Register(w);
-    eng::GameObject& h = w.CreateObject("Hero");
-    h.AddComponent<game::StatusC>();
-    auto& skills = h.AddComponent<game::SkillWindowC>();
+    eng::GameObject& h = test::SpawnCharacter(w, {.name = "Hero", .components = R"({"type": "SkillWindowC"})"});
+    auto& skills = *h.GetComponent<game::SkillWindowC>();
     auto& s = *h.GetComponent<game::StatusC>();
     // Something flushing the store in the middle of a save (a row, a log sink) must not
     // commit half of it: a row that flushes, then one more row.
