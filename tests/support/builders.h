@@ -1,7 +1,9 @@
 #pragma once
-// Characters for game tests, made from the shipped templates so that a test meets the
-// hero and the monsters the player meets (their statistics, movers, brains and
-// windows), not a hand-built stand-in.
+// Characters for game tests, the one place every test builds them. SpawnHero and
+// SpawnMonster make them from the shipped templates, so that a test meets the hero and
+// the monsters the player meets (their statistics, movers, brains and windows);
+// SpawnCharacter builds one from named parts for tests that need exact statistics or
+// components of their own.
 #include <optional>
 #include <string>
 #include <string_view>
