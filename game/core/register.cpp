@@ -3,6 +3,7 @@
 #include "game/core/global_condition.h"
 #include "game/core/hero.h"
 #include "game/core/hero_record.h"
+#include "game/core/reading.h"
 
 namespace game::core {
 
@@ -10,6 +11,7 @@ void Register(eng::World& world) {
     world.registry().AddClassReset(&GlobalConditionC::ResetClassValues);
     ENG_COMPONENT(world.registry(), HeroOwnedC);
     world.AddSystem<HeroRecord>();
+    world.AddSystem<Reading>();
 }
 
 }  // namespace game::core
