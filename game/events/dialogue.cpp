@@ -15,7 +15,7 @@
 namespace game {
 
 namespace {
-constexpr Dialogue::Row kBoxLow{335, 300, 335, true, false};
+constexpr Dialogue::Row kBoxLow = Dialogue::kRowC;
 constexpr Dialogue::Row kBoxHigh{305, 270, 255, false, false};
 constexpr Dialogue::Row kBoxLowUndone{335, 300, 335, true, true};
 constexpr float kLineStep = 30;
@@ -36,14 +36,6 @@ DialogueQ::DialogueQ() : Dialogue(kBoxHigh) {}
 DialogueS::DialogueS() : Dialogue(kBoxHigh) {}
 DialogueV::DialogueV() : Dialogue(kBoxLowUndone) {}
 
-template <class T>
-void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
-    ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player, talkFinish,
-               sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i, wordComplete, freezeTime,
-               lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle, letterSound, letterSoundOn,
-               offerPrompt);
-    ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
-}
 void DialogueC::Reflect(eng::Reflector<DialogueC>& r) {
     ReflectDialogue(r);
 }
@@ -90,12 +82,16 @@ void Dialogue::NextPage() {
 void Dialogue::Finish() {
     talkFinish = true;
     EndTalk();
-    if (eng::GameObject* h = hilang.get()) h->SetActive(false);
-    if (eng::GameObject* m = muncul.get()) m->SetActive(true);
+    SwapObjects();
     if (row_.finishClearsEnter) enter = false;
     if (sendMsgWhenFinish.empty()) return;
     if (!sendMsgTarget) sendMsgTarget = &gameObject();
     sendMsgTarget->SendMessage(sendMsgWhenFinish);
+}
+
+void Dialogue::SwapObjects() {
+    if (eng::GameObject* h = hilang.get()) h->SetActive(false);
+    if (eng::GameObject* m = muncul.get()) m->SetActive(true);
 }
 
 void Dialogue::EndTalk() {

@@ -45,6 +45,8 @@ public:
         bool finishClearsEnter;
         bool leavingUndoes;
     };
+    // DialogueC's row, which other talkers (boarding spots) share.
+    static constexpr Row kRowC{335, 300, 335, true, false};
 
     std::vector<TextDialogue> message = std::vector<TextDialogue>(1);  // the pages, in order
     eng::Ref<eng::GameObject> mainModel;                               // the speaker's model, turned towards the hero
@@ -105,6 +107,8 @@ protected:
     explicit Dialogue(const Row& row) : row_(row) {}
     template <class T>
     static void ReflectDialogue(eng::Reflector<T>& r);
+    // What a finished talk shows and hides: hilang hidden, then muncul shown.
+    virtual void SwapObjects();
 
 private:
     void Finish();
@@ -122,6 +126,16 @@ private:
     ScaledStyle lineStyle_, nameStyle_;
     std::string caption_;
 };
+
+// Each talker lists the same fields and operations (boarding spots too).
+template <class T>
+inline void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
+    ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player, talkFinish,
+               sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i, wordComplete, freezeTime,
+               lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle, letterSound, letterSoundOn,
+               offerPrompt);
+    ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
+}
 
 class DialogueC : public Dialogue {
 public:
