@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/fixture.h"
+
 namespace test {
 
 namespace {
@@ -34,6 +36,38 @@ eng::GameObject& SpawnHero(eng::World& world, HeroKind kind, eng::Vec3 at, bool 
 
 eng::GameObject& SpawnMonster(eng::World& world, std::string_view name, eng::Vec3 at) {
     return SpawnTemplate(world, "monsters/" + std::string(name), at);
+}
+
+std::string JsonVec(eng::Vec3 v) {
+    return "[" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z) + "]";
+}
+
+eng::GameObject& SpawnCharacter(eng::World& world, const CharacterOptions& options) {
+    std::string components;
+    auto add = [&](const std::string& component) {
+        if (component.empty()) return;
+        components += (components.empty() ? "" : ", ") + component;
+    };
+    if (options.status) {
+        std::string fields = options.statistics;
+        if (options.health > 0) {
+            std::string hp = std::to_string(options.health);
+            fields += std::string(fields.empty() ? "" : ", ") + R"("maxHealth": )" + hp + R"(, "health": )" + hp;
+        }
+        add(R"({"type": "StatusC", "fields": {)" + fields + "}}");
+    }
+    if (options.mover) {
+        const Capsule& c = *options.mover;
+        add(R"({"type": "CharacterController", "fields": {"center": [0, )" + std::to_string(c.height / 2) +
+            R"(, 0], "height": )" + std::to_string(c.height) + R"(, "radius": )" + std::to_string(c.radius) + "}}");
+    }
+    add(options.components);
+    std::string tag = options.tag.empty() ? "" : R"("tag": ")" + options.tag + R"(", )";
+    std::string json = R"({"name": ")" + options.name + R"(", )" + tag + R"("transform": {"position": )" +
+                       JsonVec(options.at) + R"(}, "components": [)" + components + R"(], "children": [)" +
+                       options.children + "]}";
+    static int built = 0;
+    return SpawnJson(world, json, "test/character" + std::to_string(++built));
 }
 
 }  // namespace test

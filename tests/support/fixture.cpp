@@ -36,12 +36,16 @@ eng::TemplateRef WorldTest::Template(std::string_view json, std::string path) {
     return world_->templates().AddFromJson(path, json);
 }
 
-eng::GameObject& WorldTest::Spawn(std::string_view json) {
-    eng::TemplateRef t = Template(json);
+eng::GameObject& SpawnJson(eng::World& world, std::string_view json, const std::string& path) {
+    eng::TemplateRef t = world.templates().AddFromJson(path, json);
     eng::GameObject* root = t.get();
-    eng::GameObject* o = world_->Instantiate(t, root->transform().localPosition(), root->transform().localRotation());
+    eng::GameObject* o = world.Instantiate(t, root->transform().localPosition(), root->transform().localRotation());
     o->name = root->name;
     return *o;
+}
+
+eng::GameObject& WorldTest::Spawn(std::string_view json) {
+    return SpawnJson(*world_, json, "test/template" + std::to_string(++templateCount_));
 }
 
 bool WorldTest::LoadSceneJson(const std::string& name, std::string_view json) {

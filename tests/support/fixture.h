@@ -38,6 +38,10 @@ private:
     int templateCount_ = 0;
 };
 
+// Instantiates a JSON object as a live object (woken) under its own name, through a template
+// added at `path`.
+eng::GameObject& SpawnJson(eng::World& world, std::string_view json, const std::string& path);
+
 // A world of its own, for tests that need two in turn (determinism) or none of the fixture;
 // `prefsPath` puts its PrefStore on that file (memory when empty).
 std::unique_ptr<eng::World> MakeWorld(uint64_t seed = 1, std::shared_ptr<eng::MemoryFileSource> files = nullptr,

@@ -21,6 +21,7 @@
 #include "game/combat/bullet_status.h"
 #include "game/combat/status.h"
 #include "game/control/character_motor.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -42,10 +43,6 @@ public:
         ENG_METHODS(r, ActivateTrigger, GetOff);
     }
 };
-
-std::string V(Vec3 v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
-}
 
 class AttackTest : public test::WorldTest {
 protected:
@@ -73,17 +70,17 @@ protected:
         for (auto& [key, value] : defaults)
             if (attackFields.find("\"" + std::string(key) + "\"") == std::string::npos)
                 fields += ", \"" + std::string(key) + "\": " + value;
-        eng::GameObject& o = Spawn(R"({"name": "Hero", "components": [
-            {"type": "StatusC", "fields": {"mainModel": "obj:Hero/Model", "atk": 20, "addAtk": 20, "matk": 7, "addMatk": 7)" +
-                                   statusFields + R"(}},
-            {"type": "AudioSource", "fields": {"playOnAwake": false}},
-            {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},
-            {"type": "CharacterMotorC"},
-            {"type": "AttackTriggerC", "fields": {)" +
-                                   fields + attackFields + R"(}}],
-            "children": [{"template": ")" +
-                                   model + R"(", "name": "Model"},
-                         {"name": "AttackPoint", "transform": {"position": [0, 0.9, 0.6]}}]})");
+        eng::GameObject& o = test::SpawnCharacter(
+            world(), {.name = "Hero",
+                      .statistics = R"("mainModel": "obj:Hero/Model", "atk": 20, "addAtk": 20, "matk": 7, "addMatk": 7)" +
+                                    statusFields,
+                      .mover = test::Capsule{1.8f, 0.4f},
+                      .components = R"({"type": "AudioSource", "fields": {"playOnAwake": false}},
+                                       {"type": "CharacterMotorC"},
+                                       {"type": "AttackTriggerC", "fields": {)" +
+                                    fields + attackFields + "}}",
+                      .children = R"({"template": ")" + model + R"(", "name": "Model"},
+                                     {"name": "AttackPoint", "transform": {"position": [0, 0.9, 0.6]}})"});
         return *o.GetComponent<AttackTriggerC>();
     }
     static StatusC& Status(AttackTriggerC& a) { return *a.GetComponent<StatusC>(); }
@@ -108,10 +105,16 @@ protected:
     void Until(float t) {
         while (world().time.time + 0.5f * kDt < t) world().Step(kDt);
     }
+    // A tagged body with no statistics: what the hero may turn to face.
     eng::GameObject& Body(const std::string& name, const std::string& tag, Vec3 at) {
-        return Spawn(
-            R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "transform": {"position": )" + V(at) +
-            R"(}, "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
+        return test::SpawnCharacter(
+            world(),
+            {.name = name,
+             .tag = tag,
+             .at = at,
+             .status = false,
+             .components =
+                 R"({"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}})"});
     }
 };
 

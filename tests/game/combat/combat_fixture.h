@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "game/combat/bullet_status.h"
 #include "game/combat/status.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace combat_test {
@@ -18,17 +19,12 @@ using game::StatusC;
 
 class CombatTest : public test::WorldTest {
 protected:
-    // A character with a capsule mover (0.5 m radius, 2 m tall, standing on `position`)
-    // and a StatusC of `maxHealth` hit points.
-    eng::GameObject& Character(const std::string& name, const std::string& tag, Vec3 position, int maxHealth = 100) {
-        eng::GameObject& o = world().CreateObject(name);
-        o.SetTag(tag);
-        o.transform().SetPosition(position);
-        auto& cc = o.AddComponent<eng::CharacterController>();
-        cc.center = {0, 1, 0};
-        auto& s = o.AddComponent<StatusC>();
-        s.maxHealth = s.health = maxHealth;
-        return o;
+    // A character with a capsule mover (by default 0.5 m radius, 2 m tall, standing on
+    // `position`) and bare statistics of `maxHealth` hit points: no brain, no death body.
+    eng::GameObject& Character(const std::string& name, const std::string& tag, Vec3 position, int maxHealth = 100,
+                               test::Capsule mover = {}) {
+        return test::SpawnCharacter(world(),
+                                    {.name = name, .tag = tag, .at = position, .health = maxHealth, .mover = mover});
     }
     static StatusC& Stat(eng::GameObject& o) { return *o.GetComponent<StatusC>(); }
 

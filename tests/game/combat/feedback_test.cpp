@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/interface.h"
 #include "game/combat/status.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -13,12 +14,14 @@ namespace {
 class FeedbackTest : public test::WorldTest {
 protected:
     eng::GameObject& Monster() {
-        return Spawn(R"({"name": "Slime", "tag": "Enemy", "components": [
-            {"type": "StatusC", "fields": {"maxHealth": 100, "health": 100}},
-            {"type": "AudioSource", "fields": {"playOnAwake": false}},
-            {"type": "HitFeedbackC", "fields": {"hitSound": "audio:sfx/hit", "flashColor": [1, 1, 1, 1]}}],
-            "children": [{"name": "Body", "components": [{"type": "MeshRenderer",
-                "fields": {"mesh": "mesh:Sphere", "color": "#40a040"}}]}]})");
+        return test::SpawnCharacter(
+            world(), {.name = "Slime",
+                      .tag = "Enemy",
+                      .health = 100,
+                      .components = R"({"type": "AudioSource", "fields": {"playOnAwake": false}},
+                          {"type": "HitFeedbackC", "fields": {"hitSound": "audio:sfx/hit", "flashColor": [1, 1, 1, 1]}})",
+                      .children = R"({"name": "Body", "components": [{"type": "MeshRenderer",
+                          "fields": {"mesh": "mesh:Sphere", "color": "#40a040"}}]})"});
     }
     static eng::MeshRenderer& Body(eng::GameObject& m) {
         return *m.transform().Find("Body")->gameObject().GetComponent<eng::MeshRenderer>();
@@ -71,9 +74,12 @@ TEST_F(FeedbackTest, HitPointsLostWhilePausedAreNoHit) {
 }
 
 TEST_F(FeedbackTest, ALevelUpShowsTheMessagePlaysTheSoundAndSpawnsTheEffect) {
-    eng::GameObject& hero = Spawn(R"({"name": "Hero", "tag": "Player", "components": [
-        {"type": "StatusC"}, {"type": "AudioSource", "fields": {"playOnAwake": false}},
-        {"type": "LevelUpFeedbackC", "fields": {"sound": "audio:sfx/levelup", "effect": "template:combat/LevelUpEffect"}}]})");
+    eng::GameObject& hero = test::SpawnCharacter(
+        world(), {.name = "Hero",
+                  .tag = "Player",
+                  .components = R"({"type": "AudioSource", "fields": {"playOnAwake": false}},
+                      {"type": "LevelUpFeedbackC", "fields": {"sound": "audio:sfx/levelup",
+                       "effect": "template:combat/LevelUpEffect"}})"});
     Frames(1);
     auto& said = world().Get<eng::Interface>().drawList();
     EXPECT_EQ(said.Find(eng::DrawKind::Label, "Level Up!"), nullptr);

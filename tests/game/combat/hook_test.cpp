@@ -15,9 +15,7 @@ class HookTest : public CombatTest {
 protected:
     // Slim capsules, so the victim can come within 1 m of the attacker.
     eng::GameObject& Slim(const std::string& name, const std::string& tag, Vec3 at) {
-        auto& o = Character(name, tag, at, 1000);
-        o.GetComponent<eng::CharacterController>()->radius = 0.3f;
-        return o;
+        return Character(name, tag, at, 1000, {.radius = 0.3f});
     }
     eng::GameObject& Throw(eng::GameObject& attacker, const std::string& side) {
         Vec3 from = attacker.transform().position() + Vec3(0, 1, 0.6f);

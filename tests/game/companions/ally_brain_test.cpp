@@ -186,9 +186,11 @@ TEST_F(AllyBrainTest, ItsPayloadsHurtMonstersOnlyNeverTheHeroOrOtherCompanions) 
 
 TEST_F(AllyBrainTest, AnEmptyAttackClipIsSaidOnceAndItsPayloadStillSpawns) {
     Hero({0, 0, 0});
-    auto& ally = Spawn(R"({"name": "Plain", "transform": {"position": [1, 0, 0]}, "components": [
-        {"type": "StatusC"}, {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8}},
-        {"type": "AIfriendC", "fields": {"attackPrefab": "template:test/Hit"}}]})");
+    auto& ally = test::SpawnCharacter(
+        world(), {.name = "Plain",
+                  .at = {1, 0, 0},
+                  .mover = test::Capsule{.height = 1.8f},
+                  .components = R"({"type": "AIfriendC", "fields": {"attackPrefab": "template:test/Hit"}})"});
     Monster({1, 0, 2});
     Seconds(4.5f);  // two combos of one hit: 0.5 + 0.8 + 1, twice
     EXPECT_EQ(Brain(ally).continueAttack, 1);

@@ -6,16 +6,13 @@
 #include "engine/core/world.h"
 #include "game/combat/status.h"
 #include "game/companions/ai_friend.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace companion_test {
 
 using eng::Vec3;
 using AIStatef = game::AIfriendC::AIStatef;
-
-inline std::string Pos(Vec3 p) {
-    return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
-}
 
 class CompanionWorld : public test::WorldTest {
 protected:
@@ -29,10 +26,8 @@ protected:
     }
     // A body with StatusC and a mover, standing still (no brain).
     eng::GameObject& Body(const std::string& name, const std::string& tag, Vec3 p, int hp = 100) {
-        return Spawn(R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "transform": {"position": )" + Pos(p) +
-                     R"(}, "components": [{"type": "StatusC", "fields": {"maxHealth": )" + std::to_string(hp) +
-                     R"(, "health": )" + std::to_string(hp) + R"(}},
-                     {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
+        return test::SpawnCharacter(
+            world(), {.name = name, .tag = tag, .at = p, .health = hp, .mover = test::Capsule{1.8f, 0.4f}});
     }
     eng::GameObject& Hero(Vec3 p = {}) { return Body("Hero", "Player", p); }
     eng::GameObject& Monster(Vec3 p, int hp = 100) { return Body("Monster", "Enemy", p, hp); }
@@ -41,10 +36,12 @@ protected:
         std::string brain = R"("attackAnimation": ["clip:humanoid/attack1", "clip:humanoid/attack2"],
                                "attackPrefab": "template:test/Hit")";
         if (!fields.empty()) brain += ", " + fields;
-        return Spawn(R"({"name": ")" + name + R"(", "transform": {"position": )" + Pos(p) + R"(}, "components": [
-            {"type": "StatusC", "fields": {"atk": 9, "matk": 4, "maxHealth": 300, "health": 300}},
-            {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.35}},
-            {"type": "AIfriendC", "fields": {)" + brain + R"(}}]})");
+        return test::SpawnCharacter(world(), {.name = name,
+                                              .at = p,
+                                              .health = 300,
+                                              .statistics = R"("atk": 9, "matk": 4)",
+                                              .mover = test::Capsule{1.8f, 0.35f},
+                                              .components = R"({"type": "AIfriendC", "fields": {)" + brain + "}}"});
     }
     static game::AIfriendC& Brain(eng::GameObject& o) { return *o.GetComponent<game::AIfriendC>(); }
     static game::StatusC& Status(eng::GameObject& o) { return *o.GetComponent<game::StatusC>(); }

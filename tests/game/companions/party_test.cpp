@@ -29,10 +29,12 @@ protected:
                  "test/Merc");
     }
     eng::GameObject& Hero(Vec3 p = {}, int playerID = 0) {
-        return Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": )" + Pos(p) +
-                     R"(}, "components": [{"type": "StatusC", "fields": {"playerID": )" + std::to_string(playerID) +
-                     R"(}}, {"type": "InventoryC"},
-                     {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
+        return test::SpawnCharacter(world(), {.name = "Hero",
+                                              .tag = "Player",
+                                              .at = p,
+                                              .statistics = R"("playerID": )" + std::to_string(playerID),
+                                              .mover = test::Capsule{1.8f, 0.4f},
+                                              .components = R"({"type": "InventoryC"})"});
     }
     game::MercenaryInfo Entry(int price = 100, bool withTemplate = true) {
         game::HiredInfo e;
@@ -164,9 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortTest,
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PartyTest, AHeroWithAStartingCompanionHasItBehindOnTheFirstFrame) {
-    auto& hero = Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [3, 0, 3]}, "components": [
-        {"type": "StatusC"}, {"type": "SpawnPartnerC", "fields": {"mercenariesPrefab": [null, "template:test/Merc"],
-        "spawnId": 1}}]})");
+    auto& hero = test::SpawnCharacter(
+        world(), {.name = "Hero",
+                  .tag = "Player",
+                  .at = {3, 0, 3},
+                  .components = R"({"type": "SpawnPartnerC", "fields": {
+                      "mercenariesPrefab": [null, "template:test/Merc"], "spawnId": 1}})"});
     Frames(1);
     eng::GameObject* first = Roster(hero).currentPartner[0].get();
     ASSERT_NE(first, nullptr);

@@ -53,11 +53,8 @@ protected:
         return *world_;
     }
     eng::GameObject& Hero() {
-        eng::GameObject& h = world_->CreateObject("Hero");
-        h.SetTag("Player");
-        h.AddComponent<game::StatusC>();
-        h.AddComponent<game::SkillWindowC>();
-        return h;
+        return test::SpawnCharacter(*world_,
+                                    {.name = "Hero", .tag = "Player", .components = R"({"type": "SkillWindowC"})"});
     }
     // Distinct values in every row, from `base`.
     static void Fill(eng::GameObject& h, int base) {
@@ -257,9 +254,8 @@ TEST_F(HeroRecordTest, UnknownSkillNumbersReadBackAsNone) {
     options.prefsPath = path;
     eng::InstallEngine(w, options);
     game::Register(w);
-    eng::GameObject& h = w.CreateObject("Hero");
-    h.AddComponent<game::StatusC>();
-    auto& skills = h.AddComponent<game::SkillWindowC>();
+    eng::GameObject& h = test::SpawnCharacter(w, {.name = "Hero", .components = R"({"type": "SkillWindowC"})"});
+    auto& skills = *h.GetComponent<game::SkillWindowC>();
     auto& s = *h.GetComponent<game::StatusC>();
     // Something flushing the store in the middle of a save (a row, a log sink) must not
     // commit half of it: a row that flushes, then one more row.

@@ -6,15 +6,12 @@
 #include "engine/physics/physics_world.h"
 #include "game/combat/status.h"
 #include "game/enemies/ai_enemy.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace enemy_test {
 
 using eng::Vec3;
-
-inline std::string Pos(Vec3 p) {
-    return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]";
-}
 
 class EnemyWorld : public test::WorldTest {
 protected:
@@ -26,17 +23,18 @@ protected:
     }
     // A character tagged `tag` (no collider: brains only read its position).
     eng::GameObject& Target(Vec3 p, const std::string& tag = "Player", const std::string& name = "Hero") {
-        return Spawn(R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "transform": {"position": )" + Pos(p) +
-                     R"(}, "components": [{"type": "StatusC"}]})");
+        return test::SpawnCharacter(world(), {.name = name, .tag = tag, .at = p});
     }
     // A monster with StatusC, a character mover and a brain of `brain` type; `fields`
     // is extra JSON for the brain's fields (without braces).
     eng::GameObject& Monster(Vec3 p, const std::string& fields = "", const std::string& brain = "AIenemyC",
                              const std::string& extra = "") {
-        return Spawn(R"({"name": "Monster", "transform": {"position": )" + Pos(p) + R"(}, "components": [
-            {"type": "StatusC", "fields": {"atk": 7, "matk": 3}},
-            {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},
-            {"type": ")" + brain + R"(", "fields": {)" + fields + R"(}})" + extra + R"(]})");
+        return test::SpawnCharacter(
+            world(), {.name = "Monster",
+                      .at = p,
+                      .statistics = R"("atk": 7, "matk": 3)",
+                      .mover = test::Capsule{1.8f, 0.4f},
+                      .components = R"({"type": ")" + brain + R"(", "fields": {)" + fields + "}}" + extra});
     }
     static game::EnemyBrain& Brain(eng::GameObject& o) { return *o.GetComponent<game::EnemyBrain>(); }
     static game::StatusC& Status(eng::GameObject& o) { return *o.GetComponent<game::StatusC>(); }

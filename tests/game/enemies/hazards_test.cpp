@@ -11,7 +11,6 @@
 
 namespace {
 
-using enemy_test::Pos;
 using enemy_test::Vec3;
 using game::BulletStatusC;
 using game::TurretC;
@@ -25,11 +24,12 @@ protected:
     }
     // A character with a capsule mover, tagged `tag`, `def` defence.
     eng::GameObject& Body(Vec3 p, const std::string& tag, int def = 0, bool status = true) {
-        std::string statusJson =
-            status ? R"(, {"type": "StatusC", "fields": {"def": )" + std::to_string(def) + "}}" : "";
-        return Spawn(R"({"name": "Body", "tag": ")" + tag + R"(", "transform": {"position": )" + Pos(p) +
-                     R"(}, "components": [{"type": "CharacterController", "fields": {"center": [0, 1, 0]}})" +
-                     statusJson + "]}");
+        return test::SpawnCharacter(world(), {.name = "Body",
+                                              .tag = tag,
+                                              .at = p,
+                                              .status = status,
+                                              .statistics = R"("def": )" + std::to_string(def),
+                                              .mover = test::Capsule{}});
     }
     std::vector<BulletStatusC*> Shots() {
         std::vector<BulletStatusC*> out;
@@ -124,7 +124,7 @@ class TurretTest : public HazardTest {
 protected:
     // A turret whose own payload carries `side`; `fields` is extra TurretC JSON.
     eng::GameObject& Turret(Vec3 p, const std::string& side, const std::string& fields, bool withShooter = true) {
-        auto& turret = Spawn(R"({"name": "Turret", "transform": {"position": )" + Pos(p) + R"(}, "components": [
+        auto& turret = Spawn(R"({"name": "Turret", "transform": {"position": )" + test::JsonVec(p) + R"(}, "components": [
             {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.3}},
             {"type": "BulletStatusC", "fields": {"shooterTag": ")" +
                              side + R"(", "penetrate": true}},

@@ -132,9 +132,10 @@ TEST_F(MonsterSkillTest, AnEmptySkillSetLogsOneLineAndCastsNothing) {
 }
 
 TEST_F(MonsterSkillTest, WithoutABrainTheCastEffectStillShowsAndOneLineIsLogged) {
-    auto& idol = Spawn(R"({"name": "Idol", "components": [{"type": "StatusC"},
-        {"type": "MonsterSkillC", "fields": {"delay": 0.5, "skillSet": [)" +
-                       Entry("A", 0.2f, 0.2f) + "]}}]}");
+    auto& idol = test::SpawnCharacter(
+        world(), {.name = "Idol",
+                  .components = R"({"type": "MonsterSkillC", "fields": {"delay": 0.5, "skillSet": [)" +
+                                Entry("A", 0.2f, 0.2f) + "]}}"});
     Seconds(2.1f);  // arming, then the first attempt at 2 s
     EXPECT_EQ(ShowingEffect(idol), 'A');
     Seconds(3);  // three more attempts

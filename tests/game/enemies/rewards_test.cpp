@@ -51,7 +51,7 @@ protected:
     }
     // A corpse whose loot table is the JSON array `entries`, rolled against `max`.
     void Corpse(const std::string& entries, int max, Vec3 at = {0, 0, 0}) {
-        Spawn(R"({"name": "Corpse", "transform": {"position": )" + enemy_test::Pos(at) +
+        Spawn(R"({"name": "Corpse", "transform": {"position": )" + test::JsonVec(at) +
               R"(}, "components": [{"type": "DropItemC", "fields": {"dropPercentMax": )" + std::to_string(max) +
               R"(, "itemDrop": )" + entries + "}}]}");
     }
@@ -117,7 +117,7 @@ protected:
     }
     eng::GameObject& Point(Vec3 p, const std::string& name) {
         return Spawn(R"({"name": ")" + name + R"(", "tag": "SpawnPoint", "transform": {"position": )" +
-                     enemy_test::Pos(p) + "}}");
+                     test::JsonVec(p) + "}}");
     }
     eng::GameObject& Respawner(float delay = 3) {
         return Spawn(R"({"name": "Corpse", "components": [{"type": "RespawnMonsterC", "fields": {"enemy": "template:test/Slime", "delay": )" +

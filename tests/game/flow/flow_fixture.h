@@ -11,6 +11,7 @@
 #include "game/combat/status.h"
 #include "game/flow/save_load.h"
 #include "game/quests/quest_stat.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace flow_test {
@@ -28,13 +29,21 @@ protected:
         std::string quests = R"({"questName": ""})";
         for (int q = 1; q <= 9; ++q) quests += R"(, {"questName": "Quest )" + std::to_string(q) + R"("})";
         // The hero outlives scene loads, as its keep-alive makes it do in the game.
-        eng::GameObject& h = Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [4, 0, 6]}, "components": [
-            {"type": "StatusC", "fields": {"characterName": "Aki", "playerID": 2, "maxHealth": 300, "health": 250, "maxMana": 80, "mana": 30}},
-            {"type": "QuestStatC", "fields": {"questDataBase": "obj:Hero/QuestDatabase"}},
-            {"type": ")" + store + R"(", "fields": {"firstScene": "Camp", "pause": "texture:menu/pause",
-                "save": "texture:menu/save", "load": "texture:menu/load", "exit": "texture:menu/quit", "x": "texture:menu/close")" + (storeFields.empty() ? "" : ", " + storeFields) + R"(}}],
-            "children": [{"name": "QuestDatabase", "components": [{"type": "QuestDataC", "fields": {"questData": [)" +
-                     quests + "]}}]}]}");
+        eng::GameObject& h = test::SpawnCharacter(
+            world(),
+            {.name = "Hero",
+             .tag = "Player",
+             .at = {4, 0, 6},
+             .statistics =
+                 R"("characterName": "Aki", "playerID": 2, "maxHealth": 300, "health": 250, "maxMana": 80, "mana": 30)",
+             .components = R"({"type": "QuestStatC", "fields": {"questDataBase": "obj:Hero/QuestDatabase"}},
+            {"type": ")" + store +
+                           R"(", "fields": {"firstScene": "Camp", "pause": "texture:menu/pause",
+                "save": "texture:menu/save", "load": "texture:menu/load", "exit": "texture:menu/quit", "x": "texture:menu/close")" +
+                           (storeFields.empty() ? "" : ", " + storeFields) + "}}",
+             .children =
+                 R"({"name": "QuestDatabase", "components": [{"type": "QuestDataC", "fields": {"questData": [)" +
+                 quests + "]}}]}"});
         world().DontDestroyOnLoad(h);
         return h;
     }

@@ -2,6 +2,7 @@
 
 #include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -10,8 +11,8 @@ class SpawnPlayerTest : public test::WorldTest {
 protected:
     // A hero that was sent to the spawn point "Gate".
     eng::GameObject& Hero() {
-        return Spawn(R"({"name": "Hero", "tag": "Player", "transform": {"position": [50, 0, 50]},
-            "components": [{"type": "StatusC", "fields": {"spawnPointName": "Gate"}}]})");
+        return test::SpawnCharacter(
+            world(), {.name = "Hero", .tag = "Player", .at = {50, 0, 50}, .statistics = R"("spawnPointName": "Gate")"});
     }
     void Spawner(const std::string& playerTemplate = "null") {
         Spawn(R"({"name": "Gate", "transform": {"position": [3, 0, 4], "rotation": [0, 90, 0]}})");

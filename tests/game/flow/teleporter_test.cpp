@@ -36,10 +36,11 @@ protected:
                                   R"(", "fields": {"teleportToMap": ")" + to + R"(", "spawnPointName": "Gate"}}]}]})");
     }
     eng::GameObject& Walker(const std::string& extra = "") {
-        eng::GameObject& h = Spawn(R"({"name": "Walker", "tag": "Player", "components": [
-            {"type": "StatusC"}, {"type": "DontDestroyOnloadC"},
-            {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}})" +
-                                   extra + "]}");
+        eng::GameObject& h = test::SpawnCharacter(
+            world(), {.name = "Walker",
+                      .tag = "Player",
+                      .components = R"({"type": "DontDestroyOnloadC"},
+            {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}})" + extra});
         Frames(1);
         return h;
     }

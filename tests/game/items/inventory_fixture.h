@@ -2,6 +2,7 @@
 // A hero with StatusC, AttackTriggerC and InventoryC over a small item database: usable
 // items 1..5 and equipment 1..20 (1 sword, 2 spear, 3 rod without a model, 4 charm
 // armour, 11..20 costumes), a weapon holder in the hand and the eleven body models.
+#include <optional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -12,6 +13,7 @@
 #include "game/combat/status.h"
 #include "game/items/inventory.h"
 #include "game/items/item_data.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace inventory_test {
@@ -52,23 +54,33 @@ protected:
             "equipment": [)" + equipment + "]}}]}");
     }
 
-    // The hero; `fields` is JSON for InventoryC's fields (without braces), `extra` more components.
-    eng::GameObject& Hero(const std::string& fields = "", const std::string& extra = "") {
+    // The hero; `fields` is JSON for InventoryC's fields (without braces), `extra` more components,
+    // `mover` a capsule mover (none by default).
+    eng::GameObject& Hero(const std::string& fields = "", const std::string& extra = "",
+                          std::optional<test::Capsule> mover = {}) {
         std::string bodies = R"({"name": "Nude"})";
         for (int k = 1; k <= 10; ++k) bodies += R"(, {"name": "C)" + std::to_string(k) + R"(", "active": false})";
-        eng::GameObject& h = Spawn(R"({"name": "Hero", "tag": "Player", "components": [
-            {"type": "StatusC", "fields": {"maxHealth": 200, "health": 100, "maxMana": 50, "mana": 10, "atk": 10, "mainModel": "obj:Hero/Model"}},
-            {"type": "AttackTriggerC", "fields": {"attackPrefab": "template:test/SwordModel", "mainModel": "obj:Hero/Model"}},
+        eng::GameObject& h = test::SpawnCharacter(
+            world(),
+            {.name = "Hero",
+             .tag = "Player",
+             .statistics =
+                 R"("maxHealth": 200, "health": 100, "maxMana": 50, "mana": 10, "atk": 10, "mainModel": "obj:Hero/Model")",
+             .mover = mover,
+             .components =
+                 R"({"type": "AttackTriggerC", "fields": {"attackPrefab": "template:test/SwordModel", "mainModel": "obj:Hero/Model"}},
             {"type": "InventoryC", "fields": {
               "weapon": ["obj:Hero/Model/Hand/Holder"], "fistPrefab": "template:test/Fist",
               "nude": "obj:Hero/Model/Nude", "c1": "obj:Hero/Model/C1", "c2": "obj:Hero/Model/C2",
               "c3": "obj:Hero/Model/C3", "c4": "obj:Hero/Model/C4", "c5": "obj:Hero/Model/C5",
               "c6": "obj:Hero/Model/C6", "c7": "obj:Hero/Model/C7", "c8": "obj:Hero/Model/C8",
               "c9": "obj:Hero/Model/C9", "c10": "obj:Hero/Model/C10")" +
-                                   (fields.empty() ? "" : ", " + fields) + "}}" + extra + R"(],
-            "children": [{"name": "Model", "components": [{"type": "Animation", "fields": {"clips": ["clip:humanoid/idle"]}}],
+                 (fields.empty() ? "" : ", " + fields) + "}}" + extra,
+             .children =
+                 R"({"name": "Model", "components": [{"type": "Animation", "fields": {"clips": ["clip:humanoid/idle"]}}],
               "children": [{"name": "Hand", "transform": {"position": [0.3, 1, 0]}, "children": [
-                {"name": "Holder", "transform": {"position": [0, 0, 0.2]}}]}, )" + bodies + "]}]}");
+                {"name": "Holder", "transform": {"position": [0, 0, 0.2]}}]}, )" +
+                 bodies + "]}"});
         Inv(h).database = database;
         return h;
     }

@@ -10,6 +10,7 @@
 #include "game/combat/status.h"
 #include "game/items/skill_data.h"
 #include "game/items/skill_window.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace items_test {
@@ -31,8 +32,10 @@ protected:
 
     // The hero; `windowFields` is JSON for SkillWindowC's fields (without braces).
     eng::GameObject& Hero(const std::string& windowFields = "", const std::string& extra = "") {
-        eng::GameObject& h = Spawn(R"({"name": "Hero", "tag": "Player", "components": [
-            {"type": "StatusC"}, {"type": "SkillWindowC", "fields": {)" + windowFields + "}}" + extra + "]}");
+        eng::GameObject& h = test::SpawnCharacter(
+            world(), {.name = "Hero",
+                      .tag = "Player",
+                      .components = R"({"type": "SkillWindowC", "fields": {)" + windowFields + "}}" + extra});
         h.GetComponent<game::SkillWindowC>()->database = database;
         return h;
     }

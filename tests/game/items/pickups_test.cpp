@@ -18,9 +18,7 @@ protected:
     PickupTest() { AddFile("templates/test/Popup.json", R"({"name": "Popup", "components": [{"type": "DamagePopupC"}]})"); }
     // A hero with a capsule mover standing 3 m from the origin, walked onto it by Walk().
     eng::GameObject& Walker() {
-        auto& hero = Hero();
-        auto& cc = hero.AddComponent<eng::CharacterController>();
-        cc.center = {0, 1, 0};
+        auto& hero = Hero("", "", test::Capsule{});
         hero.transform().SetPosition({-3, 0, 0});
         Inv(hero).itemSlot = {0, 0};
         Inv(hero).itemQuantity = {0, 0};

@@ -54,8 +54,9 @@ TEST_F(QuestCounterTest, TwoHeroCollidersEnteringInOneFrameCountOnce) {
 
 TEST_F(QuestCounterTest, ATriggerCounterTouchedByABodyThatIsNotTheHeroStays) {
     Hero(R"("questSlot": [2, 0, 0, 0, 0])");
-    eng::GameObject& ally = Spawn(R"({"name": "Ally", "tag": "Ally", "components": [
-        {"type": "StatusC"}, {"type": "QuestStatC"}, {"type": "SphereCollider"}]})");
+    eng::GameObject& ally = test::SpawnCharacter(
+        world(),
+        {.name = "Ally", .tag = "Ally", .components = R"({"type": "QuestStatC"}, {"type": "SphereCollider"})"});
     eng::GameObject& letter = Spawn(R"({"name": "Letter", "components": [
         {"type": "SphereCollider", "fields": {"isTrigger": true}},
         {"type": "QuestProgressiveC", "fields": {"questId": 2, "type": "Trigger"}}]})");

@@ -129,8 +129,13 @@ TEST_F(QuestLogTest, ClearingPaysTheExperienceOnceAndOnlyTheCaller) {
 }
 
 TEST_F(QuestLogTest, TheRewardPaysCashExperienceItemsAndEquipmentAndWhatDoesNotFitIsLost) {
-    auto& hero = Spawn(R"({"name": "Hero", "tag": "Player", "components": [{"type": "StatusC", "fields": {"maxExp": 1000}},
-        {"type": "InventoryC", "fields": {"cash": 5, "itemSlot": [4, 0], "itemQuantity": [1, 0], "equipment": [0]}}]})");
+    auto& hero = test::SpawnCharacter(
+        world(),
+        {.name = "Hero",
+         .tag = "Player",
+         .statistics = R"("maxExp": 1000)",
+         .components =
+             R"({"type": "InventoryC", "fields": {"cash": 5, "itemSlot": [4, 0], "itemQuantity": [1, 0], "equipment": [0]}})"});
     Frames(1);
     game::Quest& q = Db().questData[6];
     q.rewardCash = 70;

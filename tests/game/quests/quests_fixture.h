@@ -10,6 +10,7 @@
 #include "game/combat/status.h"
 #include "game/quests/quest_data.h"
 #include "game/quests/quest_stat.h"
+#include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
 namespace quests_test {
@@ -28,8 +29,10 @@ protected:
     }
 
     eng::GameObject& Hero(const std::string& logFields = R"("useLegacyUi": true)") {
-        eng::GameObject& h = Spawn(R"({"name": "Hero", "tag": "Player", "components": [
-            {"type": "StatusC"}, {"type": "QuestStatC", "fields": {)" + logFields + "}}]}");
+        eng::GameObject& h =
+            test::SpawnCharacter(world(), {.name = "Hero",
+                                           .tag = "Player",
+                                           .components = R"({"type": "QuestStatC", "fields": {)" + logFields + "}}"});
         h.GetComponent<game::QuestStatC>()->questDataBase = database;
         return h;
     }

@@ -134,11 +134,8 @@ TEST_F(BoardingTest, ACarTakesFiftyBeforeDefenceFromEachMonsterOrTalkerItMeetsOn
     car.transform().SetPosition({0, 0, -20});
     eng::GameObject& slime = test::SpawnMonster(world(), "Slime", {0, 0, 0});
     const auto body = [&](const char* tag, float x) -> eng::GameObject& {
-        eng::GameObject& o = Spawn(std::string(R"({"name": "Body", "tag": ")") + tag + R"(", "components": [
-            {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},
-            {"type": "StatusC"}]})");
-        o.transform().SetPosition({x, 0, 0});
-        return o;
+        return test::SpawnCharacter(
+            world(), {.name = "Body", .tag = tag, .at = {x, 0, 0}, .mover = test::Capsule{1.8f, 0.4f}});
     };
     eng::GameObject& townsman = body("NPC", 6);
     eng::GameObject& bystander = body("Ally", -6);
