@@ -25,7 +25,8 @@
 // frame: sync (transforms into the broadphase), move_query (each Move's broadphase
 // query), move_sweeps (the rest of each Move), pairs (trigger and contact pairs),
 // dispatch (their callbacks) and brains (everything else: the monsters' Update, the
-// shots, the frame's own work); with work counts per Move and per frame.
+// shots, the frame's own work); with work counts per Move and per frame. The fourth
+// argument is the physics world's thread count (0: every core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -173,6 +175,7 @@ void Arena_Frame(benchmark::State& state) {
     const int monsters = int(state.range(0));
     const int spheres = int(state.range(1));
     const bool phases = state.range(2) != 0;
+    const int threads = int(state.range(3));
     double first = 0, second = 0;
     size_t shots = 0;
     long long allocations = 0, shotsFired = 0;
@@ -182,6 +185,7 @@ void Arena_Frame(benchmark::State& state) {
         Arena a = MakeArena(monsters, spheres);
         auto& physics = a.world->Get<eng::PhysicsWorld>();
         physics.SetProfiling(phases);
+        physics.SetThreads(threads);
         state.ResumeTiming();
         long long allocationsBefore = test::AllocationCount();
         gShots = 0;
@@ -208,6 +212,7 @@ void Arena_Frame(benchmark::State& state) {
     state.counters["shots_alive_at_end"] = double(shots) / runs;
     state.counters["shots_per_second"] = double(shotsFired) / runs / (kFrames * kDt);
     state.counters["allocs_per_frame"] = double(allocations) / runs / kFrames;
+    state.counters["threads"] = double(threads > 0 ? threads : int(std::thread::hardware_concurrency()));
     if (!phases) return;
     // The last run's phases, per frame.
     const double frames = kFrames;
@@ -228,8 +233,8 @@ void Arena_Frame(benchmark::State& state) {
 }
 
 BENCHMARK(Arena_Frame)
-    ->ArgsProduct({{100, 500, 1000, 2000, 4000}, {1, 2}, {0, 1}})
-    ->ArgNames({"monsters", "spheres", "phases"})
+    ->ArgsProduct({{100, 500, 1000, 2000, 4000}, {1, 2}, {0, 1}, {1, 0}})
+    ->ArgNames({"monsters", "spheres", "phases", "threads"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
