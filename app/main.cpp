@@ -3,11 +3,14 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/hash.h"
 #include "engine/engine.h"
 #include "engine/input/session.h"
+#include "engine/nav/nav_world.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/window.h"
@@ -30,6 +33,8 @@ struct Options {
     std::string replay;
     bool devtools = false;
     std::string scheme = "stick";
+    int threads = 0;  // of the physics step's parallel parts; 0: every core
+    std::string bakeNav;
 };
 
 void PrintSummary(const eng::World& world) {
@@ -60,6 +65,27 @@ int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay, 
     return 0;
 }
 
+// Loads every scene of the build and writes its navigation mesh into `folder` (the
+// shipped meshes: content/nav). Exit status 2 when a file cannot be written.
+int BakeNavigation(eng::World& world, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::vector<std::string> scenes = world.buildScenes();
+    for (const std::string& scene : scenes) {
+        if (!world.LoadScene(std::string_view(scene))) return 2;
+        std::string bytes;
+        if (!world.Get<eng::NavWorld>().WriteBaked(bytes)) continue;  // nothing to walk on
+        const std::filesystem::path file = folder / std::filesystem::path(eng::NavWorld::BakedPath(scene)).filename();
+        std::ofstream out(file, std::ios::binary);
+        if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
+            std::fprintf(stderr, "arpg: cannot write %s\n", file.string().c_str());
+            return 2;
+        }
+        std::printf("arpg: %s, %zu bytes\n", file.string().c_str(), bytes.size());
+    }
+    return 0;
+}
+
 // A frame step of 0.001 to 0.5 seconds. A plain range check lets NaN through.
 std::string CheckFrameStep(const std::string& text) {
     float v = 0;
@@ -87,6 +113,10 @@ int main(int argc, char** argv) {
     app.add_option("--replay", o.replay, "Play a recording instead of the devices");
     app.add_option("--scheme", o.scheme, "Control scheme of a new hero: stick (keys and mouse) or click (click to move)")
         ->check(CLI::IsMember({"stick", "click"}));
+    app.add_option("--threads", o.threads, "Threads of the physics step's parallel parts; 0 (the default): every core")
+        ->check(CLI::Range(0, 256));
+    app.add_option("--bake-nav", o.bakeNav,
+                   "Bake the navigation mesh of every scene into FOLDER (content/nav) and exit");
     app.add_flag("--devtools", o.devtools, "Show the developer overlay from the start (F12 toggles it)");
     CLI11_PARSE(app, argc, argv);
 
@@ -110,6 +140,7 @@ int main(int argc, char** argv) {
         eng::EngineOptions engine;
         engine.headless = o.headless;
         engine.touch = o.touch;
+        engine.threads = o.threads;
         engine.prefsPath = o.prefs.empty() ? paths.prefsFile().string() : o.prefs;
         eng::InstallEngine(world, engine);
         game::Register(world);
@@ -120,6 +151,7 @@ int main(int argc, char** argv) {
                          paths.content.string().c_str());
             return 2;
         }
+        if (!o.bakeNav.empty()) return BakeNavigation(world, o.bakeNav);
         // The game starts at the first scene of the build (the splash, then the title, which
         // makes the hero); --scene starts a scene directly with a default hero.
         // A recording of a run from the splash carries no scene, so its replay starts there too.
