@@ -35,6 +35,7 @@ struct Options {
     std::string scheme = "stick";
     int threads = 0;  // of the physics step's parallel parts; 0: every core
     std::string bakeNav;
+    int hashEvery = 0;  // headless: print the world hash every this many frames
 };
 
 void PrintSummary(const eng::World& world) {
@@ -52,13 +53,20 @@ std::vector<std::pair<std::string, std::string>> LaunchOptions(const Options& o)
 }
 
 int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay, eng::RecordingFile* recording) {
+    // Two runs that should be alike (two machines) are compared frame by frame this way.
+    auto hashLine = [&](int frame) {
+        if (o.hashEvery > 0 && frame % o.hashEvery == 0)
+            std::printf("frame %d world hash %016llx\n", frame, static_cast<unsigned long long>(eng::HashWorld(world)));
+    };
     if (replay) {
         eng::InputPlayer player(std::move(*replay));
-        while ((o.frames <= 0 || player.framesPlayed() < o.frames) && player.StepFrame(world)) {
-        }
+        while ((o.frames <= 0 || player.framesPlayed() < o.frames) && player.StepFrame(world)) hashLine(player.framesPlayed());
     } else {
         int frames = o.frames > 0 ? o.frames : 600;
-        for (int i = 0; i < frames; ++i) world.Step(o.dt);
+        for (int i = 0; i < frames; ++i) {
+            world.Step(o.dt);
+            hashLine(i + 1);
+        }
     }
     if (recording && !recording->ok()) return 2;  // the log has said why
     PrintSummary(world);
@@ -115,6 +123,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"stick", "click"}));
     app.add_option("--threads", o.threads, "Threads of the physics step's parallel parts; 0 (the default): every core")
         ->check(CLI::Range(0, 256));
+    app.add_option("--hash-every", o.hashEvery, "Headless: print the world hash every N frames")
+        ->check(CLI::Range(1, INT_MAX));
     app.add_option("--bake-nav", o.bakeNav,
                    "Bake the navigation mesh of every scene into FOLDER (content/nav) and exit");
     app.add_flag("--devtools", o.devtools, "Show the developer overlay from the start (F12 toggles it)");

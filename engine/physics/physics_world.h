@@ -26,7 +26,8 @@
 // Transforms are synced to the physics world before every step, query and Move, for
 // the colliders whose transform (or an ancestor's) changed since: the world lists the
 // changed transforms, so colliders that stay put cost nothing. Collider fields set by
-// code (size, radius, isTrigger, layer...) are seen from the next physics step.
+// code (size, radius, isTrigger, layer...) are seen from the next physics step, those
+// of a collider added since the last step at once.
 //
 // The trigger pair search can share the step with worker threads (SetThreads); the
 // pairs, events and callbacks are the same, in the same order, on any number of them.
