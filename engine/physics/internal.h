@@ -290,7 +290,8 @@ struct PhysicsWorld::Impl {
     void StepRigidBodies(float dt);
     void FindTriggerPairs();
     // The trigger pairs of a moved body (safe on any worker: it reads the world, writes `s`).
-    void FindPairsOf(int32_t index, uint32_t listeningSolidLayers, PairScratch& s) const;
+    // stillTriggers: some trigger did not move (else a moved solid has none to look for).
+    void FindPairsOf(int32_t index, uint32_t listeningSolidLayers, bool stillTriggers, PairScratch& s) const;
     bool TriggerOverlap(const Body& trigger, const Body& other) const;  // swept as they moved
     // A trigger's shape swept along the path it covered since the last step (others as they are).
     static geo::Core Swept(const Body& b);

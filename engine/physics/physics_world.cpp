@@ -694,7 +694,8 @@ bool PhysicsWorld::Impl::TriggerOverlap(const Body& t, const Body& c) const {
     return geo::Overlap(swept, other);
 }
 
-void PhysicsWorld::Impl::FindPairsOf(int32_t mi, uint32_t listeningSolidLayers, PairScratch& s) const {
+void PhysicsWorld::Impl::FindPairsOf(int32_t mi, uint32_t listeningSolidLayers, bool stillTriggers,
+                                     PairScratch& s) const {
     const Body& m = bodies[size_t(mi)];
     if (!m.collider || m.object->destroying()) return;
     // A pair matters when either side has trigger callbacks.
@@ -731,6 +732,7 @@ void PhysicsWorld::Impl::FindPairsOf(int32_t mi, uint32_t listeningSolidLayers, 
         }
         if (receives) return;  // it met the triggers too
     }
+    if (!stillTriggers) return;
     // The triggers that stood still and that this body moved into, or still overlaps.
     BucketFilter still;
     still.layers = layerMatrix[m.params.layer & 31];
@@ -768,13 +770,17 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
     uint32_t listeningSolidLayers = 0;
     for (int16_t k : liveBuckets)
         if ((k & 1) && (k >> 1) % 3 != int(Kind::Trigger)) listeningSolidLayers |= 1u << ((k >> 1) / 3);
+    // When every trigger moved (a crowd of moving ones), none waits to be met by the others.
+    size_t movedTriggers = 0;
+    for (const MovedBody& m : moved) movedTriggers += bodies[size_t(m.body)].trigger;
+    const bool stillTriggers = movedTriggers < triggers.size();
     if (pairWorkers.size() < size_t(pool.workers())) pairWorkers.resize(size_t(pool.workers()));
     // Each worker keeps its own pairs; sorted by key below, they come out the same however
     // the work was shared.
     constexpr size_t kChunk = 64;
     pool.ForChunks(moved.size(), kChunk, [&](size_t begin, size_t end, int worker) {
         PairScratch& s = pairWorkers[size_t(worker)];
-        for (size_t i = begin; i < end; ++i) FindPairsOf(moved[i].body, listeningSolidLayers, s);
+        for (size_t i = begin; i < end; ++i) FindPairsOf(moved[i].body, listeningSolidLayers, stillTriggers, s);
     });
     for (PairScratch& s : pairWorkers) {
         pairFresh.insert(pairFresh.end(), s.pairs.begin(), s.pairs.end());
