@@ -73,13 +73,17 @@ int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay, 
     return 0;
 }
 
-// Loads every scene of the build and writes its navigation mesh into `folder` (the
-// shipped meshes: content/nav). Exit status 2 when a file cannot be written.
-int BakeNavigation(eng::World& world, const std::filesystem::path& folder) {
+// Loads each scene of the build into a world of its own (as a direct start does) and
+// writes its navigation mesh into `folder` (the shipped meshes: content/nav). Exit
+// status 2 when a scene does not load or a file cannot be written.
+int BakeNavigation(const eng::WorldOptions& options, const eng::EngineOptions& engine,
+                   const std::vector<std::string>& scenes, const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::vector<std::string> scenes = world.buildScenes();
     for (const std::string& scene : scenes) {
+        eng::World world(options);
+        eng::InstallEngine(world, engine);
+        game::Register(world);
         if (!world.LoadScene(std::string_view(scene))) return 2;
         std::string bytes;
         if (!world.Get<eng::NavWorld>().WriteBaked(bytes)) continue;  // nothing to walk on
@@ -145,6 +149,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         auto files = std::make_shared<eng::DiskFileSource>(paths.content.string());
+        if (!o.bakeNav.empty()) {
+            std::vector<std::string> scenes = eng::World({files, o.seed}).buildScenes();  // one world at a time
+            eng::EngineOptions engine;  // headless, nothing saved
+            engine.threads = o.threads;
+            return BakeNavigation({files, o.seed}, engine, scenes, o.bakeNav);
+        }
         eng::World world({files, o.seed});
         world.log.echoLevel = eng::LogLevel::Info;
         eng::EngineOptions engine;
@@ -161,7 +171,6 @@ int main(int argc, char** argv) {
                          paths.content.string().c_str());
             return 2;
         }
-        if (!o.bakeNav.empty()) return BakeNavigation(world, o.bakeNav);
         // The game starts at the first scene of the build (the splash, then the title, which
         // makes the hero); --scene starts a scene directly with a default hero.
         // A recording of a run from the splash carries no scene, so its replay starts there too.

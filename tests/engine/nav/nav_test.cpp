@@ -218,15 +218,17 @@ TEST_F(NavTest, AShippedMeshOfOtherGeometryOrNotAMeshIsLeftAndTheSceneBakesItsOw
     }
 }
 
-TEST_F(NavTest, EveryShippedSceneWalksItsShippedMeshBakedFromItsCurrentGeometry) {
+TEST(ShippedNavMeshes, EverySceneStartedAloneWalksItsShippedMeshBakedFromItsCurrentGeometry) {
     // Recast rounds differently on other CPUs: only the shipped mesh is the same everywhere.
-    // A scene whose geometry changed needs `arpg --bake-nav content/nav`.
-    for (const std::string& scene : world().buildScenes()) {
+    // A scene whose geometry changed needs `arpg --headless --bake-nav content/nav`.
+    const std::vector<std::string> scenes = test::MakeWorld()->buildScenes();
+    for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
-        ASSERT_TRUE(world().LoadScene(std::string_view(scene)));
+        auto world = test::MakeWorld();
+        ASSERT_TRUE(world->LoadScene(std::string_view(scene)));
         std::string inUse;
-        if (!nav().WriteBaked(inUse)) continue;  // nothing to walk on
-        std::optional<std::string> shipped = world().files().Read(eng::NavWorld::BakedPath(scene));
+        if (!world->Get<eng::NavWorld>().WriteBaked(inUse)) continue;  // nothing to walk on
+        std::optional<std::string> shipped = world->files().Read(eng::NavWorld::BakedPath(scene));
         ASSERT_TRUE(shipped) << "no shipped mesh";
         EXPECT_TRUE(*shipped == inUse) << "the shipped mesh is out of date";
     }
