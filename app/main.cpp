@@ -3,11 +3,14 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/hash.h"
 #include "engine/engine.h"
 #include "engine/input/session.h"
+#include "engine/nav/nav_world.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/window.h"
@@ -30,6 +33,9 @@ struct Options {
     std::string replay;
     bool devtools = false;
     std::string scheme = "stick";
+    int threads = 0;  // of the physics step's parallel parts; 0: every core
+    std::string bakeNav;
+    int hashEvery = 0;  // headless: print the world hash every this many frames
 };
 
 void PrintSummary(const eng::World& world) {
@@ -47,16 +53,48 @@ std::vector<std::pair<std::string, std::string>> LaunchOptions(const Options& o)
 }
 
 int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay, eng::RecordingFile* recording) {
+    // Two runs that should be alike (two machines) are compared frame by frame this way.
+    auto hashLine = [&](int frame) {
+        if (o.hashEvery > 0 && frame % o.hashEvery == 0)
+            std::printf("frame %d world hash %016llx\n", frame, static_cast<unsigned long long>(eng::HashWorld(world)));
+    };
     if (replay) {
         eng::InputPlayer player(std::move(*replay));
-        while ((o.frames <= 0 || player.framesPlayed() < o.frames) && player.StepFrame(world)) {
-        }
+        while ((o.frames <= 0 || player.framesPlayed() < o.frames) && player.StepFrame(world)) hashLine(player.framesPlayed());
     } else {
         int frames = o.frames > 0 ? o.frames : 600;
-        for (int i = 0; i < frames; ++i) world.Step(o.dt);
+        for (int i = 0; i < frames; ++i) {
+            world.Step(o.dt);
+            hashLine(i + 1);
+        }
     }
     if (recording && !recording->ok()) return 2;  // the log has said why
     PrintSummary(world);
+    return 0;
+}
+
+// Loads each scene of the build into a world of its own (as a direct start does) and
+// writes its navigation mesh into `folder` (the shipped meshes: content/nav). Exit
+// status 2 when a scene does not load or a file cannot be written.
+int BakeNavigation(const eng::WorldOptions& options, const eng::EngineOptions& engine,
+                   const std::vector<std::string>& scenes, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const std::string& scene : scenes) {
+        eng::World world(options);
+        eng::InstallEngine(world, engine);
+        game::Register(world);
+        if (!world.LoadScene(std::string_view(scene))) return 2;
+        std::string bytes;
+        if (!world.Get<eng::NavWorld>().WriteBaked(bytes)) continue;  // nothing to walk on
+        const std::filesystem::path file = folder / std::filesystem::path(eng::NavWorld::BakedPath(scene)).filename();
+        std::ofstream out(file, std::ios::binary);
+        if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
+            std::fprintf(stderr, "arpg: cannot write %s\n", file.string().c_str());
+            return 2;
+        }
+        std::printf("arpg: %s, %zu bytes\n", file.string().c_str(), bytes.size());
+    }
     return 0;
 }
 
@@ -87,6 +125,12 @@ int main(int argc, char** argv) {
     app.add_option("--replay", o.replay, "Play a recording instead of the devices");
     app.add_option("--scheme", o.scheme, "Control scheme of a new hero: stick (keys and mouse) or click (click to move)")
         ->check(CLI::IsMember({"stick", "click"}));
+    app.add_option("--threads", o.threads, "Threads of the physics step's parallel parts; 0 (the default): every core")
+        ->check(CLI::Range(0, 256));
+    app.add_option("--hash-every", o.hashEvery, "Headless: print the world hash every N frames")
+        ->check(CLI::Range(1, INT_MAX));
+    app.add_option("--bake-nav", o.bakeNav,
+                   "Bake the navigation mesh of every scene into FOLDER (content/nav) and exit");
     app.add_flag("--devtools", o.devtools, "Show the developer overlay from the start (F12 toggles it)");
     CLI11_PARSE(app, argc, argv);
 
@@ -105,11 +149,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         auto files = std::make_shared<eng::DiskFileSource>(paths.content.string());
+        if (!o.bakeNav.empty()) {
+            std::vector<std::string> scenes = eng::World({files, o.seed}).buildScenes();  // one world at a time
+            eng::EngineOptions engine;  // headless, nothing saved
+            engine.threads = o.threads;
+            return BakeNavigation({files, o.seed}, engine, scenes, o.bakeNav);
+        }
         eng::World world({files, o.seed});
         world.log.echoLevel = eng::LogLevel::Info;
         eng::EngineOptions engine;
         engine.headless = o.headless;
         engine.touch = o.touch;
+        engine.threads = o.threads;
         engine.prefsPath = o.prefs.empty() ? paths.prefsFile().string() : o.prefs;
         eng::InstallEngine(world, engine);
         game::Register(world);

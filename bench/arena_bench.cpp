@@ -31,7 +31,8 @@
 // frame: sync (transforms into the broadphase), move_query (each Move's broadphase
 // query), move_sweeps (the rest of each Move), pairs (trigger and contact pairs),
 // dispatch (their callbacks) and brains (everything else: the monsters' Update, the
-// shots, the frame's own work); with work counts per Move and per frame.
+// shots, the frame's own work); with work counts per Move and per frame. The fourth
+// argument is the physics world's thread count (0: every core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -206,6 +208,7 @@ void Arena_Frame(benchmark::State& state) {
     const int monsters = int(state.range(0));
     const int spheres = int(state.range(1));
     const bool phases = state.range(2) != 0;
+    const int threads = int(state.range(3));
     double first = 0, second = 0;
     size_t shots = 0;
     long long allocations = 0, shotsFired = 0;
@@ -215,6 +218,7 @@ void Arena_Frame(benchmark::State& state) {
         Arena a = MakeArena(monsters, spheres);
         auto& physics = a.world->Get<eng::PhysicsWorld>();
         physics.SetProfiling(phases);
+        physics.SetThreads(threads);
         state.ResumeTiming();
         long long allocationsBefore = test::AllocationCount();
         gShots = 0;
@@ -241,6 +245,7 @@ void Arena_Frame(benchmark::State& state) {
     state.counters["shots_alive_at_end"] = double(shots) / runs;
     state.counters["shots_per_second"] = double(shotsFired) / runs / (kFrames * kDt);
     state.counters["allocs_per_frame"] = double(allocations) / runs / kFrames;
+    state.counters["threads"] = double(threads > 0 ? threads : int(std::thread::hardware_concurrency()));
     if (!phases) return;
     // The last run's phases, per frame.
     const double frames = kFrames;
@@ -292,8 +297,8 @@ BENCHMARK(Arena_Companions)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(Arena_Frame)
-    ->ArgsProduct({{100, 500, 1000, 2000, 4000}, {1, 2}, {0, 1}})
-    ->ArgNames({"monsters", "spheres", "phases"})
+    ->ArgsProduct({{100, 500, 1000, 2000, 4000}, {1, 2}, {0, 1}, {1, 0}})
+    ->ArgNames({"monsters", "spheres", "phases", "threads"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -110,7 +110,7 @@ void BM_CharactersAndVolumes(benchmark::State& state) {
     state.counters["moves_ms"] = move / double(steps) * 1e3;
     state.counters["world_step_ms"] = step / double(steps) * 1e3;
     state.counters["trigger_pairs"] = double(s.world->Get<eng::PhysicsWorld>().stats().triggerPairs);
-    state.counters["hot_solid"] = double(s.world->Get<eng::PhysicsWorld>().stats().hotSolid);
+    state.counters["moved"] = double(s.world->Get<eng::PhysicsWorld>().stats().moved);
 }
 
 BENCHMARK(BM_CharactersAndVolumes)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -9,17 +9,26 @@ namespace eng {
 
 // ---- Transform -----------------------------------------------------------------------
 
+Transform::~Transform() {
+    owner_.world().ForgetTransform(*this);
+}
+
+void Transform::Changed() {
+    ++version_;
+    owner_.world().NoteTransformChange(*this);
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++version_;
+    Changed();
 }
 
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -103,7 +112,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         SetLocalScale({div(s.x, ps.x), div(s.y, ps.y), div(s.z, ps.z)});
     }
-    ++version_;
+    Changed();
     owner_.world().RefreshActive(owner_);
 }
 

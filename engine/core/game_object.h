@@ -23,6 +23,7 @@ enum class Space { World, Self };
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -78,11 +79,12 @@ public:
     // Index among the parent's children.
     size_t GetSiblingIndex() const;
 
-    // Bumped whenever this transform's local pose changes.
+    // Bumped whenever this transform's local pose or parent changes.
     uint32_t version() const { return version_; }
 
 private:
     friend class World;
+    void Changed();  // the version bumped, and the world told
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
@@ -90,6 +92,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    int32_t changedSlot_ = -1;  // in the world's list of changed transforms, -1 when not on it
 };
 
 class GameObject : public Object {

@@ -52,6 +52,26 @@ World& World::Current() {
 
 void World::RegisterSceneSection(std::string name, System& system) { sceneSections_[std::move(name)] = &system; }
 
+// ---- Transform changes -----------------------------------------------------------------------
+
+void World::NoteTransformChange(Transform& t) {
+    ++transformChanges_;
+    if (t.changedSlot_ >= 0) return;
+    t.changedSlot_ = int32_t(changedTransforms_.size());
+    changedTransforms_.push_back(&t);
+}
+
+void World::ForgetTransform(Transform& t) {
+    if (t.changedSlot_ >= 0) changedTransforms_[size_t(t.changedSlot_)] = nullptr;
+}
+
+void World::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.swap(changedTransforms_);
+    changedTransforms_.clear();
+    for (Transform* t : out)
+        if (t) t->changedSlot_ = -1;
+}
+
 // ---- Layers ----------------------------------------------------------------------------------
 
 void World::LoadLayers() {

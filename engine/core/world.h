@@ -112,6 +112,16 @@ public:
     int SceneIndex(std::string_view name) const;  // -1 when not in the build
     const std::string& activeScene() const { return activeScene_; }
 
+    // ---- Transform changes ----
+    // Counts every change of a transform's local pose or parent in this world, so a
+    // system can see at once that nothing moved since it last looked.
+    uint64_t transformChanges() const { return transformChanges_; }
+    // Hands over the transforms changed since the last call, each once, in the order of
+    // their first change, and starts a new list (one taker: the physics world). An entry
+    // is null when its object was freed meanwhile; the others stay valid until the end
+    // of the frame. A change to a parent moves its children too: only the parent is listed.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
+
     // ---- Layers ----
     int LayerFromName(std::string_view name) const;  // -1 when unknown
     const std::string& LayerName(int layer) const;
@@ -156,6 +166,9 @@ public:
 
 private:
     friend class GameObject;
+    friend class Transform;
+    void NoteTransformChange(Transform& t);
+    void ForgetTransform(Transform& t);
     // The components called every frame or physics step, one list per hook.
     enum HookList { kFixed, kUpdate, kLate, kGui, kHookListCount };
     static constexpr Hook kListHooks[kHookListCount] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookOnGUI};
@@ -213,6 +226,8 @@ private:
     std::string activeScene_;
     std::string requestedScene_;
     uint64_t sequence_ = 0;
+    uint64_t transformChanges_ = 0;
+    std::vector<Transform*> changedTransforms_;
     bool inFrame_ = false;
 };
 

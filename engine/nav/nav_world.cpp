@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
@@ -21,6 +23,10 @@ constexpr int kMaxCorners = 16;             // corners looked ahead for steering
 constexpr float kArrived = 0.05f;           // closer than this to the end counts as there, metres
 const float kSearchExtents[3] = {2, 4, 2};  // how far from the mesh a point may be snapped, metres
 constexpr size_t kCachedMeshes = 8;         // baked meshes kept per world, the most recently used first
+// A shipped mesh: this tag, the format, the hash of the bake input, then Detour's data.
+constexpr char kBakedTag[8] = {'a', 'r', 'p', 'g', 'n', 'a', 'v', '\n'};
+constexpr uint32_t kBakedFormat = 1;
+constexpr size_t kBakedHeader = sizeof(kBakedTag) + sizeof(uint32_t) + sizeof(uint64_t);
 
 // FNV-1a over the bytes of the bake input.
 struct Hasher {
@@ -86,6 +92,7 @@ struct NavWorld::Impl {
         std::vector<unsigned char> data;
     };
     std::vector<Cached> cache;
+    uint64_t meshKey = 0;  // of the mesh in use
     dtPolyRef path[kMaxPath];
     float corners[kMaxCorners * 3];
     unsigned char cornerFlags[kMaxCorners];
@@ -256,7 +263,7 @@ bool NavWorld::Bake() {
     auto hit = std::find_if(I.cache.begin(), I.cache.end(), [&](const Impl::Cached& c) { return c.key == hash.h; });
     if (hit == I.cache.end()) {
         std::vector<unsigned char> data;
-        if (!BakeData(data)) return false;
+        if (!ReadBaked(hash.h, data) && !BakeData(data)) return false;
         I.cache.insert(I.cache.begin(), {hash.h, std::move(data)});
         if (I.cache.size() > kCachedMeshes) I.cache.pop_back();
     } else {
@@ -267,9 +274,42 @@ bool NavWorld::Bake() {
     if (!mesh || !query || dtStatusFailed(query->init(mesh.get(), 2048))) return I.Failed("Detour mesh failed");
     I.mesh = std::move(mesh);
     I.query = std::move(query);
+    I.meshKey = hash.h;
     // Every agent starts again from where it stands.
     for (auto& st : I.agents)
         if (st) I.Place(*st, st->agent->transform().position() - Vec3(0, st->agent->baseOffset, 0));
+    return true;
+}
+
+bool NavWorld::ReadBaked(uint64_t key, std::vector<unsigned char>& out) const {
+    World& w = impl_->world;
+    if (w.activeScene().empty()) return false;
+    std::optional<std::string> file = w.files().Read(BakedPath(w.activeScene()));
+    if (!file) return false;
+    uint32_t format = 0;
+    uint64_t stored = 0;
+    if (file->size() > kBakedHeader) {
+        std::memcpy(&format, file->data() + sizeof(kBakedTag), sizeof format);
+        std::memcpy(&stored, file->data() + sizeof(kBakedTag) + sizeof format, sizeof stored);
+    }
+    if (file->size() <= kBakedHeader || std::memcmp(file->data(), kBakedTag, sizeof(kBakedTag)) != 0 ||
+        format != kBakedFormat) {
+        w.log.Warning(BakedPath(w.activeScene()) + " is not a baked navigation mesh; baking it anew");
+        return false;
+    }
+    if (stored != key) return false;  // baked from other geometry or settings: bake this one
+    out.assign(file->begin() + long(kBakedHeader), file->end());
+    return true;
+}
+
+bool NavWorld::WriteBaked(std::string& out) const {
+    const Impl& I = *impl_;
+    auto hit = std::find_if(I.cache.begin(), I.cache.end(), [&](const Impl::Cached& c) { return c.key == I.meshKey; });
+    if (!I.mesh || hit == I.cache.end()) return false;
+    out.assign(kBakedTag, sizeof(kBakedTag));
+    out.append(reinterpret_cast<const char*>(&kBakedFormat), sizeof kBakedFormat);
+    out.append(reinterpret_cast<const char*>(&I.meshKey), sizeof I.meshKey);
+    out.append(hit->data.begin(), hit->data.end());
     return true;
 }
 

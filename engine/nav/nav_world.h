@@ -5,7 +5,14 @@
 // When a scene loads, the mesh is baked from the physics world's static solid
 // colliders (no Rigidbody, not triggers, not characters) with the scene's "nav"
 // settings; Bake() rebakes from what is there now. Agents move after Update.
+//
+// A scene may ship its mesh baked (content/nav/<Scene>.navmesh, written by
+// `arpg --bake-nav`): it is used when it was baked from the same input, so every device
+// walks the very same mesh (Recast's arithmetic rounds differently from one CPU to
+// another) and a phone does not bake at load.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -42,6 +49,9 @@ public:
     // meshes by a hash of their input, so the same geometry does not bake twice.
     bool Bake();
     bool hasNavMesh() const;
+    // The current mesh in the shipped file's form, for the active scene; false without one.
+    bool WriteBaked(std::string& out) const;
+    static std::string BakedPath(std::string_view scene) { return "nav/" + std::string(scene) + ".navmesh"; }
     // The point of the mesh nearest to `position` within `maxDistance` metres.
     bool SamplePosition(Vec3 position, float maxDistance, Vec3& onMesh) const;
     // The corners of the shortest path between two points (each snapped to the mesh);
@@ -71,6 +81,8 @@ public:
 
 private:
     bool BakeData(std::vector<unsigned char>& out);  // Recast's work, into Detour's data
+    // The shipped mesh of the active scene when it was baked from input `key`.
+    bool ReadBaked(uint64_t key, std::vector<unsigned char>& out) const;
     std::unique_ptr<Impl> impl_;
 };
 

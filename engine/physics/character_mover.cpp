@@ -209,7 +209,7 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     if (cc.body_ < 0 || cc.gameObject().destroying()) return CollisionFlags::None;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return CollisionFlags::None;
     const auto started = Now();
-    SyncHot(true);
+    SyncChanged();
     const int32_t self = cc.body_;
     Sync(self);
 
@@ -230,12 +230,11 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     BucketFilter solids;
     solids.layers = layerMatrix[me.params.layer & 31];
     solids.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
-    Candidates(lo, hi, solids, candidates);
+    Candidates(lo, hi, solids, candidates, nodeStack);
     obstacles.clear();
     for (const Candidate& cand : candidates) {
         const int32_t ci = cand.body;
         if (ci == self) continue;
-        SyncPose(ci);
         const Body& c = bodies[size_t(ci)];
         if (!c.solid() || !MayInteract(bodies[size_t(self)], c)) continue;
         if (c.mesh) {
@@ -326,6 +325,7 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
         b.poseKey = PoseKey(tr);
         UpdateShape(b);
         PushPose(b);
+        if (glm::dot(delta, delta) > 0) MarkMoved(self);
     }
 
     for (const MoveContact& c : contacts) {

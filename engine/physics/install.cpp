@@ -1,11 +1,12 @@
 #include "engine/physics/install.h"
 
+#include "engine/core/engine_options.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
 
-void InstallPhysics(World& world, const EngineOptions&) {
+void InstallPhysics(World& world, const EngineOptions& options) {
     Registry& r = world.registry();
     ENG_COMPONENT(r, BoxCollider);
     ENG_COMPONENT(r, SphereCollider);
@@ -14,6 +15,7 @@ void InstallPhysics(World& world, const EngineOptions&) {
     ENG_COMPONENT(r, CharacterController);
     ENG_COMPONENT(r, Rigidbody);
     PhysicsWorld& physics = world.AddSystem<PhysicsWorld>(world);
+    physics.SetThreads(options.threads);
     try {
         physics.LoadSettings();
     } catch (const LoadError& e) {

@@ -16,6 +16,7 @@
 #include "engine/physics/cell_grid.h"
 #include "engine/physics/geometry.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/worker_pool.h"
 #include "engine/render/mesh.h"
 
 namespace eng {
@@ -67,14 +68,14 @@ struct alignas(64) Body {
     Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world box
     bool trigger = false, character = false, dynamic = false, kinematic = false;
     uint8_t receives = 0;  // kReceives* bits of its object
-    uint8_t hotList = 0;   // which hot list holds it: 0 none, 1 hotSolid, 2 hotOther
+    bool moved = false;    // on the list of bodies whose trigger pairs are looked for again
     int16_t bucket = -1;   // its bucket in our broadphase, -1 when in none
+    int32_t nextOnObject = -1;  // the next body of the same object
     geo::Core core;        // world-space shape (not for meshes)
     MeshData* mesh = nullptr;
     BodyParams params;
     Collider::Shape shape = Collider::Shape::Box;
     btDbvtNode* leaf = nullptr;  // in a Static bucket's tree
-    uint32_t quietSteps = 0;
     Vec3 position{0, 0, 0}, scale{1, 1, 1};
     Quat rotation{1, 0, 0, 0};
     Vec3 prevCentre{0, 0, 0};  // a trigger's centre at the last step
@@ -128,6 +129,20 @@ struct Candidate {
     int32_t body;
 };
 
+// A body on the moved list; the order tells a later body in a reused slot apart.
+struct MovedBody {
+    int32_t body;
+    uint64_t order;
+};
+
+// What one worker of the pair search writes.
+struct PairScratch {
+    btNodeStack nodeStack;
+    std::vector<Candidate> candidates;
+    std::vector<Pair> pairs;
+    uint64_t tests = 0;
+};
+
 // Which of our broadphase's buckets a query looks in. A bucket holds the bodies of one
 // layer, one Kind and one answer to "does its object receive trigger callbacks".
 struct BucketFilter {
@@ -170,7 +185,18 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> freeBodies;
     std::vector<int32_t> triggers;            // bodies that are triggers
     std::vector<int32_t> rigids;              // bodies simulated by Bullet
-    std::vector<int32_t> hotSolid, hotOther;  // recently moved: checked before queries
+    // Transforms are followed through the world's list of changed ones, taken before each
+    // step, query and Move: the bodies of a listed object and of its descendants are synced.
+    std::vector<int32_t> bodyOfObject;  // by the object's handle index: its first body, -1 none
+    std::vector<Transform*> changed;    // scratch of that list
+    uint64_t seenChanges = ~0ull;       // world.transformChanges() at the last sync
+    // Bodies whose pose, shape, layer or listeners changed since the last step's trigger
+    // pairs, and triggers that swept then: the pairs of the others stand as they were.
+    std::vector<MovedBody> moved;
+    std::vector<MovedBody> fresh;  // added since the last step
+    bool everyPairAgain = false;  // a pair filter was lifted: look for every pair at the next step
+    WorkerPool pool;
+    std::vector<PairScratch> pairWorkers;  // one per worker of the pool
     std::unordered_map<const Mesh*, std::unique_ptr<MeshData>> meshes;
 
     // Our broadphase: a bucket per layer x Kind x receives trigger callbacks; a tree
@@ -192,7 +218,7 @@ struct PhysicsWorld::Impl {
     bool bulletBoxesCurrent = false;   // Bullet's broadphase is kept up to date only while rigid bodies exist
 
     std::vector<Pair> triggerPairs, contactPairs, touchPairs;  // current, sorted by key
-    std::vector<Pair> pairScratch;
+    std::vector<Pair> pairScratch, pairFresh, pairMerged;
     std::vector<Pair> touches;  // character contacts since the last step
     std::vector<Event> events;
 
@@ -222,11 +248,13 @@ struct PhysicsWorld::Impl {
     void UpdateShape(Body& b);                                   // world-space core and box from the stored pose
     void PushPose(Body& b);                                      // the stored pose into our broadphase and Bullet
     void PushToBullet(Body& b);
-    bool Sync(int32_t index);                                    // true when the body changed
-    bool SyncPose(int32_t index);                                // the same, looking only for a moved transform
-    void SyncHot(bool solidOnly);
-    void SyncAll(bool step);  // a step also lets still bodies cool down
-    void MarkHot(int32_t index);
+    bool Sync(int32_t index);                                    // pose and fields; true when the body changed
+    bool SyncPose(int32_t index);                                // the transform only
+    bool SyncParams(int32_t index);                              // the collider's fields only
+    void SyncChanged();        // every body whose transform changed since the last sync
+    void SyncTree(const Transform& t);
+    void SyncAll();            // before a step: changed transforms, then every body's fields and listeners
+    void MarkMoved(int32_t index);
     void RefreshRigid(GameObject& obj);
     void Detach(Body& b);         // out of Bullet's world and our broadphase
     void RigidsChanged();         // Bullet's boxes are current exactly while rigid bodies exist
@@ -248,7 +276,8 @@ struct PhysicsWorld::Impl {
     // ---- Narrow phase ----
     // Bodies of the buckets the filter accepts whose boxes touch [lo, hi], in creation
     // order. Objects being destroyed are still there: MayInteract and Usable leave them out.
-    void Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out);
+    void Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out,
+                    btNodeStack& stack) const;
     // Those whose boxes the ray from origin along the unit dir meets within reach (any order).
     void RayCandidates(Vec3 origin, Vec3 dir, float reach, const BucketFilter& filter, std::vector<Candidate>& out);
     // Calls fn(triangle) for each triangle of a mesh body whose box touches [lo, hi].
@@ -260,6 +289,12 @@ struct PhysicsWorld::Impl {
     // ---- Step ----
     void StepRigidBodies(float dt);
     void FindTriggerPairs();
+    // The trigger pairs of a moved body (safe on any worker: it reads the world, writes `s`).
+    // stillTriggers: some trigger did not move (else a moved solid has none to look for).
+    void FindPairsOf(int32_t index, uint32_t listeningSolidLayers, bool stillTriggers, PairScratch& s) const;
+    bool TriggerOverlap(const Body& trigger, const Body& other) const;  // swept as they moved
+    // A trigger's shape swept along the path it covered since the last step (others as they are).
+    static geo::Core Swept(const Body& b);
     void FindContactPairs();
     void Diff(std::vector<Pair>& previous, std::vector<Pair>& current, bool withStay, bool triggerKinds);
     void Dispatch();

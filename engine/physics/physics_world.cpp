@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/loader.h"
 #include "engine/physics/internal.h"
@@ -11,10 +13,6 @@ namespace eng {
 
 namespace {
 
-// A body still for this many steps is no longer checked before each query: one that
-// moved, for a second; a new one (placed where it was made) after a few steps.
-constexpr uint32_t kCoolSteps = 50;
-constexpr uint32_t kNewBodyCoolSteps = 5;
 // Contact points of rigid bodies count as touching up to this far apart.
 constexpr float kTouchDistance = 0.01f;
 
@@ -295,6 +293,7 @@ void PhysicsWorld::Impl::Build(int32_t index) {
             b.btShape = std::make_unique<btScaledBvhTriangleMeshShape>(b.mesh->shape.get(), ToBt(b.scale));
             break;
     }
+    MarkMoved(index);
     if (!b.btShape) return;  // a mesh collider without a mesh touches nothing
 
     int group, mask;
@@ -369,10 +368,13 @@ int32_t PhysicsWorld::Impl::AddBody(Collider& c) {
     b.shape = c.shape();
     b.order = c.creationOrder();
     c.body_ = index;
+    const uint32_t slot = b.object->handle().index;
+    if (slot >= bodyOfObject.size()) bodyOfObject.resize(slot + 1, -1);
+    b.nextOnObject = bodyOfObject[slot];
+    bodyOfObject[slot] = index;
     Build(index);
     b.prevCentre = b.core.Centre();
-    MarkHot(index);
-    b.quietSteps = kCoolSteps - kNewBodyCoolSteps;
+    fresh.push_back({index, b.order});
     return index;
 }
 
@@ -380,7 +382,12 @@ void PhysicsWorld::Impl::RemoveBody(int32_t index) {
     Body& b = bodies[size_t(index)];
     Detach(b);
     DropPairsOf(b.order);
-    if (b.hotList) std::erase(b.hotList == 1 ? hotSolid : hotOther, index);
+    int32_t* link = &bodyOfObject[b.object->handle().index];
+    for (; *link >= 0; link = &bodies[size_t(*link)].nextOnObject)
+        if (*link == index) {
+            *link = b.nextOnObject;
+            break;
+        }
     b.collider->body_ = -1;
     b = Body{};
     freeBodies.push_back(index);
@@ -451,6 +458,7 @@ void PhysicsWorld::Impl::SetReceivers(int32_t index, uint8_t r) {
     if (r == b.receives) return;
     b.receives = r;
     if (b.bucket >= 0) File(b);
+    MarkMoved(index);
 }
 
 void PhysicsWorld::Impl::Refile() {
@@ -464,66 +472,77 @@ void PhysicsWorld::Impl::Refile() {
     }
 }
 
-void PhysicsWorld::Impl::MarkHot(int32_t index) {
+void PhysicsWorld::Impl::MarkMoved(int32_t index) {
     Body& b = bodies[size_t(index)];
-    b.quietSteps = 0;
-    // Moves check the solid non-characters only; a body that changed kind changes list.
-    uint8_t list = b.solid() && !b.character ? 1 : 2;
-    if (b.hotList == list) return;
-    if (b.hotList) std::erase(b.hotList == 1 ? hotSolid : hotOther, index);
-    b.hotList = list;
-    (list == 1 ? hotSolid : hotOther).push_back(index);
+    if (b.moved) return;
+    b.moved = true;
+    moved.push_back({index, b.order});
 }
 
 bool PhysicsWorld::Impl::Sync(int32_t index) {
+    if (!bodies[size_t(index)].collider) return false;
+    const bool reshaped = SyncParams(index);
+    return SyncPose(index) || reshaped;
+}
+
+bool PhysicsWorld::Impl::SyncParams(int32_t index) {
     Body& b = bodies[size_t(index)];
-    if (!b.collider) return false;
-    const Transform& t = b.object->transform();
-    uint64_t key = PoseKey(t);
     BodyParams p = ReadParams(*b.collider, b.params.rigid);
-    if (key == b.poseKey && p == b.params) return false;
-    if (!(p == b.params)) {
-        BodyParams sameLayer = p;
-        sameLayer.layer = b.params.layer;
-        if (sameLayer == b.params) {
-            b.params.layer = p.layer;
-            if (b.bucket >= 0) File(b);
-        } else {
-            // Reshaped (fields set after it was added): as good as new, not a mover.
-            Build(index);
-            MarkHot(index);
-            b.quietSteps = std::max(b.quietSteps, kCoolSteps - kNewBodyCoolSteps);
-            return true;
-        }
+    if (p == b.params) return false;
+    BodyParams sameLayer = p;
+    sameLayer.layer = b.params.layer;
+    if (sameLayer == b.params) {
+        b.params.layer = p.layer;
+        if (b.bucket >= 0) File(b);
+        MarkMoved(index);
+    } else {
+        Build(index);  // reshaped (fields set after it was added): built anew where it stands
     }
-    if (key != b.poseKey) {
-        b.poseKey = key;
-        if (t.lossyScale() != b.scale) {
-            Build(index);
-        } else {
-            b.position = t.position();
-            b.rotation = t.rotation();
-            UpdateShape(b);
-            PushPose(b);
-        }
-    }
-    MarkHot(index);
     return true;
 }
 
 bool PhysicsWorld::Impl::SyncPose(int32_t index) {
     Body& b = bodies[size_t(index)];
-    if (!b.collider || PoseKey(b.object->transform()) == b.poseKey) return false;
-    return Sync(index);
+    if (!b.collider) return false;
+    const Transform& t = b.object->transform();
+    const uint64_t key = PoseKey(t);
+    if (key == b.poseKey) return false;
+    b.poseKey = key;
+    if (t.lossyScale() != b.scale) {
+        Build(index);
+        return true;
+    }
+    b.position = t.position();
+    b.rotation = t.rotation();
+    UpdateShape(b);
+    PushPose(b);
+    MarkMoved(index);
+    return true;
 }
 
-void PhysicsWorld::Impl::SyncHot(bool solidOnly) {
-    for (size_t i = 0; i < hotSolid.size(); ++i) Sync(hotSolid[i]);
-    if (solidOnly) return;
-    for (size_t i = 0; i < hotOther.size(); ++i) Sync(hotOther[i]);
+void PhysicsWorld::Impl::SyncChanged() {
+    // Fields are often set right after a collider is added: new ones are looked at each time.
+    for (const MovedBody& f : fresh)
+        if (bodies[size_t(f.body)].order == f.order && bodies[size_t(f.body)].collider) SyncParams(f.body);
+    const uint64_t now = world.transformChanges();
+    if (now == seenChanges) return;
+    seenChanges = now;
+    world.TakeChangedTransforms(changed);
+    for (const Transform* t : changed)
+        if (t) SyncTree(*t);
 }
 
-void PhysicsWorld::Impl::SyncAll(bool step) {
+void PhysicsWorld::Impl::SyncTree(const Transform& t) {
+    const uint32_t slot = t.gameObject().handle().index;
+    if (slot < bodyOfObject.size())
+        for (int32_t i = bodyOfObject[slot]; i >= 0; i = bodies[size_t(i)].nextOnObject) SyncPose(i);
+    for (const Transform* child : t.children()) SyncTree(*child);
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    SyncChanged();
+    fresh.clear();
+    // Fields and listeners change without telling us: they are looked at once a step.
     // An object's colliders usually follow each other: its callbacks are looked up once.
     const GameObject* last = nullptr;
     uint8_t receives = 0;
@@ -532,27 +551,13 @@ void PhysicsWorld::Impl::SyncAll(bool step) {
         if (!b.collider || b.object->destroying()) continue;
         if (b.object != last) receives = ReceiversOf(*b.object), last = b.object;
         SetReceivers(int32_t(i), receives);
-        if (!Sync(int32_t(i)) && b.hotList && step) ++b.quietSteps;
+        SyncParams(int32_t(i));
     }
-    if (!step) return;
-    auto cool = [&](std::vector<int32_t>& list) {
-        std::erase_if(list, [&](int32_t i) {
-            Body& b = bodies[size_t(i)];
-            if (b.quietSteps < kCoolSteps) return false;
-            b.hotList = 0;
-            return true;
-        });
-    };
-    cool(hotSolid);
-    cool(hotOther);
 }
 
 void PhysicsWorld::Impl::RefreshRigid(GameObject& obj) {
     for (Collider* c : obj.GetComponents<Collider>())
-        if (c->body_ >= 0) {
-            Build(c->body_);
-            MarkHot(c->body_);
-        }
+        if (c->body_ >= 0) Build(c->body_);
 }
 
 // ---- Impl: pairs -------------------------------------------------------------------------
@@ -592,7 +597,8 @@ struct LeafCollector : btDbvt::ICollide {
 };
 }  // namespace
 
-void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out) {
+void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter, std::vector<Candidate>& out,
+                                    btNodeStack& stack) const {
     out.clear();
     // Boxes only: the callers leave out what is being destroyed.
     auto found = [&](int32_t i, uint64_t order) { out.push_back({order, i}); };
@@ -600,11 +606,11 @@ void PhysicsWorld::Impl::Candidates(Vec3 lo, Vec3 hi, const BucketFilter& filter
     const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
     for (int16_t k : liveBuckets) {
         if (!Accepts(filter, k)) continue;
-        Bucket& bucket = buckets[size_t(k)];
+        const Bucket& bucket = buckets[size_t(k)];
         if (bucket.grid)
             bucket.grid->Query(lo, hi, found);
         else
-            bucket.tree.collideTVNoStackAlloc(bucket.tree.m_root, volume, nodeStack, collector);
+            bucket.tree.collideTVNoStackAlloc(bucket.tree.m_root, volume, stack, collector);
     }
     SortSmall(out, [](const Candidate& x, const Candidate& y) { return x.order < y.order; });
 }
@@ -666,66 +672,138 @@ void PhysicsWorld::Impl::StepRigidBodies(float dt) {
         b.poseKey = PoseKey(t);
         UpdateShape(b);
         File(b);
+        MarkMoved(i);
+    }
+}
+
+geo::Core PhysicsWorld::Impl::Swept(const Body& b) {
+    geo::Core c = b.core;
+    if (b.trigger && !b.mesh) {
+        const Vec3 d = b.core.Centre() - b.prevCentre;
+        c.Translate(-d);
+        c.sweep = d;
+    }
+    return c;
+}
+
+bool PhysicsWorld::Impl::TriggerOverlap(const Body& t, const Body& c) const {
+    const geo::Core swept = Swept(t);
+    const geo::Core other = Swept(c);
+    if (t.mesh) return !c.mesh && BodyOverlaps(t, other);
+    if (c.mesh || c.shape == Collider::Shape::Mesh) return BodyOverlaps(c, swept);
+    return geo::Overlap(swept, other);
+}
+
+void PhysicsWorld::Impl::FindPairsOf(int32_t mi, uint32_t listeningSolidLayers, bool stillTriggers,
+                                     PairScratch& s) const {
+    const Body& m = bodies[size_t(mi)];
+    if (!m.collider || m.object->destroying()) return;
+    // A pair matters when either side has trigger callbacks.
+    const bool receives = m.receives & kReceivesTrigger;
+    Vec3 lo = m.lo, hi = m.hi;
+    if (m.trigger && !m.mesh) Swept(m).Bounds(lo, hi);
+    auto add = [&](int32_t ti, const Body& t, int32_t ci, const Body& c) {
+        Pair p;
+        p.key = KeyOf(t, c);
+        const bool tFirst = t.order < c.order;
+        p.a = tFirst ? ti : ci;
+        p.b = tFirst ? ci : ti;
+        s.pairs.push_back(p);
+    };
+    if (m.trigger) {
+        // A moved trigger looks for everything it meets. Without callbacks it looks only
+        // for solids with them; trigger pairs are looked for from a side with them.
+        BucketFilter filter;
+        filter.layers = layerMatrix[m.params.layer & 31];
+        if (!receives) {
+            filter.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
+            filter.receivers = 2;
+        }
+        if (receives || (filter.layers & listeningSolidLayers)) {
+            Candidates(lo, hi, filter, s.candidates, s.nodeStack);
+            for (const Candidate& cand : s.candidates) {
+                const Body& c = bodies[size_t(cand.body)];
+                // Two moved triggers with callbacks: the older looks.
+                if (c.trigger && c.moved && (c.receives & kReceivesTrigger) && c.order < m.order) continue;
+                if (!MayInteract(m, c)) continue;
+                ++s.tests;
+                if (TriggerOverlap(m, c)) add(mi, m, cand.body, c);
+            }
+        }
+        if (receives) return;  // it met the triggers too
+    }
+    if (!stillTriggers) return;
+    // The triggers that stood still and that this body moved into, or still overlaps.
+    BucketFilter still;
+    still.layers = layerMatrix[m.params.layer & 31];
+    still.kinds = 1 << int(Kind::Trigger);
+    still.receivers = receives ? 3 : 2;
+    Candidates(lo, hi, still, s.candidates, s.nodeStack);
+    for (const Candidate& cand : s.candidates) {
+        const Body& t = bodies[size_t(cand.body)];
+        if (t.moved || !MayInteract(m, t)) continue;
+        ++s.tests;
+        if (TriggerOverlap(t, m)) add(cand.body, t, mi, m);
     }
 }
 
 void PhysicsWorld::Impl::FindTriggerPairs() {
+    if (everyPairAgain) {
+        everyPairAgain = false;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i].collider) MarkMoved(int32_t(i));
+    }
+    // The pair set persists: a pair of two bodies that did not move stands as it was
+    // (unless a filter now parts them); only the moved bodies' pairs are looked for again.
     pairScratch.clear();
+    for (const Pair& p : triggerPairs) {
+        const Body& a = bodies[size_t(p.a)];
+        const Body& b = bodies[size_t(p.b)];
+        if (!a.moved && !b.moved && MayInteract(a, b)) pairScratch.push_back(p);
+    }
+    std::erase_if(moved, [&](const MovedBody& m) {
+        const Body& b = bodies[size_t(m.body)];
+        return !b.collider || b.order != m.order;  // gone since it moved
+    });
+
     // The layers that have solids with trigger callbacks: all a trigger without them can meet.
     uint32_t listeningSolidLayers = 0;
     for (int16_t k : liveBuckets)
         if ((k & 1) && (k >> 1) % 3 != int(Kind::Trigger)) listeningSolidLayers |= 1u << ((k >> 1) / 3);
-    for (size_t k = 0; k < triggers.size(); ++k) {
-        int32_t ti = triggers[k];
-        const Body& t = bodies[size_t(ti)];
-        // A pair matters when either side has trigger callbacks. A trigger without them
-        // looks only for solids with them; trigger pairs are tested from a side with them.
-        const bool receives = t.receives & kReceivesTrigger;
-        BucketFilter filter;
-        filter.layers = layerMatrix[t.params.layer & 31];
-        if (!receives) {
-            filter.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
-            filter.receivers = 2;
-            if (!(filter.layers & listeningSolidLayers)) continue;
-        }
-        if (!t.collider || t.object->destroying()) continue;
-        geo::Core swept = t.core;
-        Vec3 lo = t.lo, hi = t.hi;
-        if (!t.mesh) {
-            swept.sweep = t.core.Centre() - t.prevCentre;
-            swept.Bounds(lo, hi);
-        }
-        Candidates(lo, hi, filter, candidates);
-        for (const Candidate& cand : candidates) {
-            const int32_t ci = cand.body;
-            const Body& c = bodies[size_t(ci)];
-            if (c.trigger && (c.receives & kReceivesTrigger) && c.order < t.order) continue;  // tested from there
-            if (!MayInteract(t, c)) continue;
-            ++profile.triggerTests;
-            geo::Core other = c.core;
-            if (c.trigger && !c.mesh) other.sweep = c.core.Centre() - c.prevCentre;
-            bool hit;
-            if (t.mesh)
-                hit = !c.mesh && BodyOverlaps(t, other);
-            else if (c.mesh || c.shape == Collider::Shape::Mesh)
-                hit = BodyOverlaps(c, swept);
-            else
-                hit = geo::Overlap(swept, other);
-            if (!hit) continue;
-            Pair p;
-            p.key = KeyOf(t, c);
-            bool tFirst = t.order < c.order;
-            p.a = tFirst ? ti : ci;
-            p.b = tFirst ? ci : ti;
-            pairScratch.push_back(p);
-        }
+    // When every trigger moved (a crowd of moving ones), none waits to be met by the others.
+    size_t movedTriggers = 0;
+    for (const MovedBody& m : moved) movedTriggers += bodies[size_t(m.body)].trigger;
+    const bool stillTriggers = movedTriggers < triggers.size();
+    if (pairWorkers.size() < size_t(pool.workers())) pairWorkers.resize(size_t(pool.workers()));
+    // Each worker keeps its own pairs; sorted by key below, they come out the same however
+    // the work was shared.
+    constexpr size_t kChunk = 64;
+    pool.ForChunks(moved.size(), kChunk, [&](size_t begin, size_t end, int worker) {
+        PairScratch& s = pairWorkers[size_t(worker)];
+        for (size_t i = begin; i < end; ++i) FindPairsOf(moved[i].body, listeningSolidLayers, stillTriggers, s);
+    });
+    for (PairScratch& s : pairWorkers) {
+        pairFresh.insert(pairFresh.end(), s.pairs.begin(), s.pairs.end());
+        s.pairs.clear();
+        profile.triggerTests += s.tests;
+        s.tests = 0;
     }
-    for (int32_t ti : triggers) {
-        Body& t = bodies[size_t(ti)];
-        if (!t.mesh) t.prevCentre = t.core.Centre();
-    }
-    std::sort(pairScratch.begin(), pairScratch.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    Diff(triggerPairs, pairScratch, true, true);
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(pairFresh.begin(), pairFresh.end(), byKey);
+    pairMerged.clear();
+    std::merge(pairScratch.begin(), pairScratch.end(), pairFresh.begin(), pairFresh.end(),
+               std::back_inserter(pairMerged), byKey);
+    pairFresh.clear();
+
+    // A trigger that swept is looked at again at the next step, where it rests.
+    std::erase_if(moved, [&](const MovedBody& m) {
+        Body& b = bodies[size_t(m.body)];
+        const bool swept = b.trigger && !b.mesh && b.prevCentre != b.core.Centre();
+        b.prevCentre = b.core.Centre();
+        b.moved = swept;
+        return !swept;
+    });
+    Diff(triggerPairs, pairMerged, true, true);
 }
 
 void PhysicsWorld::Impl::FindContactPairs() {
@@ -970,7 +1048,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     Impl& I = *impl_;
     Profile& p = I.profile;
     auto t = I.Now();
-    I.SyncAll(true);
+    I.SyncAll();
     I.Refile();
     t = I.Lap(t, p.syncSeconds);
     I.StepRigidBodies(dt);
@@ -982,6 +1060,15 @@ void PhysicsWorld::PhysicsStep(float dt) {
     I.Dispatch();
     I.Lap(t, p.dispatchSeconds);
     ++p.steps;
+}
+
+void PhysicsWorld::SetThreads(int threads) {
+    if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    impl_->pool.SetWorkers(threads);
+}
+
+int PhysicsWorld::threads() const {
+    return impl_->pool.workers();
 }
 
 void PhysicsWorld::SetProfiling(bool on) {
@@ -996,21 +1083,15 @@ const PhysicsWorld::Profile& PhysicsWorld::profile() const {
 void PhysicsWorld::SceneLoaded() {
     // Objects placed by the load jumped there: no trigger sweeps along those jumps.
     Impl& I = *impl_;
-    I.SyncAll(false);
+    I.SyncAll();
     for (int32_t i : I.triggers) I.bodies[size_t(i)].prevCentre = I.bodies[size_t(i)].core.Centre();
-    // What the scene placed stands still until it moves.
-    for (auto* list : {&I.hotSolid, &I.hotOther}) {
-        for (int32_t i : *list) I.bodies[size_t(i)].hotList = 0;
-        list->clear();
-    }
 }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
     s.bodies = impl_->bodies.size() - impl_->freeBodies.size();
     s.triggerPairs = impl_->triggerPairs.size();
-    s.hotSolid = impl_->hotSolid.size();
-    s.hotOther = impl_->hotOther.size();
+    s.moved = impl_->moved.size();
     return s;
 }
 
@@ -1024,7 +1105,12 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
     bool present = it != I.ignored.end() && *it == key;
     if (ignore && !present) I.ignored.insert(it, key);
     if (!ignore && present) I.ignored.erase(it);
-    if (!ignore) return;
+    if (!ignore) {
+        // Their overlap, if any, is found again at the next step.
+        if (a.body_ >= 0) I.MarkMoved(a.body_);
+        if (b.body_ >= 0) I.MarkMoved(b.body_);
+        return;
+    }
     // End an overlap at once, silently.
     auto match = [&](const Pair& p) { return p.key == key; };
     std::erase_if(I.triggerPairs, match);
@@ -1053,6 +1139,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     } else {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
+        impl_->everyPairAgain = true;
     }
 }
 
@@ -1131,7 +1218,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
     Vec3 dir = direction / len;
     float reach = std::min(maxDistance, 1e6f);
-    I.SyncHot(false);
+    I.SyncChanged();
     I.RayCandidates(origin, dir, reach, QueryFilter(mask, triggers), I.candidates);
 
     float best = reach;
@@ -1202,9 +1289,9 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collid
     Impl& I = *impl_;
     out.clear();
     if (!(radius >= 0)) return 0;
-    I.SyncHot(false);
+    I.SyncChanged();
     geo::Core sphere = geo::Core::Point(center, radius);
-    I.Candidates(center - Vec3(radius), center + Vec3(radius), QueryFilter(mask, triggers), I.candidates);
+    I.Candidates(center - Vec3(radius), center + Vec3(radius), QueryFilter(mask, triggers), I.candidates, I.nodeStack);
     for (const Candidate& cand : I.candidates) {
         const Body& b = I.bodies[size_t(cand.body)];
         if (!I.Usable(b, mask, triggers)) continue;
@@ -1215,7 +1302,7 @@ size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collid
 
 void PhysicsWorld::CollectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices) {
     Impl& I = *impl_;
-    I.SyncAll(false);
+    I.SyncAll();
     auto addBox = [&](Vec3 c, const Vec3 axis[3]) {
         int base = int(vertices.size());
         for (int i = 0; i < 8; ++i)

@@ -20,12 +20,17 @@
 // pair is looked for only while a component on either object has a trigger callback
 // (one added at run time hears an overlap from the next step, as an entry), and an
 // event only made when one of them has that callback. Triggers never block a Move.
+// The pair set persists from step to step: only the pairs of colliders that moved (or
+// changed shape, layer or listeners) are looked for again.
 //
-// Transforms are synced to the physics world before every step, and before every query
-// and Move for the colliders that moved by code in the last second (and those just
-// made or reshaped); Move also checks each collider near it. A collider that had been
-// still for longer and is then moved by code is seen where it went from the next
-// physics step on (this keeps queries cheap in scenes with many still colliders).
+// Transforms are synced to the physics world before every step, query and Move, for
+// the colliders whose transform (or an ancestor's) changed since: the world lists the
+// changed transforms, so colliders that stay put cost nothing. Collider fields set by
+// code (size, radius, isTrigger, layer...) are seen from the next physics step, those
+// of a collider added since the last step at once.
+//
+// The trigger pair search can share the step with worker threads (SetThreads); the
+// pairs, events and callbacks are the same, in the same order, on any number of them.
 #include <memory>
 #include <vector>
 
@@ -106,8 +111,7 @@ public:
     struct Stats {
         size_t bodies = 0;
         size_t triggerPairs = 0;  // overlapping after the last step
-        size_t hotSolid = 0;      // checked before each query and each Move
-        size_t hotOther = 0;      // checked before each query
+        size_t moved = 0;         // bodies whose trigger pairs the next step looks for again
     };
     Stats stats() const;
 
@@ -122,6 +126,11 @@ public:
         uint64_t steps = 0, moves = 0, obstacles = 0, sweeps = 0, triggerTests = 0, events = 0;
     };
     void SetProfiling(bool on);  // switching on starts from zero
+
+    // Threads of the trigger pair search, this one included: 1 (the default) searches on
+    // the stepping thread alone, 0 uses every core.
+    void SetThreads(int threads);
+    int threads() const;
     const Profile& profile() const;
 
     // ---- Used by the physics components -------------------------------------------------

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
@@ -168,6 +170,68 @@ TEST_F(NavTest, ABrokenNavSectionIsReportedWithItsFileAndPath) {
             reported = true;
     EXPECT_TRUE(reported);
     EXPECT_FLOAT_EQ(nav().settings.agentRadius, 0.4f);
+}
+
+// A shipped mesh file: the tag, format 1 and the input key it was baked from, then data.
+std::string ShippedFile(uint64_t key, const std::string& data) {
+    std::string f = "arpgnav\n";
+    const uint32_t format = 1;
+    f.append(reinterpret_cast<const char*>(&format), sizeof format);
+    f.append(reinterpret_cast<const char*>(&key), sizeof key);
+    return f + data;
+}
+
+constexpr const char* kWalledScene = R"({
+        "objects": [
+            { "name": "Floor", "transform": { "position": [0, -0.5, 0] },
+              "components": [ { "type": "BoxCollider", "fields": { "size": [20, 1, 20] } } ] },
+            { "name": "Wall", "transform": { "position": [0, 1, 0] },
+              "components": [ { "type": "BoxCollider", "fields": { "size": [6, 2, 1] } } ] }
+        ] })";
+
+TEST_F(NavTest, AShippedMeshOfOtherGeometryOrNotAMeshIsLeftAndTheSceneBakesItsOwn) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"baked from other input", ShippedFile(0x1234, std::string(64, 'x')), false},
+        {"not a mesh file", "hello", true},
+        {"an unknown format", "arpgnav\n" + std::string(4, '\x07') + std::string(72, 'x'), true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string scene = "Walled" + std::to_string(n++);
+        AddFile("nav/" + scene + ".navmesh", c.file);
+        // Each a little apart, so none comes from the bake cache.
+        std::string json = kWalledScene;
+        json.replace(json.find("[0, 1, 0]"), 9, "[0, 1, " + std::to_string(n) + "]");
+        ASSERT_TRUE(LoadSceneJson(scene, json));
+        ASSERT_TRUE(nav().hasNavMesh());
+        std::vector<Vec3> corners;
+        ASSERT_TRUE(nav().CalculatePath({0, 0, float(n) - 5}, {0, 0, float(n) + 5}, corners));
+        EXPECT_GE(corners.size(), 3u) << "rounds the wall";
+        const std::string warning = "nav/" + scene + ".navmesh is not a baked navigation mesh; baking it anew";
+        EXPECT_EQ(world().log.Count(warning), c.warned ? 1 : 0);
+    }
+}
+
+TEST(ShippedNavMeshes, EverySceneStartedAloneWalksItsShippedMeshBakedFromItsCurrentGeometry) {
+    // Recast rounds differently on other CPUs: only the shipped mesh is the same everywhere.
+    // A scene whose geometry changed needs `arpg --headless --bake-nav content/nav`.
+    const std::vector<std::string> scenes = test::MakeWorld()->buildScenes();
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        auto world = test::MakeWorld();
+        ASSERT_TRUE(world->LoadScene(std::string_view(scene)));
+        std::string inUse;
+        if (!world->Get<eng::NavWorld>().WriteBaked(inUse)) continue;  // nothing to walk on
+        std::optional<std::string> shipped = world->files().Read(eng::NavWorld::BakedPath(scene));
+        ASSERT_TRUE(shipped) << "no shipped mesh";
+        EXPECT_TRUE(*shipped == inUse) << "the shipped mesh is out of date";
+    }
 }
 
 }  // namespace
