@@ -4,6 +4,7 @@
 #include "game/events/animate_text.h"
 #include "game/events/dialogue.h"
 #include "game/events/event_activator.h"
+#include "game/events/switches/register.h"
 
 namespace game::events {
 
@@ -15,6 +16,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, DialogueV);
     ENG_COMPONENT(r, AnimateText);
     r.AddClassReset(&EventActivator::ResetClassValues);
+    RegisterSwitches(world);
 }
 
 }  // namespace game::events
