@@ -24,10 +24,15 @@ void RegisterSwitches(eng::World& world) {
     ENG_COMPONENT(r, SetActivePlayerID);
     ENG_COMPONENT(r, SetNotActivePlayerID);
     ENG_COMPONENT(r, HilangOtomatis);
-    // The progress flags raised by play: the school reached, the fifth quest's chapter.
+    // The counters the store switches read and raise, each with a copy per save slot:
+    // the progress flags raised by play (the school reached, the stage's first show),
+    // the dating window's relationship counters and the party window's friendship ones.
+    static constexpr const char* kStoryCounters[] = {
+        "School",     "Q5",        "LoveKaoru", "LoveEliza",  "LoveRose",   "LoveErica",  "LoveNadia",
+        "LoveKen",    "LoveSara",  "LoveCassie", "Kaorulove", "Eliselove",  "Roselove",   "Kenlove",
+        "Stellalove", "Cassielove"};
     auto& record = HeroRecord::Of(world);
-    record.StoryCounter("School");
-    record.StoryCounter("Q5");
+    for (const char* key : kStoryCounters) record.StoryCounter(key);
 }
 
 }  // namespace game::events

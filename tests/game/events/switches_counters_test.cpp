@@ -3,7 +3,10 @@
 // game starts them at 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/core/hero_record.h"
+#include "game/events/switches/counter_switches.h"
 #include "game/flow/save_load.h"
 #include "game/flow/title.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -66,6 +69,23 @@ TEST_F(StoryCounterTest, TheDeathSnapshotCarriesNoCounters) {
     prefs().SetInt("School", 1);
     game::HeroRecord::Of(world()).Write(world(), hero, game::RecordForm::Temp());
     EXPECT_FALSE(prefs().HasKey("TempSchool"));
+}
+
+// A counter a shipped switch reads or raises without a slot copy would leak between slots.
+TEST(StoryCounterContent, EveryCounterTheShippedScenesSwitchOnIsAStoryCounter) {
+    auto world = test::MakeWorld();
+    const auto& counters = game::HeroRecord::Of(*world).storyCounters();
+    for (const std::string& scene : world->buildScenes()) {
+        ASSERT_TRUE(world->LoadScene(scene)) << scene;
+        for (const eng::GameObject* obj : world->objects()) {
+            std::vector<std::string> keys;
+            for (auto* sw : obj->GetComponents<game::CounterSwitch>()) keys.push_back(sw->prefs);
+            for (auto* raise : obj->GetComponents<game::SetPref>()) keys.push_back(raise->prefs);
+            for (const std::string& key : keys)
+                EXPECT_NE(std::find(counters.begin(), counters.end(), key), counters.end())
+                    << scene << ": " << obj->name << " switches on \"" << key << "\"";
+        }
+    }
 }
 
 }  // namespace
