@@ -1,6 +1,7 @@
 #include "game/register.h"
 
 #include "game/combat/register.h"
+#include "game/companions/register.h"
 #include "game/control/register.h"
 #include "game/core/register.h"
 #include "game/flow/register.h"
@@ -22,6 +23,7 @@ void Register(eng::World& world) {
     items::Register(world);
     quests::Register(world);
     events::Register(world);
+    companions::Register(world);
     world::Register(world);
 }
 

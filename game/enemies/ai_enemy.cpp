@@ -2,7 +2,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics_world.h"
@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr float kFade = 0.2f;            // seconds of every cross-fade of the brain
 constexpr float kKnockBackSpeed = 5;     // metres per second backward while flinching
 constexpr float kNoticeHeight = 4;       // largest height difference at which a target is noticed
 constexpr int kHurtLayer = 10;
@@ -44,8 +43,6 @@ void EnemyBrain::Start() {
     gameObject().SetTag(tagging);
     if (!attackPoint) attackPoint = &gameObject();
     status_ = GetComponent<StatusC>();
-    mover_ = GetComponent<eng::CharacterController>();
-    audio_ = GetComponent<eng::AudioSource>();
     agent_ = GetComponent<eng::NavMeshAgent>();
     StatusC* status = Status();
     if (!status) {
@@ -58,11 +55,9 @@ void EnemyBrain::Start() {
     atk = status->atk;
     matk = status->matk;
     followState = AIState::Idle;
-    if (useMecanim) {
-        if (!animator) animator = mainModel->GetComponentInChildren<eng::Animator>();
-    } else {
-        animation_ = mainModel->GetComponentInChildren<eng::Animation>();
-        if (eng::Animation* anim = animation_.get()) {
+    rig_.Bind(gameObject(), *mainModel, useMecanim, animator);
+    if (!useMecanim) {
+        if (eng::Animation* anim = rig_.animation()) {
             if (idleAnimation) anim->Play(*idleAnimation);
             if (hurtAnimation) anim->State(*hurtAnimation).layer = kHurtLayer;
         }
@@ -105,41 +100,14 @@ void EnemyBrain::PathFinding(eng::Vec3 target) {
     if (eng::NavMeshAgent* agent = agent_.get()) agent->SetDestination(target);
 }
 
-void EnemyBrain::PlayRun() {
-    if (useMecanim) {
-        if (eng::Animator* a = animator.get()) a->SetBool("run", true);
-    } else if (eng::Animation* anim = animation_.get(); anim && movingAnimation) {
-        anim->CrossFade(*movingAnimation, kFade);
-    }
-}
-
-void EnemyBrain::PlayIdle() {
-    if (useMecanim) {
-        if (eng::Animator* a = animator.get()) a->SetBool("run", false);
-    } else if (eng::Animation* anim = animation_.get(); anim && idleAnimation) {
-        anim->CrossFade(*idleAnimation, kFade);
-    }
-}
-
-void EnemyBrain::Face(eng::Vec3 worldPoint) {
-    eng::Vec3 d = worldPoint - transform().position();
-    d.y = 0;
-    if (Horizontal(d) > 1e-12f) transform().SetRotation(eng::LookRotation(d));
-}
-
-void EnemyBrain::MoveWithSpeed(eng::Vec3 velocity) {
-    if (eng::CharacterController* cc = mover_.get()) cc->SimpleMove(velocity);
-}
-
 void EnemyBrain::Update() {
     StatusC* status = Status();
     if (!status || world().time.timeScale == 0) return;
     if (world().FindWithTag(tags::kPlayer)) followTarget = FindClosest();
-    if (useMecanim)
-        if (eng::Animator* a = animator.get()) a->SetBool("hurt", status->flinch);
+    if (useMecanim) rig_.SetFlag("hurt", status->flinch);
     if (status->flinch) {
         cancelAttack = true;
-        MoveWithSpeed(-transform().forward() * kKnockBackSpeed);
+        rig_.Walk(-transform().forward() * kKnockBackSpeed);
         followState = AIState::Moving;
         return;
     }
@@ -169,13 +137,13 @@ void EnemyBrain::Update() {
             } else if (useNavMeshAgent) {
                 PathFinding(there);
             } else {
-                MoveWithSpeed(transform().forward() * speed);
-                Face(GetDestination());
+                rig_.Walk(transform().forward() * speed);
+                rig_.Face(GetDestination());
             }
             break;
         case AIState::Pausing:
             PlayIdle();
-            Face(GetDestination());
+            rig_.Face(GetDestination());
             distance = std::sqrt(Horizontal(d));
             if (distance > approachDistance) followState = AIState::Moving;
             break;
@@ -185,12 +153,7 @@ void EnemyBrain::Update() {
 }
 
 void EnemyBrain::SpawnAttack(const eng::TemplateRef& prefab) {
-    eng::GameObject* point = attackPoint.get();
-    eng::Transform& at = point ? point->transform() : transform();
-    eng::GameObject* bullet = world().Instantiate(prefab, at.position(), at.rotation());
-    if (!bullet) return;
-    if (BulletStatusC* payload = bullet->GetComponent<BulletStatusC>())
-        payload->Setting(atk, matk, std::string(kSideEnemy), &gameObject());
+    rig_.SpawnPayload(prefab, attackPoint, atk, matk, kSideEnemy);
 }
 
 eng::Routine EnemyBrain::Attack() {
@@ -214,16 +177,10 @@ eng::Routine EnemyBrain::Attack() {
     if (status->flinch || status->freeze || freeze || attacking) co_return;
     freeze = true;
     attacking = true;
-    if (attackAnimation) {
-        if (useMecanim) {
-            if (eng::Animator* a = animator.get()) a->Play(attackAnimation->name);
-        } else if (eng::Animation* anim = animation_.get()) {
-            anim->Play(*attackAnimation);
-        }
-    }
+    if (attackAnimation) rig_.PlayAttack(*attackAnimation, false);
     co_await eng::Wait(attackCast);
     if (!cancelAttack) {
-        if (eng::AudioSource* source = audio_.get(); source && attackVoice) source->PlayOneShot(*attackVoice);
+        rig_.Voice(attackVoice.get());
         SpawnAttack(bulletPrefab);
         co_await eng::Wait(attackDelay);
     }
@@ -241,7 +198,7 @@ void EnemyBrain::CheckDistance() {
     }
     eng::Vec3 there = target->transform().position();
     if (glm::length(there - transform().position()) <= approachDistance) {
-        Face(GetDestination());
+        rig_.Face(GetDestination());
         StartRoutine(Attack());
     } else {
         followState = AIState::Moving;
@@ -262,7 +219,7 @@ eng::Routine EnemyBrain::UseSkill(eng::TemplateRef skill, float castTime, float 
         // a skill without a clip casts standing as it is
     } else if (useMecanim) {
         if (eng::Animator* a = animator.get()) a->Play(anim);
-    } else if (eng::Animation* clips = animation_.get()) {
+    } else if (eng::Animation* clips = rig_.animation()) {
         clips->Play(anim);
     }
     co_await eng::Wait(castTime);

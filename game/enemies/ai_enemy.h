@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "game/combat/brain_rig.h"
 
 namespace eng {
 class Animation;
@@ -107,17 +108,13 @@ protected:
 private:
     std::vector<eng::GameObject*> found_;  // FindClosest's lookups, kept between frames
     StatusC* Status() const;
-    void PlayRun();
-    void PlayIdle();
-    void Face(eng::Vec3 worldPoint);
-    void MoveWithSpeed(eng::Vec3 velocity);
+    void PlayRun() { rig_.Locomotion(true, movingAnimation); }
+    void PlayIdle() { rig_.Locomotion(false, idleAnimation); }
     void SpawnAttack(const eng::TemplateRef& prefab);
 
     std::span<const std::string_view> candidateTags_;
     eng::Ref<StatusC> status_;
-    eng::Ref<eng::CharacterController> mover_;
-    eng::Ref<eng::Animation> animation_;
-    eng::Ref<eng::AudioSource> audio_;
+    BrainRig rig_;
     eng::Ref<eng::NavMeshAgent> agent_;
 };
 

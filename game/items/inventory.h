@@ -110,6 +110,8 @@ public:
     static void AddRecordRows(HeroRecord& record);
 
     ItemDataC* Database() const;
+    // The equipment bag has an empty slot.
+    bool HasFreeEquipmentSlot() const;
 
     void Start() override;
     void Update() override;
@@ -124,7 +126,6 @@ private:
     // armour 0: nude shown, costumes hidden; 11 .. 20: that costume only; others: nothing.
     void ApplyCostume(int armorId);
     void SwapWeaponModel(const Equip& r);
-    bool HasFreeEquipmentSlot() const;
     void ItemPage();
     void EquipmentPage();
     void PageButtons(int multiply);

@@ -8,16 +8,17 @@
 namespace game {
 
 void Pickup::Start() {
-    master = &transform().root().gameObject();
+    if (!master) master = &transform().root().gameObject();
     if (auto* collider = GetComponent<eng::Collider>()) collider->isTrigger = true;
-    if (duration > 0) world().Destroy(gameObject(), duration);
+    if (duration > 0) world().Destroy(*master, duration);
 }
 
 void Pickup::OnTriggerEnter(eng::Collider& other) {
-    if (other.gameObject().CompareTag(tags::kPlayer)) Take(other.gameObject());
+    if (!taken_ && other.gameObject().CompareTag(tags::kPlayer)) Take(other.gameObject());
 }
 
 void Pickup::Finish(const std::string& text) {
+    taken_ = true;
     if (popup && !text.empty()) {
         if (eng::GameObject* shown = world().Instantiate(popup, transform().position(), transform().rotation()))
             if (auto* p = shown->GetComponent<DamagePopupC>()) p->damage = text;

@@ -4,7 +4,8 @@
 // AddCashC adds a random amount of cash (never refused). Both make their own collider a
 // trigger volume, remove themselves after `duration` seconds of game time when nobody
 // takes them (0 or less: never), and on pickup show a pop-up and remove the whole
-// pickup (`master`, its hierarchy's root).
+// pickup (`master`: the one scene data names, else its hierarchy's root). A pickup pays
+// once, however many of the hero's colliders touch it in its last frame.
 #include <string>
 
 #include "engine/core/assets.h"
@@ -23,7 +24,7 @@ namespace game {
 class Pickup : public eng::Component {
 public:
     float duration = 30;                 // seconds before an untouched pickup is removed
-    eng::Ref<eng::GameObject> master;    // removed on pickup; the root, taken on the first frame
+    eng::Ref<eng::GameObject> master;    // removed on pickup or timeout; unset: the root, taken on the first frame
     eng::TemplateRef popup;              // carries DamagePopupC; unset: no pop-up
 
     void Start() override;
@@ -33,6 +34,7 @@ protected:
     virtual void Take(eng::GameObject& hero) = 0;
     // Shows `text` in a pop-up at the pickup and removes the pickup.
     void Finish(const std::string& text);
+    bool taken_ = false;  // paid; removed at the end of the frame
     template <class T>
     static void ReflectShared(eng::Reflector<T>& r) {
         ENG_FIELDS(r, duration, master, popup);

@@ -3,6 +3,7 @@
 #include "game/core/hero_record.h"
 #include "game/items/counter.h"
 #include "game/items/crafting.h"
+#include "game/items/gacha.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_canvas.h"
 #include "game/items/item_data.h"
@@ -12,6 +13,7 @@
 #include "game/items/skill_tree.h"
 #include "game/items/skill_window.h"
 #include "game/items/status_window.h"
+#include "game/items/treasure.h"
 
 namespace game::items {
 
@@ -22,6 +24,8 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, InventoryUiCanvasC);
     ENG_COMPONENT(r, AddItemC);
     ENG_COMPONENT(r, AddCashC);
+    ENG_COMPONENT(r, Gacha);
+    ENG_COMPONENT(r, Treasure);
     ENG_COMPONENT(r, ShopC);
     ENG_COMPONENT(r, ShopCanvasC);
     ENG_COMPONENT(r, CraftingDataC);

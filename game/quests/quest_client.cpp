@@ -29,6 +29,17 @@ void StartQuestCondition::Reflect(eng::Reflector<StartQuestCondition>& r) {
     ENG_FIELDS(r, enable, id, useValue, condition);
 }
 
+bool StartRefused(const StartQuestCondition& progress, const StartQuestCondition& event, bool refused) {
+    const auto check = [&refused](const StartQuestCondition& c, const std::vector<int>& table) {
+        if (!c.enable) return;
+        const auto id = size_t(c.id);
+        refused = !(id < table.size() && c.Holds(table[id]));
+    };
+    check(progress, QuestStatC::questProgress);
+    check(event, QuestStatC::eventId);
+    return refused;
+}
+
 template <class T>
 void QuestClient::ReflectClient(eng::Reflector<T>& r) {
     ENG_FIELDS(r, questId, questData, button, next, textWindow, hilang, muncul, hilangabis, munculabis, enter, showGui,
@@ -207,19 +218,7 @@ void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const
 // ---- QuestClientC -----------------------------------------------------------------------
 
 void QuestClientC::CheckStartCondition() {
-    if (startConditionProgress.enable) {
-        cannotTakeQuest = true;
-        const auto id = size_t(startConditionProgress.id);
-        if (id < QuestStatC::questProgress.size() && startConditionProgress.Holds(QuestStatC::questProgress[id]))
-            cannotTakeQuest = false;
-    }
-    // With both enabled, the event condition alone decides.
-    if (startConditionEvent.enable) {
-        cannotTakeQuest = true;
-        const auto id = size_t(startConditionEvent.id);
-        if (id < QuestStatC::eventId.size() && startConditionEvent.Holds(QuestStatC::eventId[id]))
-            cannotTakeQuest = false;
-    }
+    cannotTakeQuest = StartRefused(startConditionProgress, startConditionEvent, cannotTakeQuest);
 }
 
 void QuestClientC::ShowPage(Pages set, const std::vector<TextDialogue>& pages) {

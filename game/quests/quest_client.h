@@ -53,6 +53,11 @@ struct StartQuestCondition {
     static void Reflect(eng::Reflector<StartQuestCondition>& r);
 };
 
+// The refusal flag after checking a giver's two start conditions: each enabled one
+// refuses unless it holds (progress on questProgress[id], event on eventId[id]); with
+// both enabled the event condition alone decides; with neither, `refused` is kept.
+bool StartRefused(const StartQuestCondition& progress, const StartQuestCondition& event, bool refused);
+
 // What both givers share; the trigger drives either through it.
 class QuestClient : public eng::Component {
 public:

@@ -19,11 +19,12 @@ void QuestProgressiveC::Start() {
 }
 
 void QuestProgressiveC::OnTriggerEnter(eng::Collider& other) {
-    if (type != progressType::Trigger || !other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (counted_ || type != progressType::Trigger || !other.gameObject().CompareTag(tags::kPlayer)) return;
     auto* log = other.gameObject().GetComponent<QuestStatC>();
     // One walked into before its quest was taken stays, so the quest can still be done.
     if (!log || !log->CheckQuestSlot(questId)) return;
     player = &other.gameObject();
+    counted_ = true;
     log->Progress(questId);
     world().Destroy(gameObject());
 }

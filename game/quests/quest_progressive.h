@@ -3,7 +3,8 @@
 // monster's drop) or when the hero walks into its volume (Trigger: a pickup, a place to
 // visit, a parcel delivered), which then removes it. Progress for a quest the hero has
 // not taken is ignored by the log, and a Trigger counter walked into before its quest
-// is taken stays where it is.
+// is taken stays where it is. A Trigger counter counts once, however many of the
+// hero's colliders touch it in its last frame.
 #include <array>
 
 #include "engine/core/component.h"
@@ -22,6 +23,9 @@ public:
     void Start() override;
     void OnTriggerEnter(eng::Collider& other) override;
     static void Reflect(eng::Reflector<QuestProgressiveC>& r);
+
+private:
+    bool counted_ = false;
 };
 
 constexpr std::array<eng::EnumEntry<QuestProgressiveC::progressType>, 2> EnumEntries(QuestProgressiveC::progressType) {

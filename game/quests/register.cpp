@@ -5,8 +5,11 @@
 #include "game/quests/quest_data.h"
 #include "game/quests/quest_panel.h"
 #include "game/quests/quest_progressive.h"
+#include "game/quests/quest_progressive_npc.h"
 #include "game/quests/quest_stat.h"
 #include "game/quests/quest_trigger.h"
+#include "game/quests/rescue_quest.h"
+#include "game/quests/spawn_from_quest.h"
 
 namespace game::quests {
 
@@ -20,6 +23,9 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, QuestTriggerC);
     ENG_COMPONENT(r, QuestTriggerS);
     ENG_COMPONENT(r, QuestProgressiveC);
+    ENG_COMPONENT(r, QuestProgressiveNPCC);
+    ENG_COMPONENT(r, RescueQuestC);
+    ENG_COMPONENT(r, SpawnFromQuestC);
     r.AddClassReset([log = &world.log] { QuestStatC::ResetClassValues(log); });
     QuestStatC::AddRecordRows(HeroRecord::Of(world));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "game/combat/damage_popup.h"
 #include "game/items/pickups.h"
 #include "tests/game/items/inventory_fixture.h"
@@ -100,6 +101,32 @@ TEST_F(PickupTest, AnUntouchedPickupGoesAfterItsDurationAndWithZeroStays) {
     EXPECT_FALSE(timed);
     Seconds(60);
     EXPECT_TRUE(lasting);
+}
+
+TEST_F(PickupTest, TwoHeroCollidersEnteringInOneFramePayOnce) {
+    auto& hero = Walker();
+    auto& body = hero.AddComponent<eng::SphereCollider>();
+    auto& feet = hero.AddComponent<eng::BoxCollider>();
+    eng::GameObject& loot = Pickup("AddCashC", R"("cashMin": 10, "cashMax": 11)");
+    eng::GameObject& gem = Pickup("AddItemC", R"("itemID": 1)");
+    Frames(1);
+    for (eng::GameObject* pickup : {&loot, &gem}) {
+        auto* take = pickup->GetComponent<game::Pickup>();
+        take->OnTriggerEnter(body);
+        take->OnTriggerEnter(feet);
+    }
+    EXPECT_EQ(Inv(hero).cash, 510);
+    EXPECT_THAT(Inv(hero).itemQuantity, ElementsAre(1, 0));
+}
+
+TEST_F(PickupTest, TheTimeoutRemovesTheMasterNamedInSceneData) {
+    eng::GameObject& room = Spawn(R"({"name": "Room", "children": [{"name": "Pile", "children": [{"name": "Coin",
+        "components": [{"type": "AddCashC", "fields": {"duration": 1, "master": "obj:Room/Pile"}},
+                       {"type": "SphereCollider"}]}]}]})");
+    eng::Ref<eng::GameObject> pile = &room.transform().Find("Pile")->gameObject();
+    Seconds(1.1f);
+    EXPECT_FALSE(pile) << "the pile goes with its coin";
+    EXPECT_FALSE(room.destroying()) << "what holds it stays";
 }
 
 }  // namespace

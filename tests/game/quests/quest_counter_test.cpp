@@ -38,4 +38,32 @@ TEST_F(QuestCounterTest, AnAutoCounterCountsWhenCreated) {
     EXPECT_EQ(Log(hero).CheckQuestProgress(3), 1);
 }
 
+TEST_F(QuestCounterTest, TwoHeroCollidersEnteringInOneFrameCountOnce) {
+    eng::GameObject& hero = Hero(R"("questSlot": [2, 0, 0, 0, 0])");
+    auto& body = hero.AddComponent<eng::SphereCollider>();
+    auto& feet = hero.AddComponent<eng::BoxCollider>();
+    eng::GameObject& letter = Spawn(R"({"name": "Letter", "components": [
+        {"type": "SphereCollider", "fields": {"isTrigger": true}},
+        {"type": "QuestProgressiveC", "fields": {"questId": 2, "type": "Trigger"}}]})");
+    Frames(1);
+    auto& counter = *letter.GetComponent<game::QuestProgressiveC>();
+    counter.OnTriggerEnter(body);
+    counter.OnTriggerEnter(feet);
+    EXPECT_EQ(ProgressOf(2), 1);
+}
+
+TEST_F(QuestCounterTest, ATriggerCounterTouchedByABodyThatIsNotTheHeroStays) {
+    Hero(R"("questSlot": [2, 0, 0, 0, 0])");
+    eng::GameObject& ally = Spawn(R"({"name": "Ally", "tag": "Ally", "components": [
+        {"type": "StatusC"}, {"type": "QuestStatC"}, {"type": "SphereCollider"}]})");
+    eng::GameObject& letter = Spawn(R"({"name": "Letter", "components": [
+        {"type": "SphereCollider", "fields": {"isTrigger": true}},
+        {"type": "QuestProgressiveC", "fields": {"questId": 2, "type": "Trigger"}}]})");
+    Frames(1);
+    letter.GetComponent<game::QuestProgressiveC>()->OnTriggerEnter(*ally.GetComponent<eng::Collider>());
+    Frames(1);
+    EXPECT_FALSE(letter.destroying());
+    EXPECT_EQ(ProgressOf(2), 0);
+}
+
 }  // namespace
