@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kTitle = "FRIENDS";
 constexpr const char* kCancel = "Cancel";
 constexpr const char* kRefusal = "You haven't befriend!";
+constexpr const char* kNoCash = "Not Enough Cash";
 constexpr const char* kCaptionStyle = "recruitCaption";  // captions over the pictures
 constexpr float kEntrySize = 100;
 
@@ -86,10 +87,33 @@ bool RecruitWindow::Hire(const MercenaryInfo& entry, bool setStatistics) {
     if (!hero) return false;
     switch (HireMercenary(*hero, entry, setStatistics)) {
         case HireResult::Hired: return true;
-        case HireResult::NoCash: noCash = true; return false;
+        case HireResult::NoCash:
+            noCash = true;
+            lackedCash_ = true;
+            return false;
         case HireResult::NoTemplate: return false;
     }
     return false;
+}
+
+void RecruitWindow::Befriended(const MercenaryInfo& entry, const char* key, bool raise, bool setStatistics) {
+    auto& prefs = world().Get<eng::PrefStore>();
+    const int friendship = prefs.GetInt(key);
+    if (friendship < 1) {
+        noCash = true;
+        lackedCash_ = false;
+        return;
+    }
+    if (!Hire(entry, setStatistics)) return;
+    if (raise) prefs.SetInt(key, friendship + 1);
+    CloseWindow();
+    world().Destroy(*this);
+}
+
+int RecruitWindow::HeroIdentity() {
+    player = world().FindWithTag(tags::kPlayer);
+    const auto* status = player ? player->GetComponent<StatusC>() : nullptr;
+    return status ? status->playerID : -1;
 }
 
 bool RecruitWindow::EntryButton(const MercenaryInfo& entry, const eng::Rect& r,
@@ -110,6 +134,7 @@ void RecruitWindow::DrawRefusal(float w2) {
         gui::Box(panel, "");
     }
     gui::Label({panel.x, panel.y + 110, panel.width, 40}, kRefusal, "recruitNotice");
+    if (lackedCash_) gui::Label({panel.x, panel.y + 150, panel.width, 40}, kNoCash, "recruitNotice");
     gui::Label({panel.x, panel.y + 200, panel.width, 40}, "OK", "recruitNotice");
 }
 
@@ -122,13 +147,14 @@ void RecruitWindow::OnGUI() {
         DrawRefusal(w2);
         CloseWindow();
     } else {
+        const float top = layout_.boxY;
         if (textWindow) {
-            gui::Box({w2 - 230, 100, 1280, 800}, textWindow.get(), kTitle);
+            gui::Box({w2 - 230, top, 1280, 800}, textWindow.get(), kTitle);
         } else {
-            gui::Box({w2 - 230, 100, 1280, 800}, "");
+            gui::Box({w2 - 230, top, 1280, 800}, "");
         }
-        gui::Label({w2 - 230, 100, 460, 30}, kTitle, "recruitTitle");
-        if (Pictured({w2 + 150, layout_.cancelY, 150, 150}, x.get(), kCancel, kCancel)) {
+        gui::Label({w2 - 230, top, 460, 30}, kTitle, "recruitTitle");
+        if (Pictured({w2 + layout_.cancelX, layout_.cancelY, 150, 150}, x.get(), kCancel, kCancel)) {
             CloseWindow();
         } else {
             DrawEntries(w2);
@@ -139,7 +165,7 @@ void RecruitWindow::OnGUI() {
 
 // ---- the mercenary tent -----------------------------------------------------------------
 
-HireMercenaryC::HireMercenaryC() : RecruitWindow({100, {-220, 100, 1280, 800}, kRefusal}) {}
+HireMercenaryC::HireMercenaryC() : RecruitWindow({100, 150, 100, {-220, 100, 1280, 800}, kRefusal}) {}
 
 void HireMercenaryC::Reflect(eng::Reflector<HireMercenaryC>& r) {
     ReflectWindow(r);
@@ -173,7 +199,7 @@ void HireMercenaryC::DrawEntries(float w2) {
 
 // ---- the party spot ---------------------------------------------------------------------
 
-Party::Party() : RecruitWindow({120, {-230, 100, 1280, 800}, "OK"}) {}
+Party::Party() : RecruitWindow({100, 150, 120, {-230, 100, 1280, 800}, "OK"}) {}
 
 void Party::Reflect(eng::Reflector<Party>& r) {
     ReflectWindow(r);
@@ -187,18 +213,6 @@ void Party::GetMercenary(int id) {
 
 void Party::Partymember() { begin = true; }
 
-void Party::Befriended(int id, const char* key, bool raise) {
-    auto& prefs = world().Get<eng::PrefStore>();
-    const int friendship = prefs.GetInt(key);
-    if (friendship < 1) {
-        noCash = true;
-        return;
-    }
-    if (!Hire(mercenariesInfo[size_t(id)], false)) return;
-    if (raise) prefs.SetInt(key, friendship + 1);
-    CloseWindow();
-    world().Destroy(*this);
-}
 
 void Party::DrawEntries(float w2) {
     struct Slot {
@@ -211,7 +225,7 @@ void Party::DrawEntries(float w2) {
     const auto draw = [&](const Slot& s) {
         if (!EntryButton(mercenariesInfo, size_t(s.id), {w2 + s.x, s.y, kEntrySize, kEntrySize}, s.portrait))
             return false;
-        Befriended(s.id, s.key, s.raise);
+        Befriended(mercenariesInfo[size_t(s.id)], s.key, s.raise, false);
         return true;
     };
     const Slot before[] = {{1, 25, 140, elise, "Eliselove", true},
@@ -219,10 +233,9 @@ void Party::DrawEntries(float w2) {
                            {2, 25, 250, rose, "Roselove", true}};
     for (const Slot& s : before)
         if (draw(s)) return;
-    player = world().FindWithTag(tags::kPlayer);
-    const auto* status = player ? player->GetComponent<StatusC>() : nullptr;
-    if (status && status->playerID == 0 && draw({5, -185, 140, bro, "Kenlove", false})) return;
-    if (status && status->playerID == 1 && draw({6, -185, 140, sis, "Stellalove", false})) return;
+    const int hero = HeroIdentity();
+    if (hero == 0 && draw({5, -185, 140, bro, "Kenlove", false})) return;
+    if (hero == 1 && draw({6, -185, 140, sis, "Stellalove", false})) return;
     if (draw({7, -185, 360, cassie, "Cassielove", true})) return;
     if (EntryButton(mercenariesInfo, 8, {w2 + 25, 360, kEntrySize, kEntrySize}, noone)) {
         GetMercenary(8);

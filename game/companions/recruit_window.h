@@ -57,7 +57,8 @@ public:
 
 protected:
     struct Layout {
-        float cancelY;                   // the cancel button's top
+        float boxY;                      // the background box's top
+        float cancelX, cancelY;          // the cancel button's corner, x from W2
         eng::Rect dismiss;               // the refusal panel's dismiss button, from W2
         const char* dismissCaption;
     };
@@ -72,6 +73,13 @@ protected:
     virtual void DrawEntries(float w2) = 0;
     // Runs the hire procedure for `entry`; a refusal shows the panel. True when hired.
     bool Hire(const MercenaryInfo& entry, bool setStatistics);
+    // A button gated by the friendship counter `key`: refused below 1; else hires
+    // `entry`, raises the key when `raise`, closes and removes this spot (one per visit
+    // of the scene). A hire refused for cash shows the panel with "Not Enough Cash" and
+    // changes nothing else: no key raised, the spot stays.
+    void Befriended(const MercenaryInfo& entry, const char* key, bool raise, bool setStatistics);
+    // The hero's StatusC.playerID, looked up again by tag (stored in `player`); -1 without one.
+    int HeroIdentity();
     // One entry's button at `r` with `portrait` and the entry's caption; true when
     // clicked. An entry that does not exist draws nothing.
     template <class E>
@@ -86,6 +94,7 @@ private:
     Dialogue* SiblingDialogue();
 
     Layout layout_;
+    bool lackedCash_ = false;  // the refusal showing was for cash
     eng::Ref<Dialogue> dialogue_;
 };
 
@@ -126,9 +135,6 @@ public:
 
 private:
     void DrawEntries(float w2) override;
-    // A gated button: refused below 1 on `key`; else hires entry `id`, raises the key
-    // when `raise`, closes and removes this spot. A refused hire changes nothing.
-    void Befriended(int id, const char* key, bool raise);
 };
 
 }  // namespace game

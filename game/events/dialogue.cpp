@@ -30,19 +30,13 @@ void TurnTowards(eng::Transform& obj, eng::Vec3 target, float t) {
 }
 }  // namespace
 
-DialogueC::DialogueC() : Dialogue(kBoxLow) {}
+const Dialogue::Row Dialogue::kRowC = kBoxLow;
+
+DialogueC::DialogueC() : Dialogue(kRowC) {}
 DialogueQ::DialogueQ() : Dialogue(kBoxHigh) {}
 DialogueS::DialogueS() : Dialogue(kBoxHigh) {}
 DialogueV::DialogueV() : Dialogue(kBoxLowUndone) {}
 
-template <class T>
-void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
-    ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player, talkFinish,
-               sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i, wordComplete, freezeTime,
-               lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle, letterSound, letterSoundOn,
-               offerPrompt);
-    ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
-}
 void DialogueC::Reflect(eng::Reflector<DialogueC>& r) {
     ReflectDialogue(r);
 }
@@ -215,7 +209,7 @@ void Dialogue::Update() {
 // ---- the volume -------------------------------------------------------------------------
 
 void Dialogue::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (!other.gameObject().CompareTag(Listener())) return;
     s = 0;
     talkFinish = false;
     player = &other.gameObject();
@@ -223,7 +217,7 @@ void Dialogue::OnTriggerEnter(eng::Collider& other) {
 }
 
 void Dialogue::OnTriggerExit(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (!other.gameObject().CompareTag(Listener())) return;
     enter = false;
     EndTalk();
     offer_.Withdraw(gameObject());

@@ -20,20 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "engine/render/material.h"
+#include "engine/ui/style.h"
 #include "game/core/interaction_offer.h"
 #include "game/core/menu_window.h"
 #include "game/core/paged_talk.h"
 #include "game/core/talk_box.h"
 #include "game/core/types.h"
 
-namespace eng {
-class AudioClip;
-class GuiStyle;
-class Texture;
-}  // namespace eng
 
 namespace game {
 
@@ -103,8 +101,17 @@ public:
 
 protected:
     explicit Dialogue(const Row& row) : row_(row) {}
+    static const Row kRowC;  // DialogueC's row, for variants laid out like it
+    // The tag of the bodies the volume reacts to; the body that enters becomes `player`.
+    virtual std::string_view Listener() const { return tags::kPlayer; }
     template <class T>
-    static void ReflectDialogue(eng::Reflector<T>& r);
+    static void ReflectDialogue(eng::Reflector<T>& r) {
+        ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player,
+                   talkFinish, sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i,
+                   wordComplete, freezeTime, lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle,
+                   letterSound, letterSoundOn, offerPrompt);
+        ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
+    }
 
 private:
     void Finish();
