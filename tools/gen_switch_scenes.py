@@ -444,9 +444,9 @@ def block(file, objects):
     text = open(path).read()
     text = re.sub(r",\n" + re.escape(BEGIN) + r".*?" + re.escape(END), "", text, flags=re.S)
     body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
-    close = text.rindex("]")
-    last = text.rindex("}", 0, close)
-    text = text[:last + 1] + ",\n" + BEGIN + body + "\n" + END + text[last + 1:].lstrip(",")
+    # Before the line closing "objects", after any other block's end marker.
+    close = text.rindex("\n", 0, text.rindex("]")) + 1
+    text = text[:close] + ",\n" + BEGIN + body + "\n" + END + text[close:]
     open(path, "w").write(text)
 
 
@@ -456,6 +456,86 @@ def classroom():
         door("Door To Club Room", [-6.8, 0, 5], 90, "TeleporterAds", "Class", "FromClassroom", "#b89a6a"),
         {"name": "FromClass", "transform": {"position": [-4.2, 0, 5.2], "rotation": [0, 120, 0]}},
     ])
+
+
+# The dating window's cast, in entry order, with their level and fee.
+DATES = [("Kaoru", 5, 400), ("Eliza", 6, 450), ("Rose", 4, 300), ("Erica", 5, 350), ("Nadia", 7, 500),
+         ("Ken", 4, 100), ("Sara", 4, 100), ("Cassie", 6, 400)]
+
+
+def mall():
+    """The mall's café in the free north-east corner: the dating spot behind its counter,
+    the date's table, and places that change with the counters."""
+    entries = [{"className": n, "mercenaryPrefab": "template:cast/" + n, "level": lv, "atk": 10 + 3 * lv,
+                "def": 4 + 2 * lv, "matk": 8 + 2 * lv, "mdef": 4 + 2 * lv, "hp": 400 + 80 * lv, "price": fee}
+               for n, lv, fee in DATES]
+    entries.append({"className": "Nobody", "price": 0})
+    portraits_of = {"kaoru": "Kaoru", "elise": "Eliza", "erica": "Erica", "rose": "Rose", "cassie": "Cassie",
+                    "nadia": "Nadia", "bro": "Ken", "sis": "Sara"}
+    spot = {k: "texture:cast/portrait_" + v.lower() for k, v in portraits_of.items()}
+    spot.update({"startAfterTalk": True, "x": "texture:menu/close", "mercenariesInfo": entries})
+    host_talk = {"speakerName": "Mika", "mainModel": "obj:Cafe Counter/Model", "npcLookPlayer": True,
+                 "textWindow": "texture:talk/box", "letterSound": "audio:sfx/click", "message": pages(
+                     ["Welcome to the Rose Cafe! Table for two?"],
+                     ["Tell me who you are meeting. Friends", "only: I do not seat strangers."])}
+    host_talk.update(STYLE)
+    host = {"name": "Cafe Counter", "transform": {"position": [10.5, 0, 13.5], "rotation": [0, 200, 0]},
+            "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.6, "isTrigger": True}},
+                           {"type": "AudioSource", "fields": {"volume": 0.3}},
+                           {"type": "DialogueC", "fields": host_talk},
+                           {"type": "Dating", "fields": spot}],
+            "children": [model(("#f0c8a8", "#3a2418", "#ffffff", None, None, "#2a2a3a", 1.0))]}
+    counter = solid("Cafe Bar", [11, 0.55, 15.2], [4, 1.1, 1], [
+        mesh("Bar", [0, 0, 0], [4, 1.1, 1], "Cube", "wood", "#a0603a"),
+        mesh("Bar Top", [0, 0.58, 0], [4.2, 0.06, 1.1], "Cube", "stone", "#f4efe6"),
+        mesh("Cake Stand", [1.2, 0.7, 0], [0.4, 0.15, 0.4], "Cylinder", "part", "#ffd0e0")], tag=None)
+    awning = {"name": "Cafe Awning", "transform": {"position": [10, 3.2, 16]},
+              "children": [mesh("Canopy", [0, 0, 0], [6.5, 0.15, 2.5], "Cube", "cloth", "#e0405a", rot=[12, 0, 0]),
+                           mesh("Sign", [0, 0.7, 0.9], [3, 0.7, 0.1], "Cube", "unlit", "#fff0f4", shadows=False),
+                           mesh("Heart", [0, 0.7, 0.83], [0.4, 0.4, 0.04], "Sphere", "unlit", "#e0405a", shadows=False),
+                           mesh("Post L", [-3.1, -1.6, -1.1], [0.1, 1.6, 0.1], "Cylinder", "wood", "#f2ece0"),
+                           mesh("Post R", [3.1, -1.6, -1.1], [0.1, 1.6, 0.1], "Cylinder", "wood", "#f2ece0")]}
+
+    def table(name, pos):
+        return solid(name, [pos[0], 0.4, pos[1]], [1.2, 0.8, 1.2], [
+            mesh("Top", [0, 0.38, 0], [1.3, 0.05, 1.3], "Cylinder", "stone", "#f4efe6"),
+            mesh("Leg", [0, 0, 0], [0.12, 0.38, 0.12], "Cylinder", "part", "#3a3a44"),
+            mesh("Chair A", [0.95, -0.1, 0], [0.5, 0.5, 0.5], "Cylinder", "part", "#e0405a"),
+            mesh("Chair B", [-0.95, -0.1, 0], [0.5, 0.5, 0.5], "Cylinder", "part", "#e0405a")], tag=None)
+    date_talk = {"speakerName": "Your date", "textWindow": "texture:talk/box", "letterSound": "audio:sfx/click",
+                 "muncul": "obj:Shared Dessert", "message": pages(
+                     ["This place is lovely. Shall we share", "the strawberry cake?"],
+                     ["...Thank you for today. Let us come", "back again some time."])}
+    date_talk.update(STYLE)
+    date_table = {"name": "Date Table", "transform": {"position": [7.5, 0, 9]},
+                  "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.2, "isTrigger": True}},
+                                 {"type": "AudioSource", "fields": {"volume": 0.3}},
+                                 {"type": "DialogueDating", "fields": date_talk}],
+                  "children": [table("Table", (0, 0))]}
+    dessert = {"name": "Shared Dessert", "active": False, "transform": {"position": [7.5, 0.84, 9]},
+               "children": [mesh("Plate", [0, 0, 0], [0.5, 0.02, 0.5], "Cylinder", "part", "#ffffff"),
+                            mesh("Cake", [0, 0.1, 0], [0.3, 0.1, 0.3], "Cylinder", "part", "#ffd0e0"),
+                            mesh("Strawberry", [0, 0.24, 0], [0.1, 0.1, 0.1], "Sphere", "part", "#e0203a")]}
+    # Places that change with the counters: Rose waits at a table once befriended, the
+    # "Reserved" card goes once Kaoru is, and Erica's painting hangs by the café while
+    # she counts the hero a friend.
+    rose_seat = {"name": "Rose At The Cafe", "active": False, "transform": {"position": [12, 0, 9.5], "rotation": [0, 250, 0]},
+                 "children": [model(CAST["Rose"])]}
+    reserved = {"name": "Reserved Card", "transform": {"position": [10.5, 0.84, 7]},
+                "children": [mesh("Card", [0, 0.08, 0], [0.3, 0.16, 0.03], "Cube", "part", "#fff4d0", rot=[-15, 0, 0])]}
+    painting = {"name": "Erica's Painting", "active": False, "transform": {"position": [13.85, 2.4, 10.5], "rotation": [0, 90, 0]},
+                "children": [mesh("Frame", [0, 0, 0], [1.6, 1.1, 0.06], "Cube", "wood", "#c8a050"),
+                             mesh("Sky", [0, 0.1, -0.04], [1.4, 0.6, 0.02], "Cube", "part", "#9fd0e8"),
+                             mesh("Hills", [0, -0.3, -0.04], [1.4, 0.3, 0.02], "Cube", "part", "#6a9a6a")]}
+    bare = {"name": "Bare Wall Hook", "transform": {"position": [13.85, 2.9, 10.5]},
+            "children": [mesh("Hook", [0, 0, 0], [0.08, 0.08, 0.08], "Sphere", "stone", "#8a8f99")]}
+    switches = {"name": "Cafe Switches", "components": [
+        {"type": "SetActivePref", "fields": {"muncul": "obj:Rose At The Cafe", "prefs": "LoveRose"}},
+        {"type": "SetNotActivePref", "fields": {"hilang": "obj:Reserved Card", "prefs": "LoveKaoru"}},
+        {"type": "SetObjectPref", "fields": {"muncul": "obj:Erica's Painting", "hilang": "obj:Bare Wall Hook", "prefs": "LoveErica"}}]}
+    return [host, counter, awning, date_table, dessert, table("Rose's Table", (12.5, 8)), table("Corner Table", (10.5, 7)),
+            rose_seat, reserved, painting, bare, switches,
+            light("Cafe Light", [10, 3, 11], "#ffd0c0", 1.6, 9)]
 
 
 def portraits():
@@ -469,6 +549,7 @@ if __name__ == "__main__":
     rose()
     club_room()
     classroom()
+    block("Mall.json", mall())
     portraits()
     for who in CAST:
         companion(who)

@@ -9,7 +9,7 @@ namespace {
 constexpr float kEntrySize = 100;
 }
 
-Dating::Dating() : RecruitWindow({80, 80, 80, {-230, 100, 1280, 800}, "OK"}) {}
+Dating::Dating() : RecruitWindow({80, 80, 80, {-230, 100, 1280, 800}, "OK", "Ask Out"}) {}
 
 void Dating::Reflect(eng::Reflector<Dating>& r) {
     ReflectWindow(r);

@@ -43,7 +43,7 @@ void RecruitWindow::OnTriggerEnter(eng::Collider& other) {
     player = &body;
     enter = true;
     begin = false;
-    if (!startAfterTalk) OfferInteraction(body, gameObject(), "OpenWindow", "Recruit");
+    if (!startAfterTalk) OfferInteraction(body, gameObject(), "OpenWindow", layout_.prompt);
 }
 
 void RecruitWindow::OnTriggerExit(eng::Collider& other) {
@@ -165,7 +165,7 @@ void RecruitWindow::OnGUI() {
 
 // ---- the mercenary tent -----------------------------------------------------------------
 
-HireMercenaryC::HireMercenaryC() : RecruitWindow({100, 150, 100, {-220, 100, 1280, 800}, kRefusal}) {}
+HireMercenaryC::HireMercenaryC() : RecruitWindow({100, 150, 100, {-220, 100, 1280, 800}, kRefusal, "Recruit"}) {}
 
 void HireMercenaryC::Reflect(eng::Reflector<HireMercenaryC>& r) {
     ReflectWindow(r);
@@ -199,7 +199,7 @@ void HireMercenaryC::DrawEntries(float w2) {
 
 // ---- the party spot ---------------------------------------------------------------------
 
-Party::Party() : RecruitWindow({100, 150, 120, {-230, 100, 1280, 800}, "OK"}) {}
+Party::Party() : RecruitWindow({100, 150, 120, {-230, 100, 1280, 800}, "OK", "Recruit"}) {}
 
 void Party::Reflect(eng::Reflector<Party>& r) {
     ReflectWindow(r);

@@ -61,6 +61,7 @@ protected:
         float cancelX, cancelY;          // the cancel button's corner, x from W2
         eng::Rect dismiss;               // the refusal panel's dismiss button, from W2
         const char* dismissCaption;
+        const char* prompt;              // the hero's "[E] ..." caption at the spot
     };
     explicit RecruitWindow(const Layout& layout) : layout_(layout) {}
 
