@@ -507,8 +507,9 @@ def mall():
                      ["This place is lovely. Shall we share", "the strawberry cake?"],
                      ["...Thank you for today. Let us come", "back again some time."])}
     date_talk.update(STYLE)
+    # The volume takes in the café floor: the date stands a few steps behind the hero.
     date_table = {"name": "Date Table", "transform": {"position": [7.5, 0, 9]},
-                  "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.2, "isTrigger": True}},
+                  "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 4, "isTrigger": True}},
                                  {"type": "AudioSource", "fields": {"volume": 0.3}},
                                  {"type": "DialogueDating", "fields": date_talk}],
                   "children": [table("Table", (0, 0))]}
