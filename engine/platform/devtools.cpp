@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/dev_sections.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/platform/gl_frame.h"
@@ -183,6 +184,14 @@ void DevTools::Draw(const FrameStats& last, const FrameProfiler* profiler) {
         ImGui::Checkbox("Pause", &paused);
         ImGui::SameLine();
         ImGui::Text("time scale %.2f", world_.time.timeScale);
+        if (const DevSections* extra = world_.FindSystem<DevSections>()) {
+            for (const DevSections::Section& section : extra->sections()) {
+                if (!ImGui::CollapsingHeader(section.title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+                sectionText_.clear();
+                section.write(world_, sectionText_);
+                ImGui::TextUnformatted(sectionText_.c_str());
+            }
+        }
         ImGui::Separator();
         if (ImGui::BeginChild("objects")) {
             for (GameObject* obj : world_.objects())

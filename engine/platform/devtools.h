@@ -1,7 +1,7 @@
 #pragma once
 // The developer overlay (F12 or the backquote key): frame time by phase, draw calls,
-// object count, and a tree of objects with their components' fields from
-// reflection, editable while paused. Off by default; while shown it takes the mouse
+// object count, the sections the game adds (DevSections), and a tree of objects with
+// their components' fields from reflection, editable while paused. Off by default; while shown it takes the mouse
 // and keys only when the pointer is over one of its windows.
 #include <chrono>
 #include <string>
@@ -62,6 +62,7 @@ private:
     World& world_;
     uint64_t selected_ = 0;  // packed handle of the selected object
     std::string error_;
+    std::string sectionText_;  // the game's sections, written each time they are drawn
 };
 
 }  // namespace eng

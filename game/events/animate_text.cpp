@@ -5,6 +5,7 @@
 #include "engine/input/virtual_input.h"
 #include "engine/ui/widgets.h"
 #include "game/core/types.h"
+#include "game/events/event_setting.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void AnimateText::StartAnimate(std::string strComplete) {
     showText.clear();
     wordComplete = std::move(strComplete);
     begin = true;
+    startedFrame_ = world().time.frameCount;
 }
 
 bool AnimateText::PageKeyDown() const {
@@ -41,7 +43,7 @@ bool AnimateText::PageKeyDown() const {
 void AnimateText::Update() {
     eng::Text* widget = textUI.get();
     if (!widget) return;
-    if (PageKeyDown()) DoneText();
+    if (PageKeyDown() && startedFrame_ != world().time.frameCount) DoneText();
     if (!begin) return;
     if (wait >= delay) {
         if (size_t(i) < wordComplete.size()) showText.push_back(wordComplete[size_t(i++)]);
@@ -61,7 +63,7 @@ void AnimateText::DoneText() {
         if (eng::Text* widget = textUI.get()) widget->text = showText;
         return;
     }
-    if (eng::GameObject* s = source.get()) s->SendMessage("FinishDialogue");
+    if (EventSetting* step = source.get()) step->FinishDialogue();
 }
 
 void AnimateText::Baga() {

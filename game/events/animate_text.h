@@ -1,8 +1,9 @@
 #pragma once
 // Types one string into a retained text widget, for the dialogue steps of event
 // sequences. E, Return, "Fire1" or "Jump" show the whole text at once; pressed again
-// on a finished text, they tell the sequence that started it to move on (the named
-// message "FinishDialogue" to `source`).
+// on a finished text, they tell the step that started it to move on
+// (EventSetting::FinishDialogue on `source`). The press that started the text (the
+// interaction that started its sequence) does not also complete it.
 #include <string>
 
 #include "engine/core/component.h"
@@ -14,9 +15,11 @@ class Text;
 
 namespace game {
 
+class EventSetting;
+
 class AnimateText : public eng::Component {
 public:
-    eng::Ref<eng::GameObject> source;  // the event sequence that started the text
+    eng::Ref<EventSetting> source;     // the step that started the text
     eng::Ref<eng::Text> textUI;        // the widget written to; absent: one on this object
     float wait = 0;                    // seconds since the last letter (unscaled)
     float delay = 0.05f;               // seconds between letters
@@ -37,6 +40,8 @@ public:
 private:
     void FindWidget();
     bool PageKeyDown() const;
+
+    int startedFrame_ = -1;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/events/animate_text.h"
 #include "game/events/dialogue.h"
 #include "game/events/event_activator.h"
+#include "game/events/event_setting.h"
 #include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
@@ -22,8 +23,7 @@ class Listener : public eng::Component {
 public:
     int heard = 0;
     void Done() { ++heard; }
-    void FinishDialogue() { ++heard; }
-    static void Reflect(eng::Reflector<Listener>& r) { ENG_METHODS(r, Done, FinishDialogue); }
+    static void Reflect(eng::Reflector<Listener>& r) { ENG_METHODS(r, Done); }
 };
 
 class DialogueTest : public test::WorldTest {
@@ -249,21 +249,23 @@ TEST_F(DialogueTest, APageShowsTheSpeakersNameAndThePageButtonTurnsIt) {
 }
 
 TEST_F(DialogueTest, AnimateTextTypesCompletesOnAKeyAndThenMovesTheSequenceOn) {
-    eng::GameObject& sequence = Spawn(R"({"name": "Sequence", "components": [{"type": "TestListener"}]})");
-    eng::GameObject& label = Spawn(R"({"name": "Label", "components": [{"type": "Text"}, {"type": "AnimateText"}]})");
-    auto& typer = *label.GetComponent<game::AnimateText>();
-    typer.source = &sequence;
+    eng::GameObject& label = Spawn(R"({"name": "Label", "components": [{"type": "Text"}]})");
+    eng::GameObject& sequence = Spawn(R"({"name": "Sequence", "components": [
+        {"type": "EventActivator", "fields": {"startCondition": "None"}},
+        {"type": "EventSetting", "fields": {"message": "Over the bridge."}},
+        {"type": "EventSetting", "fields": {"type": "ControlBoolean", "intVar": 7, "boolVar": true}}]})");
+    sequence.GetComponent<game::EventSetting>()->showText = label.GetComponent<eng::Text>();
     Frames(1);
-    typer.StartAnimate("Over the bridge.");
+    sequence.GetComponent<game::EventActivator>()->ActivateEvent();
     Seconds(0.2f);
     const std::string& shown = label.GetComponent<eng::Text>()->text;
     EXPECT_FALSE(shown.empty());
     EXPECT_LT(shown.size(), 16u);
     eng::InputPlayer(eng::InputSession().PressKey("return")).Run(world());
     EXPECT_EQ(shown, "Over the bridge.");
-    EXPECT_EQ(sequence.GetComponent<Listener>()->heard, 0);
+    EXPECT_FALSE(game::EventSetting::globalBoolean[7]) << "the first press only completes the text";
     eng::InputPlayer(eng::InputSession().PressKey("e")).Run(world());
-    EXPECT_EQ(sequence.GetComponent<Listener>()->heard, 1);
+    EXPECT_TRUE(game::EventSetting::globalBoolean[7]) << "the second moves the sequence on";
 }
 
 }  // namespace
