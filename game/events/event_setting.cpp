@@ -141,18 +141,21 @@ eng::GameObject* EventSetting::SetTarget() {
     return t;
 }
 
-bool EventSetting::CheckCondition() {
-    if (intVar < 0 || intVar >= kGlobals) return false;
-    const int v = globalInt[size_t(intVar)];
-    switch (condi) {
-        case ConditionChecker::GreaterOrEqual: return v >= intVar2;
-        case ConditionChecker::Greater: return v > intVar2;
-        case ConditionChecker::Equal: return v == intVar2;
-        case ConditionChecker::LessOrEqual: return v <= intVar2;
-        case ConditionChecker::Less: return v < intVar2;
-        case ConditionChecker::NotEqual: return v != intVar2;
+bool Holds(ConditionChecker c, int value, int operand) {
+    switch (c) {
+        case ConditionChecker::GreaterOrEqual: return value >= operand;
+        case ConditionChecker::Greater: return value > operand;
+        case ConditionChecker::Equal: return value == operand;
+        case ConditionChecker::LessOrEqual: return value <= operand;
+        case ConditionChecker::Less: return value < operand;
+        case ConditionChecker::NotEqual: return value != operand;
     }
     return false;
+}
+
+bool EventSetting::CheckCondition() {
+    if (intVar < 0 || intVar >= kGlobals) return false;
+    return Holds(condi, globalInt[size_t(intVar)], intVar2);
 }
 
 bool EventSetting::CheckedGlobal(int index) {

@@ -2,8 +2,11 @@
 
 #include "engine/core/world.h"
 #include "game/core/hero_record.h"
+#include "game/events/switches/condition_activate_event.h"
+#include "game/events/switches/condition_watchers.h"
 #include "game/events/switches/counter_switches.h"
 #include "game/events/switches/identity_switches.h"
+#include "game/events/switches/player_activate_event.h"
 #include "game/events/switches/timed_hider.h"
 #include "game/events/switches/volume_switches.h"
 
@@ -24,6 +27,10 @@ void RegisterSwitches(eng::World& world) {
     ENG_COMPONENT(r, SetActivePlayerID);
     ENG_COMPONENT(r, SetNotActivePlayerID);
     ENG_COMPONENT(r, HilangOtomatis);
+    ENG_COMPONENT(r, SpawnCondition);
+    ENG_COMPONENT(r, SpawnConditionBool);
+    ENG_COMPONENT(r, ConditionActivateEvent);
+    ENG_COMPONENT(r, PlayerActivateEvent);
     // The counters the store switches read and raise, each with a copy per save slot:
     // the progress flags raised by play (the school reached, the stage's first show),
     // the dating window's relationship counters and the party window's friendship ones.
