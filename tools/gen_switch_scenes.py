@@ -355,7 +355,7 @@ def club_room():
         ["Shh, the light is perfect. Ten more minutes", "and the sky on my canvas will be done."],
         ["You want to see? ...Fine. It is the view", "from the roof. Nobody goes up there."],
         ["Sit for me one day. I will paint you", "properly. Bring snacks."]),
-        {"muncul": "obj:Erica's Friendship"}))
+        {"muncul": "obj:Erica's Friendship", "sendMsgWhenFinish": "StartEvent", "sendMsgTarget": "obj:Sketch Chooser"}))
     objs.append(easel("Portrait Easel", [5.8, 0, 2.0], -110))
     objs.append(canvas_on("Blank Canvas", [5.75, 1.2, 1.98], -110, "#f8f4ea"))
     figure = [mesh("Figure", [0, -0.05, -0.02], [0.22, 0.3, 0.01], "Sphere", "part", "#3a6ab0"),
@@ -376,6 +376,55 @@ def club_room():
                               mesh("Hill", [0.3, -0.3, 0], [1.6, 0.45, 0.01], "Sphere", "part", "#cfe8d0"),
                               mesh("Word", [0.6, 0.3, 0], [1.0, 0.08, 0.01], "Cube", "part", "#f4f0e8")]})
     objs.append(volume("Into The Room", [0.5, 0, -1.6], [5, 2, 1.2], "SetActive", {"muncul": "obj:Board Drawing"}))
+    # The club's noticeboard on the east wall: reading it (the hero's probe, "[e] Check")
+    # counts a reading, finds the storeroom key and shows Kaoru's note, whose first frame
+    # befriends her ("LoveKaoru"). The storeroom door opens by the key's switch, and the
+    # third reading brings a crystal out of the storeroom.
+    step = lambda t, f: {"type": "EventSetting", "fields": dict(f, type=t)}
+    objs.append({"name": "Club Noticeboard", "tag": "TriggerEvent", "transform": {"position": [-1.75, 1.3, 5.0]},
+                 "components": [{"type": "BoxCollider", "fields": {"size": [1.6, 1.1, 0.2]}},
+                                {"type": "EventActivator"},
+                                step("ControlVariable", {"intVar": 20, "math": "Plus", "intVar2": 1}),
+                                step("ControlBoolean", {"intVar": 21, "boolVar": True}),
+                                step("EnableObject", {"target": "obj:Kaoru's Note"})],
+                 "children": [mesh("Cork", [0, 0, 0], [1.6, 1.0, 0.06], "Cube", "wood", "#b0804a"),
+                              mesh("Frame", [0, 0, 0.01], [1.7, 1.1, 0.04], "Cube", "wood", "#6b4a2e"),
+                              mesh("Leg L", [-0.7, -0.7, 0.05], [0.06, 1.3, 0.06], "Cube", "wood", "#6b4a2e"),
+                              mesh("Leg R", [0.7, -0.7, 0.05], [0.06, 1.3, 0.06], "Cube", "wood", "#6b4a2e"),
+                              mesh("Poster", [-0.35, 0.1, -0.04], [0.45, 0.55, 0.02], "Cube", "part", "#f4e6b0"),
+                              mesh("Flyer", [0.35, -0.15, -0.04], [0.5, 0.35, 0.02], "Cube", "part", "#9fd0e8")]})
+    objs.append({"name": "Kaoru's Note", "active": False, "transform": {"position": [-1.45, 1.5, 4.94]},
+                 "components": [{"type": "SetPref", "fields": {"prefs": "LoveKaoru"}}],
+                 "children": [mesh("Paper", [0, 0, 0], [0.25, 0.3, 0.02], "Cube", "part", "#ffd0e0"),
+                              mesh("Pin", [0, 0.1, -0.02], [0.04, 0.04, 0.04], "Sphere", "part", "#e0405a")]})
+    objs.append(mesh("Storeroom Doorway", [W - 0.02, 1.1, -5], [0.04, 2.2, 1.4], "Cube", "part", "#2a2430"))
+    objs.append(mesh("Storeroom Shelf", [W - 0.05, 1.3, -5], [0.06, 0.05, 1.2], "Cube", "wood", "#6b4a2e"))
+    objs.append(solid("Storeroom Door", [W - 0.1, 1.1, -5], [0.2, 2.2, 1.4],
+                      [mesh("Door", [0, 0, 0], [0.12, 2.2, 1.4], "Cube", "wood", "#7a5030"),
+                       mesh("Knob", [-0.1, 0, 0.5], [0.08, 0.08, 0.08], "Sphere", "glow_gold")], tag=None))
+    objs.append({"name": "Storeroom Key Switch", "components": [{"type": "SpawnConditionBool", "fields": {
+        "boolId": 21, "targetObject": "obj:Storeroom Door", "eventAction": "Disable", "keepUpdate": True}}]})
+    objs.append({"name": "Third Reading", "transform": {"position": [W - 1.2, 0, -5]},
+                 "components": [{"type": "SpawnCondition", "fields": {
+                     "varId": 20, "conditionValue": 3, "targetTemplate": "template:world/FloatingCrystal", "keepUpdate": True}}]})
+    # Erica's closing words start the chooser: her easel shows the day's sketch, or, once
+    # the board was read, the night's.
+    objs.append({"name": "Sketch Of The Day", "active": False, "transform": {"position": [-6.1, 1.25, -0.42], "rotation": [-8, 70, 0]},
+                 "children": [mesh("Sun", [0.1, 0.1, -0.02], [0.18, 0.18, 0.01], "Sphere", "part", "#ffd24a")]})
+    objs.append({"name": "Sketch Of The Night", "active": False, "transform": {"position": [-6.1, 1.25, -0.42], "rotation": [-8, 70, 0]},
+                 "children": [mesh("Moon", [0.1, 0.1, -0.02], [0.16, 0.16, 0.01], "Sphere", "part", "#f4f0e8"),
+                              mesh("Star", [-0.15, 0.15, -0.02], [0.06, 0.06, 0.01], "Sphere", "part", "#ffe08a")]})
+    sketch = lambda n, show, hide: {"name": n, "components": [
+        {"type": "EventActivator", "fields": {"startCondition": "None"}},
+        step("DisableObject", {"target": "obj:" + hide}), step("EnableObject", {"target": "obj:" + show})]}
+    objs.append(sketch("Day Sketch", "Sketch Of The Day", "Sketch Of The Night"))
+    objs.append(sketch("Night Sketch", "Sketch Of The Night", "Sketch Of The Day"))
+    objs.append({"name": "Sketch Chooser", "components": [{"type": "ConditionActivateEvent", "fields": {
+        "varId": 20, "eventStep": [{"events": "obj:Day Sketch", "progress": 0}, {"events": "obj:Night Sketch", "progress": 1}]}}]})
+    # The evening lamp over the stage is lit as the room loads (the old watcher passes at 0).
+    objs.append(light("Stage Lamp", [3.5, 3.0, 5.2], "#ffd6a0", 1.4, 8, active=False))
+    objs.append({"name": "Stage Lamp Switch", "components": [{"type": "GlobalConditionC", "fields": {
+        "conditionValue": 0, "targetObject": "obj:Stage Lamp", "eventAction": "Enable"}}]})
     # Reaching the club room counts the school as reached.
     objs.append({"name": "School Reached", "components": [{"type": "SetPref", "fields": {"prefs": "School"}}]})
     objs += common([0.75, 0, -3.2], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk",

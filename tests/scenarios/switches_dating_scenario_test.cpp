@@ -76,12 +76,25 @@ TEST(SwitchesDatingScenario, AFriendshipMadeByTalkingLeadsToADateShowsElsewhereA
     ASSERT_TRUE(player.TalkThrough(rose));
     player.Wait(2);
     EXPECT_EQ(prefs.GetInt("LoveRose"), 1);
+
+    // In the club room, reading the noticeboard (the probe's "[e] Check") finds Kaoru's
+    // note, which befriends her, and the storeroom key, which opens its door.
+    ASSERT_TRUE(world.LoadScene("Class"));
+    player.Wait(10);
+    ASSERT_TRUE(Shown(world, "Storeroom Door"));
+    const eng::Vec3 board = world.Find("Club Noticeboard")->transform().position();
+    ASSERT_TRUE(player.WalkTo({board.x, 0, board.z - 1.1f}, 0.4f));  // facing north, as the camera looks
+    EXPECT_NE(player.Drawn("[e] Check"), nullptr);
+    player.Press("e");
+    EXPECT_EQ(prefs.GetInt("LoveKaoru"), 1);
+    EXPECT_FALSE(Shown(world, "Storeroom Door"));
     hero.GetComponent<game::SaveLoad>()->SaveData();
 
     // The café seats her now, and its host's talk opens the dating window.
     ASSERT_TRUE(world.LoadScene("Mall"));
     player.Wait(10);
     EXPECT_TRUE(Shown(world, "Rose At The Cafe"));
+    EXPECT_FALSE(Shown(world, "Reserved Card")) << "Kaoru's table is hers now";
     eng::GameObject* counter = world.Find("Cafe Counter");
     ASSERT_TRUE(player.WalkTo(counter->transform().position(), 2.2f));
     auto& spot = *counter->GetComponent<game::Dating>();
