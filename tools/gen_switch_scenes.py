@@ -427,7 +427,7 @@ def club_room():
         "conditionValue": 0, "targetObject": "obj:Stage Lamp", "eventAction": "Enable"}}]})
     # Reaching the club room counts the school as reached.
     objs.append({"name": "School Reached", "components": [{"type": "SetPref", "fields": {"prefs": "School"}}]})
-    objs += common([0.75, 0, -3.2], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk",
+    objs += common([0.75, 0, -3.2], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk, or read what you face",
                                   "Step onto the stage's gold mark", "The ring leads back to the classroom"], "title")
     objs.append({"name": "FromClassroom", "transform": {"position": [0.75, 0, -3.2], "rotation": [0, 0, 0]}})
     objs.append(door("Door To Classroom", [-5.6, 0, -5.8], 90, "TeleporterC", "Classroom", "FromClass"))
