@@ -25,6 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from gen_city_people import model, pages, part, STYLE  # noqa: E402
 from gen_talk_art import portrait  # noqa: E402
+from scene_parts import mesh  # noqa: E402
 import gen_talk_art  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
@@ -40,18 +41,6 @@ CAST = {
     "Nadia": ("#c8906a", "#2a1a14", "#c05a2a", "#e8c060", None, "#4a2a1a", 0.98),
     "Cassie": ("#f0c4a0", "#8a2a6a", "#2aa08a", None, None, "#1e3a3a", 0.9),
 }
-
-
-def mesh(name, pos, scale, mesh_name="Cube", material="part", color=None, rot=None, shadows=True):
-    fields = {"mesh": "mesh:" + mesh_name, "material": "material:" + material}
-    if color:
-        fields["color"] = color
-    if not shadows:
-        fields["castShadows"] = False
-    t = {"position": pos, "scale": scale}
-    if rot:
-        t["rotation"] = rot
-    return {"name": name, "transform": t, "components": [{"type": "MeshRenderer", "fields": fields}]}
 
 
 def solid(name, pos, size, children, tag="Wall"):

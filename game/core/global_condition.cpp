@@ -51,15 +51,8 @@ bool WatchIndexInRange(eng::Component& who, const char* table, int index, size_t
 }
 
 namespace {
-WatchAction ToWatchAction(GlobalConditionC::EvAction a) {
-    switch (a) {
-        case GlobalConditionC::EvAction::Spawn: return WatchAction::Spawn;
-        case GlobalConditionC::EvAction::Enable: return WatchAction::Enable;
-        case GlobalConditionC::EvAction::Delete: return WatchAction::Delete;
-        case GlobalConditionC::EvAction::None: break;
-    }
-    return WatchAction::None;
-}
+constexpr std::array<WatchAction, 4> kOrder{WatchAction::Spawn, WatchAction::Enable, WatchAction::Delete,
+                                            WatchAction::None};
 }  // namespace
 
 void GlobalConditionC::Start() {
@@ -73,7 +66,7 @@ void GlobalConditionC::Update() {
 void GlobalConditionC::CheckCondition() {
     if (!WatchIndexInRange(*this, "eventVar", eventId, kEventVarCount, badIndexLogged_)) return;
     if (eventVar[size_t(eventId)] < conditionValue) return;
-    RunWatchAction(*this, ToWatchAction(eventAction), targetObject.get(), targetTemplate, sendMsgTo);
+    RunWatchAction(*this, ToWatchAction(eventAction, kOrder), targetObject.get(), targetTemplate, sendMsgTo);
     if (destroyWhenPass) world().Destroy(gameObject());
 }
 

@@ -31,6 +31,14 @@ enum class WatchAction { Spawn, Enable, Disable, Delete, None };
 void RunWatchAction(eng::Component& self, WatchAction action, eng::GameObject* target, const eng::TemplateRef& prefab,
                     const std::string& message);
 
+// The shared action for `action` of a watcher's own numbering, `order` listing the
+// shared actions in that numbering; a value outside it does nothing.
+template <class E, size_t N>
+WatchAction ToWatchAction(E action, const std::array<WatchAction, N>& order) {
+    const auto i = size_t(action);
+    return i < N ? order[i] : WatchAction::None;
+}
+
 // True when `index` lies in a table of `size`; otherwise logs, once per `logged` flag,
 // that `who` names an index outside the table, and gives false.
 bool WatchIndexInRange(eng::Component& who, const char* table, int index, size_t size, bool& logged);

@@ -6,16 +6,8 @@
 namespace game {
 
 namespace {
-WatchAction ToWatchAction(ConditionWatcher::EvAction a) {
-    switch (a) {
-        case ConditionWatcher::EvAction::Spawn: return WatchAction::Spawn;
-        case ConditionWatcher::EvAction::Enable: return WatchAction::Enable;
-        case ConditionWatcher::EvAction::Disable: return WatchAction::Disable;
-        case ConditionWatcher::EvAction::Delete: return WatchAction::Delete;
-        case ConditionWatcher::EvAction::None: break;
-    }
-    return WatchAction::None;
-}
+constexpr std::array<WatchAction, 5> kOrder{WatchAction::Spawn, WatchAction::Enable, WatchAction::Disable,
+                                            WatchAction::Delete, WatchAction::None};
 }  // namespace
 
 void ConditionWatcher::Start() {
@@ -27,7 +19,7 @@ void ConditionWatcher::Update() {
 }
 
 void ConditionWatcher::ConditionPass() {
-    RunWatchAction(*this, ToWatchAction(eventAction), targetObject.get(), targetTemplate, sendMsgPass);
+    RunWatchAction(*this, ToWatchAction(eventAction, kOrder), targetObject.get(), targetTemplate, sendMsgPass);
     if (destroyWhenPass) world().Destroy(gameObject());
     if (stopCheckingWhenPass) stop = true;
 }
