@@ -507,7 +507,7 @@ def mall():
     entries = [{"className": n, "mercenaryPrefab": "template:cast/" + n, "level": lv, "atk": 10 + 3 * lv,
                 "def": 4 + 2 * lv, "matk": 8 + 2 * lv, "mdef": 4 + 2 * lv, "hp": 400 + 80 * lv, "price": fee}
                for n, lv, fee in DATES]
-    entries.append({"className": "Nobody", "price": 0})
+    # Eight entries: the empty-slot buttons of entries 8 and 9 are not drawn.
     portraits_of = {"kaoru": "Kaoru", "elise": "Eliza", "erica": "Erica", "rose": "Rose", "cassie": "Cassie",
                     "nadia": "Nadia", "bro": "Ken", "sis": "Sara"}
     spot = {k: "texture:cast/portrait_" + v.lower() for k, v in portraits_of.items()}
