@@ -222,14 +222,20 @@ def people():
     return objs
 
 
-def main():
-    text = open(SCENE).read()
-    text = re.sub(r",\n" + re.escape(BEGIN) + r".*?" + re.escape(END), "", text, flags=re.S)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in people())
+def write_block(scene, begin, end, objects):
+    """Rewrites the block between the markers `begin` and `end` in `scene` with `objects`, at
+    the end of its "objects" (after the blocks of other tools, which end in a comment line)."""
+    text = open(scene).read()
+    text = re.sub(r"\n?,\n" + re.escape(begin) + r".*?" + re.escape(end), "\n", text, flags=re.S)
+    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
     close = text.rindex("]")
-    last = text.rindex("}", 0, close)
-    text = text[:last + 1] + ",\n" + BEGIN + body + "\n" + END + text[last + 1:].lstrip(",")
-    open(SCENE, "w").write(text)
+    head = text[:close].rstrip(" \n")
+    text = head + ("\n" if head.endswith("----") else "") + ",\n" + begin + body + "\n" + end + " " + text[close:]
+    open(scene, "w").write(text)
+
+
+def main():
+    write_block(SCENE, BEGIN, END, people())
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ city's south street. Edit this and run it again:  python3 tools/gen_mall.py
 
 The hall runs north from the entrance (z = -20) to the gacha stage (z = 12). Blocks other
 tools or people add at the end of "objects" (between "// ---- <name> ----" and
-"// ---- end of <name> ----") are kept as they are; the north-east corner (x 4..13,
+"// ---- end of <name> ----") are kept as they are; the north-east corner (x 5.5..13,
 z 6..19) is left free for them.
 """
 import json
@@ -14,6 +14,7 @@ import re
 SCENE = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "Mall.json")
 GACHA = "gacha (tools/gen_mall.py)"
 X, Z0, Z1, WALL_H = 14, -20, 20, 6.5
+STAGE_H = 0.2
 WALL = "#f4e6d8"
 
 
@@ -50,7 +51,7 @@ def light(name, pos, colour, intensity, rng):
 def hall():
     objs = [
         {"name": "Sun", "transform": {"rotation": [62, -25, 0]}, "components": [{"type": "Light", "fields": {
-            "type": "Directional", "color": "#fff4e0", "intensity": 1.05, "shadows": "Soft", "shadowStrength": 0.55,
+            "type": "Directional", "color": "#fff4e0", "intensity": 0.85, "shadows": "Soft", "shadowStrength": 0.55,
             "bounceIntensity": 1}}]},
         {"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [2 * X, 1, Z1 - Z0]}}],
          "children": [part("Tiles", [0, 0, 0], [2 * X / 10, 1, (Z1 - Z0) / 10], "#ffffff", "Plane", "mall_tile", shadows=False)]},
@@ -109,7 +110,7 @@ def hall():
         for side in (-1, 1):
             objs.append(part("Lamp %d%s" % (i + 1, "W" if side < 0 else "E"), [side * 4, 5.2, z], [0.6, 0.35, 0.6],
                              "#ffffff", "Sphere", "lamp", shadows=False))
-        objs.append(light("Hall Light %d" % (i + 1), [0, 4.5, z], "#fff0d8", 1.3, 14))
+        objs.append(light("Hall Light %d" % (i + 1), [0, 4.5, z], "#fff0d8", 0.9, 12))
     # Strings of little pennants across the hall.
     colours = ["#ff8fb1", "#7fb7ff", "#ffd25a", "#8fe39a", "#c59bff"]
     for i, z in enumerate((-12, -4, 6)):
@@ -141,10 +142,10 @@ def hall():
 def mannequin():
     """The costume display: a faceless figure on a turning pedestal, wearing the prize."""
     costumes = [{"template": "heroes/costumes/C%d" % k, "name": "C%d" % k} for k in range(1, 11)]
-    return {"name": "Costume Display", "active": False, "transform": {"position": [-3.2, 0.5, 12.2]},
+    return {"name": "Costume Display", "active": False, "transform": {"position": [-3.2, STAGE_H + 0.5, 12.2]},
             "components": [{"type": "AudioSource", "fields": {"clip": "audio:sfx/gacha", "playOnAwake": True}}],
             "children": [
-                part("Pedestal", [0, -0.25, 0], [1.4, 0.5, 1.4], "#ffffff", "Cylinder", "unlit"),
+                part("Pedestal", [0, -0.25, 0], [1.4, 0.5, 1.4], "#e8e0f0", "Cylinder"),
                 part("Glow", [0, 0.02, 0], [1.7, 0.02, 1.7], "#ffe08a", "Cylinder", "glow_gold", shadows=False),
                 {"name": "Figure", "transform": {"rotation": [0, 180, 0]}, "components": [{"type": "RotateObjectC", "fields": {"rotateX": 0, "rotateY": 40}}],
                  "children": [
@@ -163,9 +164,9 @@ def coin_pile():
     for i, (x, y, z, tilt) in enumerate(((0, 0.05, 0, 0), (0.25, 0.12, 0.1, 8), (-0.2, 0.12, -0.1, -6), (0.05, 0.2, 0.05, 12),
                                          (-0.1, 0.28, 0.15, -10), (0.15, 0.36, -0.05, 5), (0, 0.44, 0, 0))):
         coins.append(part("Coin %d" % (i + 1), [x, y, z], [0.55, 0.05, 0.55], "#ffc640", "Cylinder", "glow_gold", rot=[tilt, 0, tilt / 2]))
-    return {"name": "Cash Display", "active": False, "transform": {"position": [3.2, 0.5, 12.2]},
+    return {"name": "Cash Display", "active": False, "transform": {"position": [3.2, STAGE_H + 0.5, 12.2]},
             "components": [{"type": "AudioSource", "fields": {"clip": "audio:sfx/coin", "playOnAwake": True}}],
-            "children": [part("Pedestal", [0, -0.25, 0], [1.4, 0.5, 1.4], "#ffffff", "Cylinder", "unlit"),
+            "children": [part("Pedestal", [0, -0.25, 0], [1.4, 0.5, 1.4], "#e8e0f0", "Cylinder"),
                          {"name": "Heap", "components": [{"type": "RotateObjectC", "fields": {"rotateX": 0, "rotateY": 60}}], "children": coins},
                          light("Spot", [0, 2.2, -0.8], "#ffd870", 2.4, 5)]}
 
@@ -177,7 +178,7 @@ def gacha():
              (0.05, 2.1, -0.35), (-0.42, 2.0, -0.3), (0.1, 2.4, 0.05), (-0.15, 1.7, 0.3), (0.4, 1.7, -0.3)]
     for i, (x, y, z) in enumerate(spots):
         capsules.append(part("Capsule %d" % (i + 1), [x, y, z], [0.34, 0.34, 0.34], colours[i % len(colours)], "Sphere"))
-    machine = {"name": "Gacha Machine", "transform": {"position": [0, 0.5, 12.5], "rotation": [0, 180, 0]},
+    machine = {"name": "Gacha Machine", "transform": {"position": [0, STAGE_H, 12.5], "rotation": [0, 180, 0]},
                "components": [
                    {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.2, 0], "size": [3.2, 2.4, 3.2]}},
                    {"type": "Gacha", "fields": {
@@ -195,11 +196,10 @@ def gacha():
                        part("Dome", [0, 2.0, 0], [1.45, 1.45, 1.45], "#ffffff", "Sphere", "glass", shadows=False),
                        part("Cap", [0, 2.75, 0], [0.8, 0.12, 0.8], "#e8425a", "Cylinder"),
                        part("Knob", [0, 2.86, 0], [0.22, 0.22, 0.22], "#ffd23a", "Sphere")])]}
-    stage = solid("Gacha Stage", [0, 0, 12.5], [10, 0.5, 5], [
-        part("Top", [0, 0.25, 0], [10, 0.5, 5], "#f7d6e0"),
-        part("Edge", [0, 0.5, -2.5], [10.1, 0.06, 0.1], "#ffd23a"),
-        part("Step", [0, 0.12, -2.9], [4, 0.24, 0.8], "#f2c4d2")])
-    step = solid("Gacha Step", [0, 0, 9.6], [4, 0.25, 0.8], [])
+    # Low enough to step onto.
+    stage = solid("Gacha Stage", [0, 0, 12.5], [10, STAGE_H, 5], [
+        part("Top", [0, STAGE_H / 2, 0], [10, STAGE_H, 5], "#d97a9c"),
+        part("Edge", [0, STAGE_H, -2.5], [10.1, 0.04, 0.1], "#ffd23a")])
     sign = {"name": "Gacha Sign", "transform": {"position": [0, 0, 15.2]}, "children": [
         part("Post L", [-2.2, 2.4, 0], [0.15, 2.4, 0.15], "#ffd23a", "Cylinder"),
         part("Post R", [2.2, 2.4, 0], [0.15, 2.4, 0.15], "#ffd23a", "Cylinder"),
@@ -207,8 +207,8 @@ def gacha():
         part("Star L", [-1.6, 4.3, -0.08], [0.5, 0.5, 0.04], "#fff36a", material="unlit", rot=[0, 0, 45], shadows=False),
         part("Star M", [0, 4.3, -0.08], [0.6, 0.6, 0.04], "#ffffff", material="unlit", rot=[0, 0, 45], shadows=False),
         part("Star R", [1.6, 4.3, -0.08], [0.5, 0.5, 0.04], "#fff36a", material="unlit", rot=[0, 0, 45], shadows=False)]}
-    return [stage, step, machine, mannequin(), coin_pile(), sign,
-            light("Stage Light", [0, 4, 10], "#ffd6f0", 2.0, 12)]
+    return [stage, machine, mannequin(), coin_pile(), sign,
+            light("Stage Light", [0, 4, 10], "#ffd6f0", 1.2, 10)]
 
 
 def dump(objs):
@@ -225,7 +225,7 @@ def main():
     header = ("// Generated by tools/gen_mall.py: edit that and run it again (blocks between \"// ---- <name> ----\"\n"
               "// markers at the end of \"objects\" are kept). The mall: a bright shopping hall off the city's south\n"
               "// street, with shopfronts, a fountain and, on a stage at the north end, the gacha machine.\n")
-    settings = {"render": {"ambientLight": "#b8b0a8", "fog": False, "skybox": "material:sky"},
+    settings = {"render": {"ambientLight": "#8e8780", "fog": False, "skybox": "material:sky"},
                 "nav": {"agentRadius": 0.4, "agentHeight": 1.8, "agentClimb": 0.4, "agentSlope": 45, "cellSize": 0.25,
                         "cellHeight": 0.1}}
     text = (header + "{\n \"settings\": " + json.dumps(settings, indent=1).replace("\n", "\n ") + ",\n \"objects\": [\n" +

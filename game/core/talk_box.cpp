@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/material.h"
 #include "engine/ui/gui.h"
 
 namespace game {
@@ -34,6 +35,18 @@ const eng::GuiStyle* ScaledStyle::Get(const eng::GuiStyle* style, const TalkBox&
         scaled_.padding.top = int(std::lround(float(style->padding.top) * scale));
     }
     return &scaled_;
+}
+
+void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window,
+                 const std::string* const lines[4], float lineDx, float lineDy, const eng::GuiStyle* style) {
+    namespace gui = eng::gui;
+    constexpr float kLineStep = 30;
+    if (window)
+        gui::DrawTexture(frame, window);
+    else
+        gui::Box(frame, "");
+    for (int k = 0; k < 4; ++k)
+        gui::Label(box.Centred(lineDx, lineDy - kLineStep * float(k), 500, 200), *lines[k], style);
 }
 
 }  // namespace game

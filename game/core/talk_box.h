@@ -10,6 +10,10 @@
 #include "engine/core/math.h"
 #include "engine/ui/style.h"
 
+namespace eng {
+class Texture;
+}
+
 namespace game {
 
 class TalkBox {
@@ -41,5 +45,10 @@ private:
     float builtScale_ = 0;
     eng::GuiStyle scaled_;
 };
+
+// A page box: `window` (a plain box when null) at `frame`, and the four `lines` from
+// `lineDy` above the bottom down, 30 design pixels apart, at `lineDx` from the centre.
+void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window,
+                 const std::string* const lines[4], float lineDx, float lineDy, const eng::GuiStyle* style);
 
 }  // namespace game

@@ -28,12 +28,14 @@ constexpr float kNoticeSeconds = 2;
 }  // namespace
 
 void Gacha::Reflect(eng::Reflector<Gacha>& r) {
-    ENG_FIELDS(r, waktu, player, Exp, Costume, costumeModels, dropPercentMax, dropRateMin, dropRateMax, caption, fullText, textStyle);
+    ENG_FIELDS(r, waktu, player, Exp, Costume, costumeModels, dropPercentMax, dropRateMin, dropRateMax, caption,
+               fullText, textStyle);
     ENG_METHODS(r, Reward, CompleteMethod);
 }
 
 Gacha::Prize Gacha::PrizeFor(bool completed, int r) {
-    const std::span<const PrizeRow> table = completed ? std::span<const PrizeRow>(kWatched) : std::span<const PrizeRow>(kSkipped);
+    const std::span<const PrizeRow> table =
+        completed ? std::span<const PrizeRow>(kWatched) : std::span<const PrizeRow>(kSkipped);
     for (const PrizeRow& row : table)
         if (r <= row.upTo) return row.prize;
     return {};
@@ -102,7 +104,8 @@ void Gacha::Say(std::string text) {
 // ---- the hero's prompt ------------------------------------------------------------------
 
 void Gacha::OnTriggerEnter(eng::Collider& other) {
-    if (other.gameObject().CompareTag(tags::kPlayer)) offer_.Sync(&other.gameObject(), gameObject(), true, "Reward", caption);
+    if (other.gameObject().CompareTag(tags::kPlayer))
+        offer_.Sync(&other.gameObject(), gameObject(), true, "Reward", caption);
 }
 
 void Gacha::OnTriggerExit(eng::Collider& other) {
@@ -121,7 +124,8 @@ void Gacha::OnGUI() {
     }
     namespace gui = eng::gui;
     const float w = gui::ScreenSize().x;
-    gui::Label({w / 2 - 260, 120, 520, 44}, shown_, textStyle ? gui::StyleArg(textStyle) : gui::StyleArg("dialogueName"));
+    gui::Label({w / 2 - 260, 120, 520, 44}, shown_,
+               textStyle ? gui::StyleArg(textStyle) : gui::StyleArg("dialogueName"));
 }
 
 }  // namespace game

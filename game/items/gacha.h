@@ -32,9 +32,9 @@ public:
     // won costume is shown on it and the others hidden. Empty: the display as it is.
     std::vector<eng::Ref<eng::GameObject>> costumeModels;
     int dropPercentMax = 100, dropRateMin = 0, dropRateMax = 0;  // kept for scene data; the odds are fixed
-    std::string caption = "Draw from the gacha";  // the hero's prompt
-    std::string fullText = "Inventory Full";     // said when the bag has no room for a costume
-    eng::AssetRef<eng::GuiStyle> textStyle;       // the prize line; unset: the skin's "dialogueName"
+    std::string caption = "Draw from the gacha";                 // the hero's prompt
+    std::string fullText = "Inventory Full";                     // said when the bag has no room for a costume
+    eng::AssetRef<eng::GuiStyle> textStyle;                      // the prize line; unset: the skin's "dialogueName"
 
     // A prize: an equipment identifier, or cash when `equipment` is 0.
     struct Prize {

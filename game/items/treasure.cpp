@@ -1,7 +1,6 @@
 #include "game/items/treasure.h"
 
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
@@ -16,16 +15,11 @@ void Treasure::Reflect(eng::Reflector<Treasure>& r) {
 }
 
 void Treasure::NextPage() {
-    if (!enter) return;
-    // One step per frame: E read here and the hero's prompt in the same frame are one press.
-    const long long frame = world().time.frameCount;
-    if (frame == lastStepFrame_) return;
     // A chest does not open over another window's pause.
-    if (s == 0 && world().time.timeScale == 0) return;
-    lastStepFrame_ = frame;
+    if (!enter || (s == 0 && world().time.timeScale == 0) || !steps_.FirstThisFrame(world())) return;
     ++s;
     if (size_t(s) <= message.size()) {
-        if (!pauseHeld_) pause_.Open(world(), pauseHeld_);
+        steps_.Pause(world());
         talkFinish = false;
         showGui = true;
         return;
@@ -47,7 +41,7 @@ void Treasure::Reveal() {
 void Treasure::EndPages() {
     showGui = false;
     s = 0;
-    pause_.Close(world(), pauseHeld_);
+    steps_.Release(world());
 }
 
 void Treasure::Activate() {
@@ -59,10 +53,9 @@ void Treasure::CloseTalk() {
 }
 
 void Treasure::Update() {
-    if (!enter) return;
-    offer_.Sync(player.get(), gameObject(), !showGui, "Activate", caption);
-    const eng::Input& keys = world().Get<eng::Input>();
-    if (keys.GetKeyDown("e") || (showGui && keys.GetKeyDown("return"))) NextPage();
+    if (!enter || !player) return;
+    steps_.Offer(player.get(), gameObject(), !showGui, "Activate", caption);
+    if (steps_.KeyStep(world(), *player, showGui)) NextPage();
 }
 
 // ---- the volume -------------------------------------------------------------------------
@@ -79,11 +72,11 @@ void Treasure::OnTriggerExit(eng::Collider& other) {
     if (!other.gameObject().CompareTag(tags::kPlayer)) return;
     enter = false;
     EndPages();
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
 }
 
 void Treasure::OnDisable() {
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
     if (showGui) EndPages();
 }
 
@@ -103,14 +96,10 @@ void Treasure::OnGUI() {
     const eng::Rect frame = box_.Centred(-308, 255, 615, 220);
     // The page button lies under the window's picture and text, so its face does not hide them.
     const bool turn = gui::Button(frame, next.get(), "talk");
-    if (textWindow)
-        gui::DrawTexture(frame, textWindow.get());
-    else
-        gui::Box(frame, "");
-    const eng::GuiStyle* style = lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize);
     const TextDialogue& page = message[size_t(s) - 1];
     const std::string* lines[] = {&page.textLine1, &page.textLine2, &page.textLine3, &page.textLine4};
-    for (int k = 0; k < 4; ++k) gui::Label(box_.Centred(-263, 220 - 30 * float(k), 500, 200), *lines[k], style);
+    DrawPageBox(box_, frame, textWindow.get(), lines, -263, 220,
+                lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
     if (turn) NextPage();
 }
 

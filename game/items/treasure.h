@@ -10,9 +10,8 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
-#include "game/core/menu_window.h"
 #include "game/core/talk_box.h"
+#include "game/core/talk_steps.h"
 #include "game/core/types.h"
 
 namespace eng {
@@ -25,20 +24,20 @@ namespace game {
 class Treasure : public eng::Component {
 public:
     std::vector<TextDialogue> message = std::vector<TextDialogue>(1);  // the pages, in order
-    eng::AssetRef<eng::Texture> button;      // the on-screen open button (when the hero has no prompt)
-    eng::AssetRef<eng::Texture> next;        // the page button covering the text window
-    eng::AssetRef<eng::Texture> textWindow;  // the text window's background
+    eng::AssetRef<eng::Texture> button;            // the on-screen open button (when the hero has no prompt)
+    eng::AssetRef<eng::Texture> next;              // the page button covering the text window
+    eng::AssetRef<eng::Texture> textWindow;        // the text window's background
     eng::Ref<eng::GameObject> muncul, munculjuga;  // shown when the last page closes
     eng::Ref<eng::GameObject> hilang;              // hidden when the last page closes
-    bool enter = false;     // the hero is in the volume
-    bool showGui = false;   // a page is shown
-    int s = 0;              // 0: no page yet; k: page k (1-based) is shown
-    eng::Ref<eng::GameObject> player;  // the hero, set on entry
-    bool talkFinish = false;           // the last page has been closed
-    std::string sendMsgWhenFinish;     // sent when the last page closes ("" none)
-    eng::Ref<eng::GameObject> sendMsgTarget;  // its receiver; unset: this object
-    eng::AssetRef<eng::GuiStyle> textStyle;   // the page lines
-    std::string caption = "Open the chest";   // the hero's prompt
+    bool enter = false;                            // the hero is in the volume
+    bool showGui = false;                          // a page is shown
+    int s = 0;                                     // 0: no page yet; k: page k (1-based) is shown
+    eng::Ref<eng::GameObject> player;              // the hero, set on entry
+    bool talkFinish = false;                       // the last page has been closed
+    std::string sendMsgWhenFinish;                 // sent when the last page closes ("" none)
+    eng::Ref<eng::GameObject> sendMsgTarget;       // its receiver; unset: this object
+    eng::AssetRef<eng::GuiStyle> textStyle;        // the page lines
+    std::string caption = "Open the chest";        // the hero's prompt
 
     // One step: the next page, or past the last one the reveal (only while `enter`).
     void NextPage();
@@ -58,10 +57,7 @@ private:
     void Reveal();
     void EndPages();  // page hidden, s 0, the pause released
 
-    MenuPause pause_;
-    bool pauseHeld_ = false;
-    long long lastStepFrame_ = -1;
-    InteractionOffer offer_;
+    TalkSteps steps_;
     TalkBox box_;
     ScaledStyle lineStyle_;
 };

@@ -62,6 +62,18 @@ void QuestClientS::Reflect(eng::Reflector<QuestClientS>& r) {
     ENG_METHODS(r, SetDialogue, TakeQuest, FinishQuest);
 }
 
+int ShowPageOf(const std::vector<TextDialogue>& pages, int& s, std::string* const show[4]) {
+    if (s >= 0 && size_t(s) < pages.size()) {
+        const TextDialogue& page = pages[size_t(s)];
+        *show[0] = page.textLine1;
+        *show[1] = page.textLine2;
+        *show[2] = page.textLine3;
+        *show[3] = page.textLine4;
+    }
+    ++s;
+    return int(pages.size());
+}
+
 // ---- the log ----------------------------------------------------------------------------
 
 QuestStatC* QuestClient::Log() const {
@@ -223,15 +235,8 @@ void QuestClientC::CheckStartCondition() {
 
 void QuestClientC::ShowPage(Pages set, const std::vector<TextDialogue>& pages) {
     pages_ = set;
-    textLength = int(pages.size());
-    if (s < textLength) {
-        const TextDialogue& page = pages[size_t(s)];
-        showText = page.textLine1;
-        showText2 = page.textLine2;
-        showText3 = page.textLine3;
-        showText4 = page.textLine4;
-    }
-    ++s;
+    std::string* show[] = {&showText, &showText2, &showText3, &showText4};
+    textLength = ShowPageOf(pages, s, show);
 }
 
 void QuestClientC::NextPage() {

@@ -58,6 +58,10 @@ struct StartQuestCondition {
 // both enabled the event condition alone decides; with neither, `refused` is kept.
 bool StartRefused(const StartQuestCondition& progress, const StartQuestCondition& event, bool refused);
 
+// One page step of a giver's talk: while `s` is below the number of `pages`, page `s`
+// is copied into the four `show` lines; `s` goes up by one. Returns the number of pages.
+int ShowPageOf(const std::vector<TextDialogue>& pages, int& s, std::string* const show[4]);
+
 // What both givers share; the trigger drives either through it.
 class QuestClient : public eng::Component {
 public:

@@ -1,7 +1,6 @@
 #include "game/quests/quest_progressive_npc.h"
 
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
@@ -30,20 +29,10 @@ void QuestProgressiveNPCC::CheckStartCondition() {
 }
 
 void QuestProgressiveNPCC::NextPage() {
-    const long long frame = world().time.frameCount;
-    if (frame == lastStepFrame_) return;
-    lastStepFrame_ = frame;
+    if (!steps_.FirstThisFrame(world())) return;
     CheckStartCondition();
-    const std::vector<TextDialogue>& pages = cannotTakeQuest ? normalTalkText : conditionPassText;
-    textLength = int(pages.size());
-    if (s < textLength) {
-        const TextDialogue& page = pages[size_t(s)];
-        showText = page.textLine1;
-        showText2 = page.textLine2;
-        showText3 = page.textLine3;
-        showText4 = page.textLine4;
-    }
-    ++s;
+    std::string* show[] = {&showText, &showText2, &showText3, &showText4};
+    textLength = ShowPageOf(cannotTakeQuest ? normalTalkText : conditionPassText, s, show);
     if (cannotTakeQuest)
         TalkOnly();
     else
@@ -76,22 +65,21 @@ void QuestProgressiveNPCC::CloseTalk() {
 }
 
 void QuestProgressiveNPCC::Open() {
-    if (!pauseHeld_) pause_.Open(world(), pauseHeld_);
+    steps_.Pause(world());
     showGui = true;
 }
 
 void QuestProgressiveNPCC::EndTalk() {
     showGui = false;
     s = 0;
-    pause_.Close(world(), pauseHeld_);
+    steps_.Release(world());
 }
 
 void QuestProgressiveNPCC::Update() {
-    if (!enter) return;
+    if (!enter || !player) return;
     if (caption_.empty()) caption_ = speakerName.empty() ? "Talk" : "Talk to " + speakerName;
-    offer_.Sync(player.get(), gameObject(), !showGui, "NextPage", caption_);
-    const eng::Input& keys = world().Get<eng::Input>();
-    if (keys.GetKeyDown("e") || (showGui && keys.GetKeyDown("return"))) NextPage();
+    steps_.Offer(player.get(), gameObject(), !showGui, "NextPage", caption_);
+    if (steps_.KeyStep(world(), *player, showGui)) NextPage();
 }
 
 // ---- the volume -------------------------------------------------------------------------
@@ -107,11 +95,11 @@ void QuestProgressiveNPCC::OnTriggerExit(eng::Collider& other) {
     if (!other.gameObject().CompareTag(tags::kPlayer)) return;
     enter = false;
     EndTalk();
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
 }
 
 void QuestProgressiveNPCC::OnDisable() {
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
     if (showGui) EndTalk();
 }
 
@@ -128,17 +116,12 @@ void QuestProgressiveNPCC::OnGUI() {
         return;
     }
     if (!showGui || s > textLength) return;
-    const eng::Rect frame = box_.Centred(-308, 355, 615, 220);
-    if (textWindow)
-        gui::DrawTexture(frame, textWindow.get());
-    else
-        gui::Box(frame, "");
     const int skinSize = gui::skin().fontSize;
+    const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
+    DrawPageBox(box_, box_.Centred(-308, 355, 615, 220), textWindow.get(), lines, -263, 320,
+                lineStyle_.Get(textStyle.get(), box_, skinSize));
     if (!speakerName.empty())
         gui::Label(box_.Centred(-300, 355 + 34, 400, 34), speakerName, nameStyle_.Get(nameStyle.get(), box_, skinSize));
-    const eng::GuiStyle* style = lineStyle_.Get(textStyle.get(), box_, skinSize);
-    const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
-    for (int k = 0; k < 4; ++k) gui::Label(box_.Centred(-263, 320 - 30 * float(k), 500, 200), *lines[k], style);
     if (gui::Button(box_.Centred(150, 200, 140, 60), "Next")) NextPage();
 }
 

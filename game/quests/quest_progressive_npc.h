@@ -13,9 +13,8 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
-#include "game/core/menu_window.h"
 #include "game/core/talk_box.h"
+#include "game/core/talk_steps.h"
 #include "game/core/types.h"
 #include "game/quests/quest_client.h"
 #include "game/quests/set_event_values.h"
@@ -35,10 +34,10 @@ public:
     StartQuestCondition startConditionEvent;     // on eventId[id]; with both enabled it alone decides
     std::vector<TextDialogue> normalTalkText = std::vector<TextDialogue>(1);     // said when refused
     std::vector<TextDialogue> conditionPassText = std::vector<TextDialogue>(1);  // said when the talk counts
-    std::string showText, showText2, showText3, showText4;  // the page on show
-    int textLength = 0;      // pages of the set chosen at the last step
-    bool enter = false;      // the hero is in the volume
-    bool showGui = false;    // the box is open
+    std::string showText, showText2, showText3, showText4;                       // the page on show
+    int textLength = 0;    // pages of the set chosen at the last step
+    bool enter = false;    // the hero is in the volume
+    bool showGui = false;  // the box is open
     eng::AssetRef<eng::GuiStyle> textStyle;
     eng::AssetRef<eng::Texture> button;      // the talk button (when the hero has no prompt)
     eng::AssetRef<eng::Texture> textWindow;  // the box's background
@@ -67,10 +66,7 @@ private:
     void Open();     // the box open, the game paused
     void EndTalk();  // box closed, s 0, the pause released
 
-    MenuPause pause_;
-    bool pauseHeld_ = false;
-    long long lastStepFrame_ = -1;
-    InteractionOffer offer_;
+    TalkSteps steps_;
     std::string caption_;
     TalkBox box_;
     ScaledStyle lineStyle_, nameStyle_;

@@ -3,7 +3,6 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/clip.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
@@ -33,7 +32,7 @@ eng::Routine RescueQuestC::QuestEvent() {
         wait += clip->length;
     }
     clear = true;
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
     co_await eng::Wait(wait);
     if (disappearEffect) world().Instantiate(disappearEffect, transform().position(), transform().rotation());
     world().Destroy(gameObject());
@@ -44,9 +43,9 @@ void RescueQuestC::Activate() {
 }
 
 void RescueQuestC::Update() {
-    if (!enter) return;
-    offer_.Sync(player.get(), gameObject(), !clear, "Activate", caption);
-    if (world().Get<eng::Input>().GetKeyDown("e")) Activate();
+    if (!enter || !player) return;
+    steps_.Offer(player.get(), gameObject(), !clear, "Activate", caption);
+    if (steps_.KeyStep(world(), *player, false)) Activate();
 }
 
 void RescueQuestC::OnTriggerEnter(eng::Collider& other) {
@@ -58,11 +57,11 @@ void RescueQuestC::OnTriggerEnter(eng::Collider& other) {
 void RescueQuestC::OnTriggerExit(eng::Collider& other) {
     if (!other.gameObject().CompareTag(tags::kPlayer)) return;
     enter = false;
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
 }
 
 void RescueQuestC::OnDisable() {
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
 }
 
 void RescueQuestC::OnGUI() {

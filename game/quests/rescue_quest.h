@@ -9,7 +9,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
+#include "game/core/talk_steps.h"
 
 namespace eng {
 class AnimationClip;
@@ -41,7 +41,7 @@ public:
     static void Reflect(eng::Reflector<RescueQuestC>& r);
 
 private:
-    InteractionOffer offer_;
+    TalkSteps steps_;
 };
 
 }  // namespace game

@@ -13,8 +13,8 @@ class SpawnFromQuestC : public eng::Component {
 public:
     int questId = 1;
     eng::TemplateRef spawnPrefab;
-    int progressAbove = 0;     // lowest progress that spawns
-    int progressBelow = 9999;  // progress from which nothing spawns
+    int progressAbove = 0;             // lowest progress that spawns
+    int progressBelow = 9999;          // progress from which nothing spawns
     eng::Ref<eng::GameObject> player;  // the hero, found by its tag
 
     // Decides for the hero there is now (nothing when there is none).

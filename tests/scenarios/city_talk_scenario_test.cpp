@@ -7,46 +7,32 @@
 #include <cmath>
 
 #include "engine/input/session.h"
-#include "engine/nav/nav_world.h"
 #include "game/combat/status.h"
 #include "game/core/interaction.h"
 #include "game/events/dialogue.h"
 #include "game/quests/quest_client.h"
 #include "game/quests/quest_stat.h"
 #include "game/quests/quest_trigger.h"
-#include "tests/scenarios/nav_walker.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
 constexpr int kLetters = 10, kLuckyCoin = 14, kShrineCandle = 15;
 
-using CityWalker = scenario::NavWalker;
-
-template <class T>
-T& On(eng::World& world, const char* name) {
-    eng::GameObject* o = world.Find(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o->GetComponent<T>();
-}
-
-eng::Vec3 PositionOf(eng::World& world, const char* name) {
-    return world.Find(name)->transform().position();
-}
-
 TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     auto owned = test::MakeWorld(3);
     eng::World& world = *owned;
     ASSERT_TRUE(world.LoadScene("City"));
-    CityWalker player(world);
+    scenario::PathWalker player(world);
     player.Wait(10);
     eng::GameObject& hero = *player.hero();
     auto& log = *hero.GetComponent<game::QuestStatC>();
     auto& status = *hero.GetComponent<game::StatusC>();
 
     // Mara: two pages, typed out and turned with E.
-    auto& mara = On<game::DialogueC>(world, "Mara");
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Mara"), 1.9f));
+    auto& mara = scenario::On<game::DialogueC>(world, "Mara");
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Mara"), 1.9f));
     ASSERT_TRUE(mara.enter);
     EXPECT_EQ(game::PromptOf(hero)->prompt(), "[E] Talk to Mara");
     player.Press("e");
@@ -64,13 +50,13 @@ TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     EXPECT_EQ(world.time.timeScale, 1);
 
     // A letter walked over before the quest is taken stays for later.
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Letter 1"), 0.6f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Letter 1"), 0.6f));
     EXPECT_EQ(game::QuestStatC::questProgress[kLetters], 0);
     ASSERT_NE(world.Find("Letter 1"), nullptr);
 
     // Hilde: three offer pages and acceptance.
-    auto& hilde = On<game::QuestClientC>(world, "Hilde");
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Hilde"), 1.9f));
+    auto& hilde = scenario::On<game::QuestClientC>(world, "Hilde");
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Hilde"), 1.9f));
     ASSERT_TRUE(hilde.thisActive);
     for (int page = 1; page <= 3; ++page) {
         player.Press("e");
@@ -82,11 +68,11 @@ TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     EXPECT_EQ(world.time.timeScale, 1);
 
     for (const char* letter : {"Letter 1", "Letter 2", "Letter 3"})
-        ASSERT_TRUE(player.WalkTo(PositionOf(world, letter), 0.6f)) << letter;
+        ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, letter), 0.6f)) << letter;
     ASSERT_EQ(log.CheckQuestProgress(kLetters), 3);
 
     // The hand-in pays once; then Hilde says her cleared text.
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Hilde"), 1.9f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Hilde"), 1.9f));
     const int level = status.level, exp = status.exp;
     player.Press("e");
     EXPECT_EQ(hilde.showText, hilde.finishQuestText[0].textLine1);
@@ -101,14 +87,14 @@ TEST(CityTalkScenario, TalkTakeDoHandInOnceAndTheChainOffersItsSecondQuest) {
     EXPECT_EQ(status.exp, paid) << "paid once";
 
     // Tobias: the first wish, the coin, the hand-in, and the second wish offered.
-    auto& tobias = On<game::QuestTriggerC>(world, "Tobias");
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Tobias"), 1.9f));
+    auto& tobias = scenario::On<game::QuestTriggerC>(world, "Tobias");
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Tobias"), 1.9f));
     ASSERT_TRUE(tobias.enter);
     for (int k = 0; k < 4; ++k) player.Press("e");
     ASSERT_TRUE(log.CheckQuestSlot(kLuckyCoin));
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Coin"), 0.6f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Coin"), 0.6f));
     ASSERT_EQ(log.CheckQuestProgress(kLuckyCoin), 1);
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Tobias"), 1.9f));
+    ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Tobias"), 1.9f));
     player.Press("e");
     player.Press("e");
     EXPECT_FALSE(log.CheckQuestSlot(kLuckyCoin));

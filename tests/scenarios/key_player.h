@@ -3,14 +3,29 @@
 // decision turned into key presses and releases fed through the world's Input, the
 // stick hero walked with WASD relative to the main camera's heading, along a
 // navigation path as a player follows what it sees.
+#include <cassert>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/input/session.h"
+#include "engine/nav/nav_world.h"
 
 namespace scenario {
+
+// Component T of the scene object `name`, which the scene must have.
+template <class T>
+T& On(eng::World& world, std::string_view name) {
+    eng::GameObject* o = world.Find(name);
+    assert(o && o->GetComponent<T>());
+    return *o->GetComponent<T>();
+}
+
+inline eng::Vec3 PositionOf(eng::World& world, std::string_view name) {
+    return world.Find(name)->transform().position();
+}
 
 class KeyPlayer {
 public:
@@ -72,6 +87,58 @@ protected:
     eng::World& world_;
     std::set<std::string> held_;
     std::vector<eng::Vec3> path_;
+};
+
+// A player who walks the stick hero to places along the navigation path with WASD,
+// presses keys there and waits; between those it stands still.
+class PathWalker : public KeyPlayer {
+public:
+    explicit PathWalker(eng::World& world) : KeyPlayer(world) {}
+
+    eng::GameObject* hero() { return world_.FindWithTag("Player"); }
+    eng::Vec3 at() { return hero()->transform().position(); }
+
+    // Walks until within `radius` of `goal` (true) or out of time (false); then lets go.
+    bool WalkTo(eng::Vec3 goal, float radius, int maxFrames = 60 * 40) {
+        goal_ = goal;
+        walking_ = true;
+        repath_ = 0;
+        for (int f = 0; f < maxFrames && hero(); ++f) {
+            if (Flat(goal - at()) < radius) break;
+            Step();
+        }
+        walking_ = false;
+        for (int f = 0; f < 20; ++f) Step();  // let go and settle
+        return hero() && Flat(goal - at()) < radius + 0.5f;
+    }
+    // One key press and a few frames after it.
+    void Press(std::string_view key, int framesAfter = 4) {
+        eng::InputPlayer(eng::InputSession().PressKey(key)).Run(world_);
+        for (int f = 0; f < framesAfter; ++f) Step();
+    }
+    void Wait(int frames) {
+        for (int f = 0; f < frames; ++f) Step();
+    }
+
+protected:
+    void Decide(eng::InputSession& in) override {
+        if (!walking_) return Hold(in, {});
+        // The path from where the hero stands, every 20 frames.
+        if (--repath_ <= 0) {
+            repath_ = 20;
+            path_.clear();
+            world_.Get<eng::NavWorld>().CalculatePath(at(), goal_, path_);
+        }
+        Hold(in, Steer(NextCorner(at(), goal_) - at()));
+    }
+    static float Flat(eng::Vec3 d) {
+        d.y = 0;
+        return glm::length(d);
+    }
+
+    eng::Vec3 goal_{};
+    bool walking_ = false;
+    int repath_ = 0;
 };
 
 }  // namespace scenario

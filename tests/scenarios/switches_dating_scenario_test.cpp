@@ -14,7 +14,7 @@
 #include "game/flow/save_load.h"
 #include "game/flow/title.h"
 #include "game/items/inventory.h"
-#include "tests/scenarios/nav_walker.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -30,9 +30,9 @@ bool Shown(eng::World& world, std::string_view name) {
     return o && o->activeInHierarchy();
 }
 
-class Player : public scenario::NavWalker {
+class Player : public scenario::PathWalker {
 public:
-    using NavWalker::NavWalker;
+    using PathWalker::PathWalker;
 
     // Pages through a talk with E until `done` (the talk finished, or what it opens).
     template <class Done>

@@ -4,7 +4,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/world.h"
+#include "game/control/cameras.h"
+
 namespace test {
+
+void OffscreenTest::Keep(const eng::RgbaImage& img, const std::string& name) {
+    if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/" + name + ".png", img);
+}
+
+void OffscreenTest::StandHero(eng::GameObject& hero, eng::Vec3 at, float yaw) {
+    hero.transform().SetPosition(at);
+    hero.transform().SetRotation(eng::Euler({0, yaw, 0}));
+    world().FindWithTag("MainCamera")->GetComponent<game::ARPGcameraC>()->x = yaw;
+    Seconds(2);
+}
 
 void OffscreenTest::SetUp() {
     eng::GlWindowOptions o;

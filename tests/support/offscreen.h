@@ -3,6 +3,7 @@
 // check pixels. The test is skipped with a message where no display or GL exists.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/platform/gl_frame.h"
 #include "engine/platform/sdl_gl.h"
@@ -22,6 +23,11 @@ protected:
     // The image pixel at a screen point (pixels from the bottom-left), clamped to the image.
     const uint8_t* At(const eng::RgbaImage& img, eng::Vec3 screenPoint) const;
     static int Luma(const uint8_t* p) { return (p[0] * 3 + p[1] * 6 + p[2]) / 10; }
+    // Writes `img` as <name>.png into $ARPG_SHOT_DIR when it is set, to look at.
+    static void Keep(const eng::RgbaImage& img, const std::string& name);
+    // Puts `hero` at `at` facing `yaw` (degrees), turns the main camera behind it and lets it
+    // settle for two seconds.
+    void StandHero(eng::GameObject& hero, eng::Vec3 at, float yaw);
     static int Difference(const uint8_t* a, const uint8_t* b);
 
     const int width_, height_;

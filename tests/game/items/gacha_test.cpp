@@ -18,10 +18,11 @@ TEST(GachaPrizeTable, RollsAtTheEdgesOfTheRowsGiveTheirPrizes) {
         int r;
         Gacha::Prize prize;
     } cases[] = {
-        {true, 0, {14, 0}},  {true, 10, {14, 0}}, {true, 11, {15, 0}}, {true, 12, {15, 0}},    {true, 13, {16, 0}},
-        {true, 30, {17, 0}}, {true, 40, {18, 0}}, {true, 60, {19, 0}}, {true, 70, {20, 0}},    {true, 71, {0, 10000}},
-        {true, 99, {0, 10000}}, {false, 0, {12, 0}}, {false, 5, {12, 0}}, {false, 6, {13, 0}}, {false, 17, {13, 0}},
-        {false, 18, {14, 0}}, {false, 30, {14, 0}}, {false, 31, {0, 1000}}, {false, 99, {0, 1000}},
+        {true, 0, {14, 0}},   {true, 10, {14, 0}},    {true, 11, {15, 0}},    {true, 12, {15, 0}},
+        {true, 13, {16, 0}},  {true, 30, {17, 0}},    {true, 40, {18, 0}},    {true, 60, {19, 0}},
+        {true, 70, {20, 0}},  {true, 71, {0, 10000}}, {true, 99, {0, 10000}}, {false, 0, {12, 0}},
+        {false, 5, {12, 0}},  {false, 6, {13, 0}},    {false, 17, {13, 0}},   {false, 18, {14, 0}},
+        {false, 30, {14, 0}}, {false, 31, {0, 1000}}, {false, 99, {0, 1000}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Gacha::PrizeFor(c.watched, c.r), c.prize) << (c.watched ? "watched " : "skipped ") << c.r;
@@ -51,9 +52,7 @@ protected:
         return false;
     }
     // The prize the hero got: the costume added to the bag, or the cash gained.
-    Gacha::Prize Got(int cashBefore) {
-        return {Inv(*hero).equipment[0], Inv(*hero).cash - cashBefore};
-    }
+    Gacha::Prize Got(int cashBefore) { return {Inv(*hero).equipment[0], Inv(*hero).cash - cashBefore}; }
 
     eng::Ref<eng::GameObject> hero, machine;
 };
@@ -126,8 +125,10 @@ TEST_F(GachaTest, ThePrizeGoesToTheHeroThereIsWhenTheCardEnds) {
 }
 
 TEST_F(GachaTest, ACostumePrizeIsWornByTheCostumeDisplay) {
-    eng::GameObject& stand = Spawn(R"({"name": "Stand", "children": [{"name": "C2"}, {"name": "C5", "active": false}]})");
-    Machine().costumeModels = {&stand.transform().Find("C2")->gameObject(), &stand.transform().Find("C5")->gameObject()};
+    eng::GameObject& stand =
+        Spawn(R"({"name": "Stand", "children": [{"name": "C2"}, {"name": "C5", "active": false}]})");
+    Machine().costumeModels = {&stand.transform().Find("C2")->gameObject(),
+                               &stand.transform().Find("C5")->gameObject()};
     Machine().costumeModels.insert(Machine().costumeModels.begin(), eng::Ref<eng::GameObject>{});  // armour 11: none
     Machine().Give({13, 0}, true);
     EXPECT_FALSE(stand.transform().Find("C2")->gameObject().activeSelf());

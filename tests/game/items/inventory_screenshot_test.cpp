@@ -3,7 +3,6 @@
 // hero. Set ARPG_SHOT_DIR to keep the pictures. Skipped where no display or GL exists.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/input/session.h"
@@ -37,9 +36,6 @@ protected:
         ASSERT_NE(hero, nullptr);
     }
     game::InventoryC& inv() { return *hero->GetComponent<game::InventoryC>(); }
-    void Keep(const eng::RgbaImage& img, const std::string& name) {
-        if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/" + name + ".png", img);
-    }
     // The image pixel at the centre of a widget of the interface.
     const uint8_t* AtWidget(const eng::RgbaImage& img, const std::string& path) {
         eng::Transform* t = hero->GetComponent<game::UiMasterC>()->ev->transform().Find(path);

@@ -3,14 +3,12 @@
 // they stand. Set ARPG_SHOT_DIR to keep the pictures. Skipped where no display or GL exists.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/input/session.h"
 #include "engine/render/camera.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/widgets.h"
-#include "game/control/cameras.h"
 #include "game/core/hero.h"
 #include "game/items/crafting.h"
 #include "game/items/shop.h"
@@ -35,16 +33,7 @@ protected:
         hero = game::FindHero(world());
         ASSERT_NE(hero, nullptr);
     }
-    // Puts the hero at `at` facing `yaw` and lets the camera settle.
-    void Stand(Vec3 at, float yaw) {
-        hero->transform().SetPosition(at);
-        hero->transform().SetRotation(eng::Euler({0, yaw, 0}));
-        world().FindWithTag("MainCamera")->GetComponent<game::ARPGcameraC>()->x = yaw;
-        Seconds(2);
-    }
-    void Keep(const eng::RgbaImage& img, const std::string& name) {
-        if (const char* dir = std::getenv("ARPG_SHOT_DIR")) eng::WritePng(std::string(dir) + "/" + name + ".png", img);
-    }
+    void Stand(Vec3 at, float yaw) { StandHero(*hero, at, yaw); }
     void Press(const char* key) { eng::InputPlayer(eng::InputSession().PressKey(key)).Run(world()); }
     void Click(const std::string& caption) {
         const eng::DrawRecord* r = world().Get<eng::Interface>().drawList().FindButton(caption);

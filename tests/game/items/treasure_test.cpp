@@ -25,7 +25,11 @@ protected:
         Frames(1);
     }
     game::Treasure& Box() { return *chest->GetComponent<game::Treasure>(); }
-    void Enter(eng::GameObject& body) { Box().OnTriggerEnter(*body.GetComponent<eng::Collider>()); }
+    // `body` walks in; a frame later the hero's prompt offers the chest.
+    void Enter(eng::GameObject& body) {
+        Box().OnTriggerEnter(*body.GetComponent<eng::Collider>());
+        Frames(1);
+    }
     bool Active(const char* child) { return chest->transform().Find(child)->gameObject().activeSelf(); }
     float TimeScale() { return world().time.timeScale; }
 

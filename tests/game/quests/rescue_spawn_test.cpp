@@ -79,7 +79,8 @@ protected:
     SpawnFromQuestTest() { AddFile("templates/test/Camp.json", R"({"name": "Bandit Camp"})"); }
     void Spawner(const std::string& fields = "") {
         Spawn(R"({"name": "Spawner", "components": [{"type": "SpawnFromQuestC", "fields": {"questId": 2,
-            "spawnPrefab": "template:test/Camp")" + fields + "}}]}");
+            "spawnPrefab": "template:test/Camp")" +
+              fields + "}}]}");
     }
     int Camps() {
         int n = 0;
@@ -94,8 +95,8 @@ TEST_F(SpawnFromQuestTest, WithTheDefaultsItSpawnsWhileTheQuestIsInTheLogAndNeve
         bool taken;
         int progress;
         int camps;
-    } cases[] = {{"not taken", false, 0, 0}, {"just taken", true, 0, 1}, {"nearly done", true, 4, 1},
-                 {"cleared", false, 15, 0}};
+    } cases[] = {
+        {"not taken", false, 0, 0}, {"just taken", true, 0, 1}, {"nearly done", true, 4, 1}, {"cleared", false, 15, 0}};
     for (const Case& c : cases) {
         eng::GameObject& hero = Hero(c.taken ? R"("questSlot": [2, 0, 0, 0, 0])" : R"("questSlot": [0, 0, 0, 0, 0])");
         ProgressOf(2) = c.progress;
