@@ -9,7 +9,6 @@
 #include "game/events/image_effects.h"
 #include "game/events/moving_looking_event.h"
 #include "game/events/sequence_overlay.h"
-#include "game/events/switches/register.h"
 
 namespace game::events {
 

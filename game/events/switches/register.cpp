@@ -1,4 +1,4 @@
-#include "game/events/switches/register.h"
+#include "game/events/register.h"
 
 #include "engine/core/world.h"
 #include "game/core/hero_record.h"
