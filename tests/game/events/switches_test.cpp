@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/platform/prefs.h"
 #include "game/combat/status.h"
@@ -152,6 +153,13 @@ TEST_F(SwitchTest, SetPrefOnASceneLoadedTwiceRaisesItsCounterTwiceFromAMissingKe
     EXPECT_EQ(prefs().GetInt("School"), 2);
     Frames(10);
     EXPECT_EQ(prefs().GetInt("LoveSara"), 2) << "once per load, not per frame";
+}
+
+TEST_F(SwitchTest, SetPrefLeavesACounterAtItsLargestValueThere) {
+    prefs().SetInt("LoveSara", std::numeric_limits<int32_t>::max());
+    Spawn(R"({"name": "Raiser", "components": [{"type": "SetPref"}]})");
+    Frames(1);
+    EXPECT_EQ(prefs().GetInt("LoveSara"), std::numeric_limits<int32_t>::max());
 }
 
 // ---- Hero-identity switches ----
