@@ -18,6 +18,12 @@
 //   hero for at most 1 s, removed when it hits the hero or a wall;
 // - 50 physics steps per second; 600 frames of 0.02 s timed after set-up, one
 //   physics step per frame.
+// Arena_Companions adds C = 50 companions (the ally brain, a capsule of radius 0.35 and
+// height 1.8, a two-hit combo spawning a sword-swing volume on the hero's side) on a
+// ring 2 to 4 units around the hero, beside 500 monsters of set-up 2 made sturdy so
+// that none dies, and times the same world with and without them: the cost per
+// companion is the difference per frame divided by C (the monsters' extra work for
+// the targets the companions give them included).
 // Reported: milliseconds per frame, microseconds per monster, the first and second
 // halves of the run (the crowd grows denser around the hero), and C++ heap
 // allocations per frame. With the third argument 1 the physics world also times its
@@ -39,6 +45,8 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "game/combat/bullet_status.h"
+#include "game/combat/status.h"
+#include "game/companions/ai_friend.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/fixture.h"
 
@@ -95,7 +103,8 @@ struct Arena {
     std::vector<Box> walls;
 };
 
-Arena MakeArena(int monsters, int spheres) {
+// `companions` < 0: the plain arena; otherwise sturdy monsters and that many companions.
+Arena MakeArena(int monsters, int spheres, int companions = -1) {
     Arena a;
     a.world = test::MakeWorld(7);
     eng::World& w = *a.world;
@@ -132,8 +141,10 @@ Arena MakeArena(int monsters, int spheres) {
         {"type": "BulletShotC", "fields": {"Speed": 20, "duration": 1}},
         {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.2}}]})");
     const std::string sphere = R"({"type": "SphereCollider", "fields": {"isTrigger": true, "center": [0, 0.9, 0], "radius": 1}})";
+    const std::string monsterStatus =
+        companions < 0 ? R"({"atk": 5})" : R"({"atk": 5, "maxHealth": 2000000000, "health": 2000000000})";
     auto monsterT = w.templates().AddFromJson("bench/monster", R"({"name": "Monster", "components": [
-        {"type": "StatusC", "fields": {"atk": 5}},
+        {"type": "StatusC", "fields": )" + monsterStatus + R"(},
         {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}},)" +
         (spheres == 1 ? sphere + "," : "") + R"(
         {"type": "AIenemyC", "fields": {"approachDistance": 0, "detectRange": 1000, "lostSight": 1000, "speed": 4}},
@@ -165,8 +176,30 @@ Arena MakeArena(int monsters, int spheres) {
         s->shot = shot;
         s->hero = hero;
     }
+    w.templates().AddFromJson("bench/swing", R"({"name": "Swing", "components": [
+        {"type": "BulletStatusC", "fields": {"damage": 1, "damageMax": 3, "flinch": true, "Popup": "template:combat/DamagePopup"}},
+        {"type": "BulletSetParentC", "fields": {"duration": 0.15}},
+        {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 0, 0.9], "size": [1.8, 1.6, 1.6]}}]})");
+    auto allyT = w.templates().AddFromJson("bench/ally", R"({"name": "Ally", "components": [
+        {"type": "StatusC", "fields": {"atk": 5, "maxHealth": 2000000000, "health": 2000000000}},
+        {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.35}},
+        {"type": "AIfriendC", "fields": {"approachDistance": 2, "attackPrefab": "template:bench/swing",
+            "attackAnimation": ["clip:humanoid/attack1", "clip:humanoid/attack2"]}}]})");
+    for (int i = 0; i < companions; ++i) {
+        const float angle = 2 * eng::kPi * float(i) / float(companions);
+        const float r = 2 + 2 * float(i % 5) / 4;
+        eng::GameObject* ally = w.Instantiate(allyT, {r * std::cos(angle), 0, r * std::sin(angle)}, eng::kIdentity);
+        ally->GetComponent<game::AIfriendC>()->master = hero;
+    }
     w.Step(kDt);  // first frame: Start hooks, brains notice the hero
     return a;
+}
+
+// Milliseconds per frame of kFrames frames of `a`.
+double TimeFrames(Arena& a) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFrames; ++f) a.world->Step(kDt);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / kFrames;
 }
 
 void Arena_Frame(benchmark::State& state) {
@@ -226,6 +259,37 @@ void Arena_Frame(benchmark::State& state) {
     state.counters["trigger_tests_per_frame"] = double(p.triggerTests) / frames;
     state.counters["events_per_frame"] = double(p.events) / frames;
 }
+
+void Arena_Companions(benchmark::State& state) {
+    const int monsters = int(state.range(0));
+    const int companions = int(state.range(1));
+    double without = 0, with = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        for (int count : {0, companions}) {  // one world runs at a time
+            state.PauseTiming();
+            Arena a = MakeArena(monsters, 2, count);
+            state.ResumeTiming();
+            const long long before = test::AllocationCount();
+            (count == 0 ? without : with) += TimeFrames(a);
+            if (count != 0) allocations += test::AllocationCount() - before;
+            state.PauseTiming();
+            a.world.reset();
+            state.ResumeTiming();
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["ms_per_frame_without"] = without / runs;
+    state.counters["ms_per_frame_with"] = with / runs;
+    state.counters["us_per_companion"] = (with - without) / runs * 1000.0 / companions;
+    state.counters["allocs_per_frame_with"] = double(allocations) / runs / kFrames;
+}
+
+BENCHMARK(Arena_Companions)
+    ->Args({500, 50})
+    ->ArgNames({"monsters", "companions"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(Arena_Frame)
     ->ArgsProduct({{100, 500, 1000, 2000, 4000}, {1, 2}, {0, 1}})

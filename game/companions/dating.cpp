@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/material.h"
+#include "game/core/types.h"
 
 namespace game {
 
@@ -9,7 +10,8 @@ namespace {
 constexpr float kEntrySize = 100;
 }
 
-Dating::Dating() : RecruitWindow({80, 80, 80, {-230, 100, 1280, 800}, "OK", "Ask Out"}) {}
+Dating::Dating()
+    : RecruitWindow({{-230, 80, 1280, 800}, {80, 80, 150, 150}, {-230, 100, 1280, 800}, "OK", "Ask Out"}) {}
 
 void Dating::Reflect(eng::Reflector<Dating>& r) {
     ReflectWindow(r);
@@ -24,6 +26,8 @@ void Dating::GetMercenary(int id) {
 }
 
 void Dating::DrawEntries(float w2) {
+    // Opened by a message, the spot may not have seen the hero come in.
+    if (!player) player = world().FindWithTag(tags::kPlayer);
     struct Slot {
         size_t id;
         float x, y;

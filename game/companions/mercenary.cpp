@@ -8,11 +8,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kScatter = 1.5f;  // the largest offset of a new companion from the hero, on x and on z
-constexpr float kLift = 0.2f;
-}  // namespace
-
 std::string MercenaryInfo::Caption() const {
     return className + " : LV " + std::to_string(level) + "\n Pay :" + std::to_string(price);
 }
@@ -27,11 +22,12 @@ HireResult HireMercenary(eng::GameObject& hero, const MercenaryInfo& entry, bool
         return HireResult::NoTemplate;
     }
     eng::Random& random = world.random;
+    constexpr float kScatter = SpawnPartnerC::kScatter;
     const float rx = random.Range(-kScatter, kScatter);
     const float rz = random.Range(-kScatter, kScatter);
     eng::Transform& at = hero.transform();
     eng::GameObject* companion =
-        world.Instantiate(entry.mercenaryPrefab, at.position() + eng::Vec3(rx, kLift, rz), at.rotation());
+        world.Instantiate(entry.mercenaryPrefab, at.position() + eng::Vec3(rx, SpawnPartnerC::kLift, rz), at.rotation());
     if (!companion) return HireResult::NoTemplate;
     inventory->cash -= entry.price;
     auto* roster = hero.GetComponent<SpawnPartnerC>();

@@ -19,7 +19,7 @@ class StatusC;
 
 class AllyNameplateC : public eng::Component {
 public:
-    float height = 2.3f;                     // metres above the companion's feet
+    float height = 2.1f;                     // metres above the companion's feet
     float width = 70;                        // of the bar, interface units
     float barHeight = 7;
     eng::AssetRef<eng::Texture> bar;         // the fill, tinted; a plain box without

@@ -22,7 +22,8 @@ constexpr const char* kTitle = "FRIENDS";
 constexpr const char* kCancel = "Cancel";
 constexpr const char* kRefusal = "You haven't befriend!";
 constexpr const char* kNoCash = "Not Enough Cash";
-constexpr const char* kCaptionStyle = "recruitCaption";  // captions over the pictures
+constexpr const char* kCaptionStyle = "recruitCaption";    // captions over the pictures
+constexpr const char* kPortraitStyle = "recruitPortrait";  // the entries' picture buttons
 constexpr float kEntrySize = 100;
 
 // An image button (drawn in the style of its caption) with the caption over it; a text
@@ -118,7 +119,7 @@ int RecruitWindow::HeroIdentity() {
 
 bool RecruitWindow::EntryButton(const MercenaryInfo& entry, const eng::Rect& r,
                                 const eng::AssetRef<eng::Texture>& portrait) {
-    return Pictured(r, portrait.get(), entry.Caption(), kCaptionStyle);
+    return Pictured(r, portrait.get(), entry.Caption(), kPortraitStyle);
 }
 
 void RecruitWindow::DrawRefusal(float w2) {
@@ -147,14 +148,17 @@ void RecruitWindow::OnGUI() {
         DrawRefusal(w2);
         CloseWindow();
     } else {
-        const float top = layout_.boxY;
+        eng::Rect box = layout_.background;
+        box.x += w2;
         if (textWindow) {
-            gui::Box({w2 - 230, top, 1280, 800}, textWindow.get(), kTitle);
+            gui::Box(box, textWindow.get(), kTitle);
         } else {
-            gui::Box({w2 - 230, top, 1280, 800}, "");
+            gui::Box(box, "");
         }
-        gui::Label({w2 - 230, top, 460, 30}, kTitle, "recruitTitle");
-        if (Pictured({w2 + layout_.cancelX, layout_.cancelY, 150, 150}, x.get(), kCancel, kCancel)) {
+        gui::Label({box.x, box.y, 460, 30}, kTitle, "recruitTitle");
+        eng::Rect cancel = layout_.cancel;
+        cancel.x += w2;
+        if (Pictured(cancel, x.get(), kCancel, kCancel)) {
             CloseWindow();
         } else {
             DrawEntries(w2);
@@ -165,7 +169,8 @@ void RecruitWindow::OnGUI() {
 
 // ---- the mercenary tent -----------------------------------------------------------------
 
-HireMercenaryC::HireMercenaryC() : RecruitWindow({100, 150, 100, {-220, 100, 1280, 800}, kRefusal, "Recruit"}) {}
+HireMercenaryC::HireMercenaryC()
+    : RecruitWindow({{-230, 100, 1280, 800}, {150, 100, 150, 150}, {-220, 100, 1280, 800}, kRefusal, "Recruit"}) {}
 
 void HireMercenaryC::Reflect(eng::Reflector<HireMercenaryC>& r) {
     ReflectWindow(r);
@@ -199,7 +204,7 @@ void HireMercenaryC::DrawEntries(float w2) {
 
 // ---- the party spot ---------------------------------------------------------------------
 
-Party::Party() : RecruitWindow({100, 150, 120, {-230, 100, 1280, 800}, "OK", "Recruit"}) {}
+Party::Party() : RecruitWindow({{-230, 100, 1280, 800}, {150, 120, 150, 150}, {-230, 100, 1280, 800}, "OK", "Recruit"}) {}
 
 void Party::Reflect(eng::Reflector<Party>& r) {
     ReflectWindow(r);
@@ -215,6 +220,8 @@ void Party::Partymember() { begin = true; }
 
 
 void Party::DrawEntries(float w2) {
+    // Opened by a message, the spot may not have seen the hero come in.
+    if (!player) player = world().FindWithTag(tags::kPlayer);
     struct Slot {
         int id;
         float x, y;

@@ -10,7 +10,6 @@
 // dismissed; the window can then be used again.
 //
 // Layout in interface units from the top-left; W2 is half the screen width, whole.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -56,12 +55,13 @@ public:
     void OnGUI() override;
 
 protected:
+    // Where a window draws its frame; x from W2.
     struct Layout {
-        float boxY;                      // the background box's top
-        float cancelX, cancelY;          // the cancel button's corner, x from W2
-        eng::Rect dismiss;               // the refusal panel's dismiss button, from W2
+        eng::Rect background;  // the background box
+        eng::Rect cancel;      // the cancel button
+        eng::Rect dismiss;     // the refusal panel's dismiss button
         const char* dismissCaption;
-        const char* prompt;              // the hero's "[E] ..." caption at the spot
+        const char* prompt;  // the hero's "[E] ..." caption at the spot
     };
     explicit RecruitWindow(const Layout& layout) : layout_(layout) {}
 
@@ -95,8 +95,8 @@ private:
     Dialogue* SiblingDialogue();
 
     Layout layout_;
-    bool lackedCash_ = false;  // the refusal showing was for cash
     eng::Ref<Dialogue> dialogue_;
+    bool lackedCash_ = false;  // the refusal showing was for cash
 };
 
 // The mercenary tent: hired companions take the entry's level, powers and hit points.

@@ -11,8 +11,6 @@
 namespace game {
 
 namespace {
-constexpr float kLift = 0.2f;     // members land this much above the hero
-constexpr float kScatter = 1.5f;  // the largest offset of members after the first, on x and on z
 const eng::Vec3 kStartSpot{0, 0, -3};  // where the starting companion appears, from the hero
 }  // namespace
 
@@ -90,8 +88,9 @@ void SpawnPartnerC::Start() {
 }
 
 void SpawnPartnerC::OnDestroy() {
-    const auto* status = GetComponent<StatusC>();
-    if (status && status->dead) return;
+    // The hero's StatusC is already marked gone here, but still readable for this call.
+    for (const auto& c : gameObject().components())
+        if (const auto* status = dynamic_cast<const StatusC*>(c.get()); status && status->dead) return;
     for (const auto& ref : currentPartner)
         if (eng::GameObject* member = ref.get(); member && !member->destroying()) world().Destroy(*member);
 }

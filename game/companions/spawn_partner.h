@@ -19,6 +19,8 @@ namespace game {
 class SpawnPartnerC : public eng::Component {
 public:
     static constexpr size_t kSlots = 3;
+    static constexpr float kLift = 0.2f;     // members land this much above the hero
+    static constexpr float kScatter = 1.5f;  // the largest offset of a member beside the hero, on x and on z
 
     std::vector<eng::TemplateRef> mercenariesPrefab{2};            // companions the hero starts with
     int spawnId = 0;                                               // which of them the first frame spawns
