@@ -30,16 +30,18 @@ import gen_talk_art  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 
-# name: skin, hair, coat, hat, beard, trousers, height (models); portraits take the first five
+# name: skin, hair, coat, hat, beard, trousers, height (models); portraits take the first five.
+# Kaoru, Eliza (the party's Elise), Rose, Ken and Cassie wear the colours of their party
+# templates (templates/companions/); as dates they follow the hero tagged "Ally".
 CAST = {
-    "Rose": ("#f4d2b8", "#c23a5a", "#f07a9a", None, None, "#6a2a44", 0.95),
-    "Ken": ("#e8c0a0", "#2a2a3a", "#3a6ab0", None, None, "#2a3040", 1.04),
+    "Rose": ("#e8b896", "#c0304a", "#3f7a3a", None, None, "#8a5a2e", 0.95),
+    "Ken": ("#e0b090", "#3a2a1e", "#5a6a7a", None, None, "#2a3040", 1.04),
     "Sara": ("#f2c8a8", "#7a3a1e", "#e8b040", None, None, "#4a3a5a", 0.9),
     "Erica": ("#f0caa8", "#e0c060", "#6a9a6a", "#c04a4a", None, "#3a3a4a", 0.96),
-    "Kaoru": ("#f2d0b4", "#1a1a2a", "#5a4a9a", None, None, "#2a2438", 0.93),
-    "Eliza": ("#f6d8c0", "#f0e0a0", "#3a8ab0", None, None, "#2a3a4a", 0.97),
+    "Kaoru": ("#f2cfb0", "#1f1a2e", "#b8323a", None, None, "#7a1e26", 0.93),
+    "Eliza": ("#f6dcc6", "#e8d27a", "#3b4fa8", None, None, "#2c3a80", 0.97),
     "Nadia": ("#c8906a", "#2a1a14", "#c05a2a", "#e8c060", None, "#4a2a1a", 0.98),
-    "Cassie": ("#f0c4a0", "#8a2a6a", "#2aa08a", None, None, "#1e3a3a", 0.9),
+    "Cassie": ("#c98e66", "#f07a2a", "#e8a21c", None, None, "#2a2a2a", 0.9),
 }
 
 
