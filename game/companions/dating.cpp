@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kEntrySize = 100;
-}
-
 Dating::Dating()
     : RecruitWindow({{-230, 80, 1280, 800}, {80, 80, 150, 150}, {-230, 100, 1280, 800}, "OK", "Ask Out"}) {}
 
@@ -28,35 +24,20 @@ void Dating::GetMercenary(int id) {
 void Dating::DrawEntries(float w2) {
     // Opened by a message, the spot may not have seen the hero come in.
     if (!player) player = world().FindWithTag(tags::kPlayer);
-    struct Slot {
-        size_t id;
-        float x, y;
-        const eng::AssetRef<eng::Texture>& portrait;
-        const char* key;  // null: the button closes the window
-        bool raise;
-    };
-    const auto draw = [&](const Slot& s) {
-        if (!EntryButton(mercenariesInfo, s.id, {w2 + s.x, s.y, kEntrySize, kEntrySize}, s.portrait)) return false;
-        if (s.key) {
-            Befriended(mercenariesInfo[s.id], s.key, s.raise, true);
-        } else {
-            CloseWindow();
-        }
-        return true;
-    };
-    const Slot cast[] = {{0, -80, 140, kaoru, "LoveKaoru", true}, {1, 25, 140, elise, "LoveEliza", true},
+    const auto draw = [&](const Gated& g) { return GatedButton(mercenariesInfo, g, w2, true); };
+    const Gated cast[] = {{0, -80, 140, kaoru, "LoveKaoru", true}, {1, 25, 140, elise, "LoveEliza", true},
                          {2, 25, 250, rose, "LoveRose", true},    {3, -185, 250, erica, "LoveErica", true},
                          {4, -80, 250, nadia, "LoveNadia", true}};
-    for (const Slot& s : cast)
-        if (draw(s)) return;
+    for (const Gated& g : cast)
+        if (draw(g)) return;
     const int hero = HeroIdentity();
     if (hero == 0 && draw({5, -185, 140, bro, "LoveKen", false})) return;
     if (hero == 1 && draw({6, -185, 140, sis, "LoveSara", false})) return;
-    const Slot last[] = {{7, -185, 360, cassie, "LoveCassie", true},
+    const Gated last[] = {{7, -185, 360, cassie, "LoveCassie", true},
                          {8, 25, 360, noone, nullptr, false},
                          {9, -80, 360, noone, nullptr, false}};
-    for (const Slot& s : last)
-        if (draw(s)) return;
+    for (const Gated& g : last)
+        if (draw(g)) return;
 }
 
 void DialogueDating::Reflect(eng::Reflector<DialogueDating>& r) {

@@ -24,7 +24,6 @@ constexpr const char* kRefusal = "You haven't befriend!";
 constexpr const char* kNoCash = "Not Enough Cash";
 constexpr const char* kCaptionStyle = "recruitCaption";    // captions over the pictures
 constexpr const char* kPortraitStyle = "recruitPortrait";  // the entries' picture buttons
-constexpr float kEntrySize = 100;
 
 // An image button (drawn in the style of its caption) with the caption over it; a text
 // button without a picture.
@@ -218,28 +217,15 @@ void Party::GetMercenary(int id) {
 
 void Party::Partymember() { begin = true; }
 
-
 void Party::DrawEntries(float w2) {
     // Opened by a message, the spot may not have seen the hero come in.
     if (!player) player = world().FindWithTag(tags::kPlayer);
-    struct Slot {
-        int id;
-        float x, y;
-        const eng::AssetRef<eng::Texture>& portrait;
-        const char* key;
-        bool raise;
-    };
-    const auto draw = [&](const Slot& s) {
-        if (!EntryButton(mercenariesInfo, size_t(s.id), {w2 + s.x, s.y, kEntrySize, kEntrySize}, s.portrait))
-            return false;
-        Befriended(mercenariesInfo[size_t(s.id)], s.key, s.raise, false);
-        return true;
-    };
-    const Slot before[] = {{1, 25, 140, elise, "Eliselove", true},
-                           {0, -185, 250, kaoru, "Kaorulove", true},
-                           {2, 25, 250, rose, "Roselove", true}};
-    for (const Slot& s : before)
-        if (draw(s)) return;
+    const auto draw = [&](const Gated& g) { return GatedButton(mercenariesInfo, g, w2, false); };
+    const Gated before[] = {{1, 25, 140, elise, "Eliselove", true},
+                            {0, -185, 250, kaoru, "Kaorulove", true},
+                            {2, 25, 250, rose, "Roselove", true}};
+    for (const Gated& g : before)
+        if (draw(g)) return;
     const int hero = HeroIdentity();
     if (hero == 0 && draw({5, -185, 140, bro, "Kenlove", false})) return;
     if (hero == 1 && draw({6, -185, 140, sis, "Stellalove", false})) return;

@@ -81,6 +81,26 @@ protected:
     void Befriended(const MercenaryInfo& entry, const char* key, bool raise, bool setStatistics);
     // The hero's StatusC.playerID, looked up again by tag (stored in `player`); -1 without one.
     int HeroIdentity();
+    // A gated entry's button: entry `id` at (W2 + x, y) with `portrait`.
+    struct Gated {
+        size_t id;
+        float x, y;
+        const eng::AssetRef<eng::Texture>& portrait;
+        const char* key;  // the friendship counter; null: the button closes the window
+        bool raise;       // a recruitment raises the counter
+    };
+    // Draws `g`; a click runs Befriended on its key (or closes the window). True when clicked.
+    template <class E>
+    bool GatedButton(const std::vector<E>& entries, const Gated& g, float w2, bool setStatistics) {
+        if (!EntryButton(entries, g.id, {w2 + g.x, g.y, kEntrySize, kEntrySize}, g.portrait)) return false;
+        if (g.key) {
+            Befriended(entries[g.id], g.key, g.raise, setStatistics);
+        } else {
+            CloseWindow();
+        }
+        return true;
+    }
+    static constexpr float kEntrySize = 100;  // entry buttons are square
     // One entry's button at `r` with `portrait` and the entry's caption; true when
     // clicked. An entry that does not exist draws nothing.
     template <class E>

@@ -280,7 +280,9 @@ TEST_F(ProbeTest, TheProbeIgnoresWhatIsOutOfReachUnsequencedOrFrozen) {
         Frames(2);
         EXPECT_FALSE(LabelShown());
         Press();
-        if (sign) EXPECT_FALSE(sign->eventRunning);
+        if (sign) {
+            EXPECT_FALSE(sign->eventRunning);
+        }
         game::GlobalConditionC::freezeAll = false;
         world().Destroy(probe.transform().root().gameObject());
         world().Destroy(*world().Find("Sign"));
