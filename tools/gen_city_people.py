@@ -2,9 +2,9 @@
 """Writes the city's townsfolk (talkers, quest givers, the quest chain and the things their
 quests ask for) into scenes/City.json, between the "townsfolk" markers at the end of its
 objects. Run it again after editing; the rest of the scene is left as it is."""
-import json
 import os
-import re
+
+from scene_block import write_block
 
 SCENE = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "City.json")
 BEGIN = "  // ---- townsfolk (tools/gen_city_people.py) ----\n"
@@ -220,18 +220,6 @@ def people():
             "alreadyFinishText": pages(["The candle burns. All is well."])})])
     objs.append(tobias)
     return objs
-
-
-def write_block(scene, begin, end, objects):
-    """Rewrites the block between the markers `begin` and `end` in `scene` with `objects`, at
-    the end of its "objects" (after the blocks of other tools, which end in a comment line)."""
-    text = open(scene).read()
-    text = re.sub(r"\n?,\n" + re.escape(begin) + r".*?" + re.escape(end), "\n", text, flags=re.S)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
-    close = text.rindex("]")
-    head = text[:close].rstrip(" \n")
-    text = head + ("\n" if head.endswith("----") else "") + ",\n" + begin + body + "\n" + end + " " + text[close:]
-    open(scene, "w").write(text)
 
 
 def main():

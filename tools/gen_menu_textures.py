@@ -105,8 +105,8 @@ def icon_x(ox, oy, s):
 
 def main():
     os.makedirs(ROOT, exist_ok=True)
-    write_png(os.path.join(ROOT, "pause.png"), 250, 500,
-              plate(250, 500, (28, 36, 60), (12, 16, 28), GOLD, 18))
+    write_png(os.path.join(ROOT, "pause.png"), 250, 275,
+              plate(250, 275, (28, 36, 60), (12, 16, 28), GOLD, 18))
     top, bottom, border = (58, 72, 112), (30, 38, 62), (196, 160, 80)
     for name, icon in (("save", icon_save), ("load", icon_load), ("quit", icon_quit)):
         write_png(os.path.join(ROOT, name + ".png"), 220, 80,

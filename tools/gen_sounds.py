@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's sounds (content/sounds/**.wav): small synthesized effects,
-voices and music loops. Deterministic: the same files on every run.
+voices, music loops and ambience loops. Deterministic: the same files on every run.
 
     python3 tools/gen_sounds.py
 """
@@ -164,7 +164,63 @@ def music():
          ["A4", "C5", "E5", "A5", "G5", "E5", "F5", "C5", "D5", "B4", "G4", "B4", "E5", "G#4", "B4", "E5"], 1.714)
 
 
+AMBIENCE_SECONDS = 8
+FADE_SECONDS = 1
+
+
+def seamless(samples, rate=MUSIC_RATE):
+    """AMBIENCE_SECONDS of `samples` (rendered FADE_SECONDS longer, filters and all) that loop
+    without a seam: the tail past the end is faded into the start."""
+    n, f = int(AMBIENCE_SECONDS * rate), int(FADE_SECONDS * rate)
+    return [samples[i] * (i / f) + samples[n + i] * (1 - i / f) if i < f else samples[i] for i in range(n)]
+
+
+def long(fn):
+    return render(AMBIENCE_SECONDS + FADE_SECONDS, fn, MUSIC_RATE)
+
+
+def events(seed, count):
+    """`count` deterministic moments over the loop with a value in [0, 1] each."""
+    n = Noise(seed)
+    return sorted(((n() * 0.5 + 0.5) * AMBIENCE_SECONDS, n() * 0.5 + 0.5) for _ in range(count))
+
+
+def chirps(moments, make, span=0.4):
+    """Sums short sounds: make(dt, value) for the time since each moment, up to `span` seconds."""
+    def f(t):
+        return sum(make(t - at, v) for at, v in moments if 0 <= t - at < span)
+    return f
+
+
+def ambience():
+    n = Noise(11)
+    write_loop = lambda name, samples, gain: write("ambience/" + name, seamless(samples), rate=MUSIC_RATE, bits=8, gain=gain)
+    # Wind: dark noise that swells and falls in gusts (periods dividing the loop).
+    gust = lambda t: 0.55 + 0.3 * tone(1 / 8, t) + 0.15 * tone(3 / 8, t + 0.7)
+    write_loop("wind", lowpass(long(lambda t: n() * gust(t)), 0.05), 0.6)
+    # Birds: a faint breeze and calls of two or three notes between 2 and 4 kHz.
+    bird = chirps(events(5, 14), lambda dt, v: tone(2200 + 1600 * v + 900 * tone(14 + 10 * v, dt), dt)
+                  * env(dt % 0.13, 0.01, 0.11) * (dt < 0.13 * (2 + int(v * 2))))
+    write_loop("birds", mix(lowpass(long(lambda t: n() * 0.2), 0.04), [0.35 * x for x in long(bird)]), 0.5)
+    # Town murmur: voice-band noise chopped into syllables by several overlapping talkers.
+    talk = [(3 + 2 * ((k * 0.37) % 1), k * 0.61) for k in range(6)]
+    syllables = lambda t: sum(max(0.0, tone(rate, t + phase)) for rate, phase in talk) / 3
+    write_loop("town", lowpass(lowpass(long(lambda t: n() * syllables(t)), 0.25), 0.3), 0.55)
+    # Water: a fountain's splashing, bright noise that bubbles.
+    raw = long(lambda t: n() * (0.7 + 0.3 * tone(5, t) * tone(1.5, t)))
+    write_loop("water", [a - 0.6 * b for a, b in zip(raw, lowpass(lowpass(raw, 0.5), 0.08))], 0.5)
+    # Fire: a low roar and crackles.
+    crackle = chirps(events(9, 40), lambda dt, v: n() * env(dt, 0.001, 0.02 + 0.03 * v), span=0.05)
+    roar = lowpass(long(lambda t: n() * (0.8 + 0.2 * tone(0.5, t))), 0.03)
+    write_loop("fire", mix(roar, [0.6 * x for x in long(crackle)]), 0.6)
+    # Dungeon: a low hum that beats slowly, and water dripping in the dark.
+    drip = chirps(events(13, 6), lambda dt, v: sweep(1500 + 500 * v, 500, 0.12)(dt) * env(dt, 0.002, 0.12), span=0.12)
+    hum = lambda t: 0.5 * tone(55, t) + 0.35 * tone(55.25, t) + 0.2 * tone(82.5, t)
+    write_loop("dungeon", mix(long(hum), [0.5 * x for x in long(drip)]), 0.5)
+
+
 if __name__ == "__main__":
     effects()
     voices()
     music()
+    ambience()

@@ -1,6 +1,7 @@
 #include "game/control/camera_guard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -16,11 +17,23 @@ constexpr float kThin = 1.2f;      // metres: a solid thing narrower than this o
 constexpr float kStepPast = 0.02f;  // metres past a hit where the next test starts
 constexpr int kMostHits = 8;
 
+// See-through volumes: triggers on the "Ignore Raycast" layer, which nothing collides with
+// (content/physics.json) and ordinary queries skip. Tree crowns carry one.
+constexpr eng::LayerMask kSeeThroughVolumes{1u << 2};
+
 // Large solid things stop the camera; characters and thin props are seen through.
 bool Blocks(const eng::Collider& c) {
     if (c.gameObject().GetComponent<eng::CharacterController>()) return false;
     const eng::Vec3 size = c.bounds().size();
     return size.x >= kThin || size.z >= kThin;
+}
+
+// What is faded for a hit: the nearest of the object and its parents that draws something
+// (a crown's volume fades the tree it belongs to).
+eng::GameObject& Drawn(eng::GameObject& obj) {
+    for (eng::Transform* t = &obj.transform(); t; t = t->parent())
+        if (t->gameObject().GetComponent<eng::MeshRenderer>()) return t->gameObject();
+    return obj;
 }
 }  // namespace
 
@@ -54,7 +67,24 @@ eng::Vec3 CameraGuard::Place(eng::World& world, const eng::GameObject& followed,
         }
         break;
     }
+    NoteVolumes(physics, self, look, placed);
     return placed;
+}
+
+// Both ways: a line that starts inside a volume (the hero under a crown) does not hit it.
+void CameraGuard::NoteVolumes(eng::PhysicsWorld& physics, const eng::Transform& self, eng::Vec3 a, eng::Vec3 b) {
+    const float length = glm::distance(a, b);
+    if (length <= 1e-4f) return;
+    for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        const eng::Vec3 dir = (to - from) / length;
+        eng::RaycastHit hit;
+        for (int i = 0; i < kMostHits && physics.Linecast(from, to, hit, kSeeThroughVolumes, eng::QueryTriggers::Collide);
+             ++i) {
+            from = hit.point + dir * kStepPast;
+            eng::GameObject* obj = hit.gameObject();
+            if (obj && !obj->transform().IsChildOf(self)) Note(Drawn(*obj));
+        }
+    }
 }
 
 void CameraGuard::Note(eng::GameObject& occluder) {

@@ -3,7 +3,8 @@
 // the first large solid thing between the look point and where it wants to be (walls,
 // tents, doors, rocks), never nearer the look point than a minimum distance, and what
 // still stands in the way (characters, thin props such as trunks and posts, and a
-// blocker the minimum distance could not clear) is drawn see-through until it no longer does.
+// blocker the minimum distance could not clear, and see-through volumes such as tree
+// crowns) is drawn see-through until it no longer does.
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -15,6 +16,8 @@ struct RaycastHit;
 class GameObject;
 class Material;
 class MeshRenderer;
+class PhysicsWorld;
+class Transform;
 class World;
 }  // namespace eng
 
@@ -45,6 +48,7 @@ private:
         eng::Color color;
         bool seen = false;
     };
+    void NoteVolumes(eng::PhysicsWorld& physics, const eng::Transform& self, eng::Vec3 a, eng::Vec3 b);
     void Note(eng::GameObject& occluder);
     static void Restore(Faded& f);
 

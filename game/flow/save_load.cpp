@@ -1,5 +1,6 @@
 #include "game/flow/save_load.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -28,6 +29,7 @@ constexpr int kLoadRequest = 10;    // "Loadgame" asks the next hero to load its
 constexpr int kOccupied = 10;       // the occupied flag's value
 constexpr float kLift = 0.5f;       // a loaded hero is set down this far above its saved position
 constexpr float kNoticeSeconds = 3;  // real seconds a notice stays up
+constexpr float kBackdropMargin = 20;  // interface units between the backdrop and the screen's lower edge
 
 const SaveLoad::Variant kVariantC{"SaveSlot", "PreviousSave", {250, 350, 450}, {220, 80}, 150, 80};
 const SaveLoad::Variant kVariantR{"SaveSlot", "PreviousSave", {265, 355, 445}, {220, 80}, 195, 80};
@@ -224,8 +226,11 @@ void SaveLoad::OnGUI() {
 
 void SaveLoad::DrawMenu() {
     namespace gui = eng::gui;
-    const float half = eng::gui::ScreenSize().x / 2;
-    gui::Box({half - 250, 150, 500, 1000}, pause.get());
+    const eng::Vec2 screen = eng::gui::ScreenSize();
+    const float half = screen.x / 2;
+    // The backdrop is 1000 tall at most and ends just above the screen's lower edge,
+    // so its frame shows all round on every screen.
+    gui::Box({half - 250, 150, 500, std::min(1000.0f, screen.y - 150 - kBackdropMargin)}, pause.get());
     const eng::Vec2 size = variant_.buttonSize;
     const eng::Rect rects[3] = {{half - 110, variant_.buttonY[0], size.x, size.y},
                                 {half - 110, variant_.buttonY[1], size.x, size.y},

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -208,6 +209,40 @@ TEST_F(ARPGcameraTest, ThinThingsAreSeenThroughAndABlockerTooNearIsSeenThroughAt
     const Vec3 from(0.15f, 1.2f, 0);
     EXPECT_NEAR(glm::distance(camPos(), from), cam->minDistance, 1e-3f);
     EXPECT_EQ(wall.GetComponent<eng::MeshRenderer>()->material.get(), cam->fadeMaterial.get());
+}
+
+TEST_F(ARPGcameraTest, ATreeCrownInTheWayIsSeenThroughWithoutMovingTheCameraOrStoppingAWalker) {
+    cam->fadeMaterial = world().assets().TryGet<eng::Material>("faded");
+    ASSERT_TRUE(cam->fadeMaterial);
+    const Vec3 to = Expected({0, 0, 0}, 0, 0);
+    struct Case {
+        const char* what;
+        Vec3 tree;  // the line from the hero to the camera passes the crown, clear of the trunk
+    };
+    for (const Case& c : {Case{"between the hero and the camera", {1.1f, 0, -3}},
+                          Case{"over the hero's head", {0.9f, 0, -0.3f}}}) {
+        SCOPED_TRACE(c.what);
+        eng::GameObject* tree = world().Instantiate(world().templates().TryGet("props/TreePine"), c.tree, eng::kIdentity);
+        ASSERT_NE(tree, nullptr);
+        auto* crown = tree->GetComponent<eng::MeshRenderer>();
+        const eng::Material* foliage = crown->material.get();
+        Frames(1);
+        ExpectNear(camPos(), to);
+        EXPECT_EQ(crown->material.get(), cam->fadeMaterial.get());
+        tree->transform().SetPosition({20, 0, 20});  // out of the way: as it was
+        Frames(2);
+        EXPECT_EQ(crown->material.get(), foliage);
+        world().Destroy(*tree);
+        Frames(1);
+    }
+
+    // A character walks straight through the crown's volume beside the trunk.
+    world().Instantiate(world().templates().TryGet("props/TreePine"), {0, 0, 5}, eng::kIdentity);
+    eng::GameObject& walker = Spawn(R"({"name": "Walker", "transform": {"position": [1, 0.05, 3]},
+        "components": [{"type": "CharacterController", "fields": {"center": [0, 1, 0]}}]})");
+    Frames(1);
+    walker.GetComponent<eng::CharacterController>()->Move({0, 0, 4});
+    EXPECT_NEAR(walker.transform().position().z, 7, 1e-3f);
 }
 
 TEST_F(ARPGcameraTest, FreezeCamStopsFollowingAndTurningButARunningShakeStillJolts) {

@@ -130,4 +130,28 @@ TEST_F(PauseMenuTest, EachVariantLaysTheMenuOutByItsRow) {
     }
 }
 
+TEST_F(PauseMenuTest, TheBackdropFitsEveryScreenBehindTheButtons) {
+    auto& hero = Hero();
+    Frames(1);
+    Store(hero).OnOffMenu();
+    ads().Close();
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{480, 320}, std::pair{2400, 1080}, std::pair{1024, 768}}) {
+        world().screen.width = width;
+        world().screen.height = height;
+        Frames(1);
+        const eng::DrawRecord* backdrop = nullptr;
+        for (const eng::DrawRecord* r : world().Get<eng::Interface>().drawList().records())
+            if (r->texture == "menu/pause") backdrop = r;
+        ASSERT_NE(backdrop, nullptr) << width << "x" << height;
+        const eng::Rect b = backdrop->rect;
+        EXPECT_GE(b.y, 0) << width << "x" << height;
+        EXPECT_LT(b.y + b.height, float(height)) << width << "x" << height << ": the lower frame is cut off";
+        for (const char* caption : {"Save Game", "Quit Game", "X"}) {
+            const eng::Rect r = Button(caption)->rect;
+            EXPECT_TRUE(r.x >= b.x && r.x + r.width <= b.x + b.width + 1 && r.y >= b.y && r.y + r.height <= b.y + b.height)
+                << caption << " outside the backdrop at " << width << "x" << height;
+        }
+    }
+}
+
 }  // namespace
