@@ -2,6 +2,7 @@
 """Writes the scenes whose story runs on the world switches: "Rose" (the rose garden where
 the second title's story begins) and "Class" (the school's club room), and the cast's
 portraits (textures/cast/). Edit this and run it again:  python3 tools/gen_switch_scenes.py
+(then tools/gen_ambience.py, which adds the two scenes' sounds).
 
 Rose: a walled rose garden at golden hour. Talking with Rose raises "LoveRose" (a shown
 object carrying SetPref); her bouquet waits in the gazebo on later visits (SetActivePref);
@@ -25,6 +26,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from gen_city_people import model, pages, part, STYLE  # noqa: E402
 from gen_talk_art import portrait  # noqa: E402
+from scene_block import write_block  # noqa: E402
 from scene_parts import mesh  # noqa: E402
 import gen_talk_art  # noqa: E402
 
@@ -480,14 +482,7 @@ END = "  // ---- end of switches ----\n"
 
 def block(file, objects):
     """Writes `objects` between the switches markers at the end of scene `file`'s objects."""
-    path = os.path.join(ROOT, "scenes", file)
-    text = open(path).read()
-    text = re.sub(r",\n" + re.escape(BEGIN) + r".*?" + re.escape(END), "", text, flags=re.S)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
-    # Before the line closing "objects", after any other block's end marker.
-    close = text.rindex("\n", 0, text.rindex("]")) + 1
-    text = text[:close] + ",\n" + BEGIN + body + "\n" + END + text[close:]
-    open(path, "w").write(text)
+    write_block(os.path.join(ROOT, "scenes", file), BEGIN, END, objects)
 
 
 def classroom():
