@@ -20,7 +20,6 @@ the dust sheet comes off the easel (SetNotActive).
 """
 import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
