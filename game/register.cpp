@@ -9,6 +9,7 @@
 #include "game/events/register.h"
 #include "game/items/register.h"
 #include "game/quests/register.h"
+#include "game/settings/register.h"
 #include "game/world/register.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void Register(eng::World& world) {
     flow::Register(world);
     combat::Register(world);
     control::Register(world);
+    settings::Register(world);
     enemies::Register(world);
     items::Register(world);
     quests::Register(world);

@@ -8,7 +8,7 @@ import re
 import sys
 
 # Lowest first; keep in step with the README's "Layering" section.
-LAYERS = ["core", "combat", "control", "enemies", "items", "quests", "flow", "events",
+LAYERS = ["core", "combat", "control", "settings", "enemies", "items", "quests", "flow", "events",
           "companions", "vehicles", "world"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"game/([^/"]+)/')
 SOURCES = ("*.h", "*.cpp")

@@ -41,7 +41,8 @@ float AudioSource::time() const {
 
 void AudioSource::Mix(const Voice& v, float& gain, float& pan) const {
     AudioSystem& sys = world().Get<AudioSystem>();
-    gain = std::clamp(volume * v.scale, 0.0f, 1.0f) * std::clamp(sys.volume, 0.0f, 1.0f);
+    gain = std::clamp(volume * v.scale, 0.0f, 1.0f) * std::clamp(sys.volume, 0.0f, 1.0f) *
+           std::clamp(music ? sys.musicVolume : sys.effectsVolume, 0.0f, 1.0f);
     pan = 0;
     AudioListener* ears = sys.listener();
     float blend = std::clamp(spatialBlend, 0.0f, 1.0f);

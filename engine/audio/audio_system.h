@@ -20,7 +20,9 @@ public:
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 
-    float volume = 1;  // master loudness, 0 to 1
+    float volume = 1;         // master loudness, 0 to 1
+    float musicVolume = 1;    // music sources (AudioSource::music), 0 to 1, under the master
+    float effectsVolume = 1;  // every other source, 0 to 1, under the master
 
     // The window replaces the null output with the device's; the system owns it.
     void SetOutput(std::unique_ptr<AudioOutput> output);

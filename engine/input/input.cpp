@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/loader.h"
@@ -112,17 +113,20 @@ void Input::LoadBindings(std::string_view jsonText, const std::string& file) {
             if (json::WholeNumber(body) != 1) ctx.Fail("only version 1 is read");
             continue;
         }
-        if (section != "axes" && section != "buttons") ctx.Fail("unknown section \"" + section + "\"");
+        if (section != "axes" && section != "buttons" && section != "keys")
+            ctx.Fail("unknown section \"" + section + "\"");
         if (!body.is_object()) ctx.Fail("expected an object of named " + section);
-        const bool isAxis = section == "axes";
+        const bool isAxis = section == "axes", isKey = section == "keys";
         for (auto& [name, def] : body.items()) {
             LoadContext::Scope s2(ctx, name);
             if (!def.is_object()) ctx.Fail("expected an object");
+            if (isKey && KeyFromName(name) < 0) ctx.Fail("\"" + name + "\" is not a key");
             for (auto& b : list)
-                if (b.name == name) ctx.Fail("\"" + name + "\" is bound twice");
+                if (b.name == name && b.isKey == isKey) ctx.Fail("\"" + name + "\" is bound twice");
             Binding b;
             b.name = name;
             b.isAxis = isAxis;
+            b.isKey = isKey;
             for (auto& [key, v] : def.items()) {
                 LoadContext::Scope s3(ctx, key);
                 // An axis's positive keys and a button's keys fill the same list.
@@ -154,11 +158,100 @@ void Input::LoadBindings(std::string_view jsonText, const std::string& file) {
         }
     }
     bindings_ = std::move(list);
+    defaults_ = bindings_;
     bindingIndex_.clear();
-    for (size_t i = 0; i < bindings_.size(); ++i) bindingIndex_.emplace(bindings_[i].name, i);
+    keyIndex_.clear();
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        (bindings_[i].isKey ? keyIndex_ : bindingIndex_).emplace(bindings_[i].name, i);
 }
 
 bool Input::HasBinding(std::string_view name) const { return bindingIndex_.find(name) != bindingIndex_.end(); }
+
+// ---- Rebinding --------------------------------------------------------------------------
+
+const Input::Binding* Input::FindEntry(std::string_view name) const {
+    if (auto it = keyIndex_.find(name); it != keyIndex_.end()) return &bindings_[it->second];
+    if (auto it = bindingIndex_.find(name); it != bindingIndex_.end()) return &bindings_[it->second];
+    return nullptr;
+}
+
+Input::Binding* Input::FindEntry(std::string_view name) {
+    return const_cast<Binding*>(std::as_const(*this).FindEntry(name));
+}
+
+std::vector<InputSource> Input::Sources(std::string_view name, Side side) const {
+    std::vector<InputSource> out;
+    const Binding* b = FindEntry(name);
+    if (!b) return out;
+    for (int k : side == Side::Negative ? b->negative : b->positive) out.push_back(InputSource::Key(k));
+    if (side == Side::Negative) return out;
+    for (int m : b->mouseButtons) out.push_back(InputSource::Mouse(m));
+    for (int p : b->padButtons) out.push_back(InputSource::Pad(p));
+    return out;
+}
+
+bool Input::SetSources(std::string_view name, Side side, std::span<const InputSource> sources) {
+    Binding* b = FindEntry(name);
+    if (!b) return false;
+    ++glyphsVersion_;
+    std::vector<int>& keys = side == Side::Negative ? b->negative : b->positive;
+    keys.clear();
+    if (side == Side::Positive && !b->isAxis) {
+        b->mouseButtons.clear();
+        b->padButtons.clear();
+    }
+    for (const InputSource& s : sources) {
+        if (s.kind == InputSource::Kind::Key && s.code >= 0 && s.code < KeyCount()) keys.push_back(s.code);
+        if (side == Side::Negative || b->isAxis) continue;
+        if (s.kind == InputSource::Kind::MouseButton && s.code >= 0 && s.code < kMouseButtons)
+            b->mouseButtons.push_back(s.code);
+        if (s.kind == InputSource::Kind::PadButton && s.code >= 0 && s.code < GamepadButtonCount())
+            b->padButtons.push_back(s.code);
+    }
+    return true;
+}
+
+void Input::ResetSources() {
+    ++glyphsVersion_;
+    for (size_t i = 0; i < bindings_.size() && i < defaults_.size(); ++i) {
+        Binding& b = bindings_[i];
+        const Binding& d = defaults_[i];
+        b.positive = d.positive;
+        b.negative = d.negative;
+        b.mouseButtons = d.mouseButtons;
+        b.padButtons = d.padButtons;
+    }
+}
+
+bool Input::HasDefaultSources(std::string_view name, Side side) const {
+    const Binding* b = FindEntry(name);
+    if (!b) return true;
+    const Binding& d = defaults_[size_t(b - bindings_.data())];
+    if (side == Side::Negative) return b->negative == d.negative;
+    return b->positive == d.positive && b->mouseButtons == d.mouseButtons && b->padButtons == d.padButtons;
+}
+
+std::string Input::Glyph(std::string_view name, InputDevice device, Side side) const {
+    const InputDevice wanted = device == InputDevice::Touch ? InputDevice::Keyboard : device;
+    for (const InputSource& s : Sources(name, side))
+        if (s.device() == wanted) return SourceLabel(s);
+    return {};
+}
+
+void Input::SetAnalogScale(std::string_view axis, float scale) {
+    if (auto it = bindingIndex_.find(axis); it != bindingIndex_.end()) bindings_[it->second].analogScale = scale;
+}
+
+void Input::UseDevice(InputDevice d) {
+    if (d == lastDevice_) return;
+    lastDevice_ = d;
+    ++glyphsVersion_;
+}
+
+void Input::NotePress(InputSource s) {
+    UseDevice(s.device());
+    if (!pressed_ && !(keyboardCaptured_ && s.kind == InputSource::Kind::Key)) pressed_ = s;
+}
 
 const Input::Binding* Input::Find(std::string_view name) const {
     auto it = bindingIndex_.find(name);
@@ -300,25 +393,41 @@ bool Input::ApplyRelease(Control& c) {
 bool Input::Apply(const InputEvent& e) {
     switch (e.kind) {
         case InputEventKind::KeyDown:
-            return e.code < 0 || e.code >= int(keys_.size()) || ApplyButton(keys_[size_t(e.code)]);
+            if (e.code < 0 || e.code >= int(keys_.size())) return true;
+            if (!ApplyButton(keys_[size_t(e.code)])) return false;
+            NotePress(InputSource::Key(e.code));
+            return true;
         case InputEventKind::KeyUp:
             return e.code < 0 || e.code >= int(keys_.size()) || ApplyRelease(keys_[size_t(e.code)]);
         case InputEventKind::MouseDown:
-            return e.code < 0 || e.code >= kMouseButtons || ApplyButton(mouseButtons_[size_t(e.code)]);
+            if (e.code < 0 || e.code >= kMouseButtons) return true;
+            if (!ApplyButton(mouseButtons_[size_t(e.code)])) return false;
+            NotePress(InputSource::Mouse(e.code));
+            return true;
         case InputEventKind::MouseUp:
             return e.code < 0 || e.code >= kMouseButtons || ApplyRelease(mouseButtons_[size_t(e.code)]);
         case InputEventKind::PadDown:
-            return e.code < 0 || e.code >= int(padButtons_.size()) || ApplyButton(padButtons_[size_t(e.code)]);
+            if (e.code < 0 || e.code >= int(padButtons_.size())) return true;
+            if (!ApplyButton(padButtons_[size_t(e.code)])) return false;
+            NotePress(InputSource::Pad(e.code));
+            return true;
         case InputEventKind::PadUp:
             return e.code < 0 || e.code >= int(padButtons_.size()) || ApplyRelease(padButtons_[size_t(e.code)]);
         case InputEventKind::MouseMove:
             mouseDelta_ += e.value - mousePosition_;
             mousePosition_ = e.value;
             return true;
-        case InputEventKind::MouseDelta: mouseDelta_ += e.value; return true;
-        case InputEventKind::Wheel: wheel_ += e.value; return true;
+        case InputEventKind::MouseDelta:
+            mouseDelta_ += e.value;
+            if (std::fabs(e.value.x) + std::fabs(e.value.y) > 4) UseDevice(InputDevice::Keyboard);
+            return true;
+        case InputEventKind::Wheel:
+            wheel_ += e.value;
+            UseDevice(InputDevice::Keyboard);
+            return true;
         case InputEventKind::PadAxis:
             if (e.code >= 0 && e.code < int(padAxes_.size())) padAxes_[size_t(e.code)] = std::clamp(e.value.x, -1.0f, 1.0f);
+            if (std::fabs(e.value.x) > 0.5f) UseDevice(InputDevice::Gamepad);  // a push, not drift
             return true;
         case InputEventKind::Text:
             frameText_ += e.Text();
@@ -329,6 +438,7 @@ bool Input::Apply(const InputEvent& e) {
                 return t->phase != TouchPhase::Ended && t->phase != TouchPhase::Cancelled;
             }
             if (touches_.size() < kMaxTouches) touches_.push_back({e.code, e.value, {0, 0}, TouchPhase::Began});
+            UseDevice(InputDevice::Touch);
             return true;
         }
         case InputEventKind::TouchMoved: {
@@ -397,6 +507,7 @@ void Input::BeginFrame() {
     wheel_ = {0, 0};
     frameText_.clear();
 
+    pressed_.reset();
     processing_.swap(queue_);
     queue_.clear();
     blocked_.clear();
@@ -448,6 +559,7 @@ void Input::UpdateBinding(Binding& b, float dt) {
         case MouseAxis::Wheel: analog = Largest(analog, wheel_.y * b.sensitivity); break;
         case MouseAxis::None: break;
     }
+    analog *= b.analogScale;
     // The key part is the smoothing state: an analog source does not disturb it.
     b.keyValue = keyValue;
     b.value = sign * Largest(keyValue, analog);
@@ -482,18 +594,29 @@ void Input::UpdatePointer() {
 
 // ---- Queries ----------------------------------------------------------------------------
 
+// A key listed under "keys" reads through its entry (the player may have rebound it).
 bool Input::GetKey(std::string_view key) const {
+    if (auto it = keyIndex_.find(key); it != keyIndex_.end()) return !keyboardCaptured_ && bindings_[it->second].held;
     int k = KeyOrLog(key);
     return k >= 0 && KeyHeld(k);
 }
 bool Input::GetKeyDown(std::string_view key) const {
+    if (auto it = keyIndex_.find(key); it != keyIndex_.end())
+        return !keyboardCaptured_ && bindings_[it->second].downFrame == frame_;
     int k = KeyOrLog(key);
     return k >= 0 && !keyboardCaptured_ && keys_[size_t(k)].downFrame == frame_;
 }
 bool Input::GetKeyUp(std::string_view key) const {
+    if (auto it = keyIndex_.find(key); it != keyIndex_.end())
+        return !keyboardCaptured_ && bindings_[it->second].upFrame == frame_;
     int k = KeyOrLog(key);
     return k >= 0 && !keyboardCaptured_ && keys_[size_t(k)].upFrame == frame_;
 }
+bool Input::GetPadButton(int b) const { return b >= 0 && b < int(padButtons_.size()) && padButtons_[size_t(b)].held; }
+bool Input::GetPadButtonDown(int b) const {
+    return b >= 0 && b < int(padButtons_.size()) && padButtons_[size_t(b)].downFrame == frame_;
+}
+float Input::padAxis(int a) const { return a >= 0 && a < int(padAxes_.size()) ? padAxes_[size_t(a)] : 0.0f; }
 bool Input::RawKeyDown(int key) const {
     return key >= 0 && key < int(keys_.size()) && keys_[size_t(key)].downFrame == frame_;
 }

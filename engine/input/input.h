@@ -19,7 +19,8 @@
 //                               "dead": 0.001, "snap": true, "invert": false },
 //               "Mouse X": { "mouseAxis": "x", "sensitivity": 0.1 } },
 //     "buttons": { "Fire1": { "keys": ["left ctrl"], "mouseButtons": [0],
-//                             "gamepadButtons": ["a"], "touch": true } } }
+//                             "gamepadButtons": ["a"], "touch": true } },
+//     "keys": { "e": { "keys": ["e"], "gamepadButtons": ["y"] } } }
 //   An axis's keys move its value toward -1 / +1 by `sensitivity` per second and back
 //   to 0 by `gravity` per second (`snap`: a reversal jumps through 0 first); its raw
 //   value is -1, 0 or 1. `mouseAxis` ("x", "y", "wheel") gives the mouse motion of the
@@ -27,7 +28,10 @@
 //   reads 0 (keys ignore `dead`). With several sources the one of largest magnitude wins. Read as a button,
 //   an axis is held while any of its keys is. A button with "touch" is held while a
 //   finger is down, so a tap is a press. A button's axis value is 1 while held.
+//   A key listed under "keys" is read by name (GetKey("e")) through its entry, a button
+//   of that key's name: the player can rebind it. Keys not listed read the key itself.
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -38,6 +42,7 @@
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
 #include "engine/core/system.h"
+#include "engine/input/sources.h"
 
 namespace eng {
 
@@ -109,6 +114,36 @@ public:
     // Throws LoadError naming `file` and the JSON path.
     void LoadBindings(std::string_view jsonText, const std::string& file);
     bool HasBinding(std::string_view name) const;
+
+    // ---- Rebinding (the player's action map) ----
+    // An axis has two key lists; buttons and keys read by name have one.
+    enum class Side : uint8_t { Positive, Negative };
+    // The keys, mouse buttons and gamepad buttons of a named button or axis side, or of a
+    // key listed under "keys" ("e", "j", "escape"). Empty for a name with no entry.
+    std::vector<InputSource> Sources(std::string_view name, Side side = Side::Positive) const;
+    // Replaces them (an axis side takes keys only); false, changing nothing, for a name
+    // with no entry. Held state carries on: a source let go reads as released next frame.
+    bool SetSources(std::string_view name, Side side, std::span<const InputSource> sources);
+    // Every entry back to the sources the bindings file gave it.
+    void ResetSources();
+    // The entry holds the sources the bindings file gave it.
+    bool HasDefaultSources(std::string_view name, Side side = Side::Positive) const;
+    // The label of the first source of `device` (touch shows the keyboard's), "" when none.
+    std::string Glyph(std::string_view name, InputDevice device, Side side = Side::Positive) const;
+    // The analog part of an axis (mouse motion, gamepad stick) times `scale`, 1 by
+    // default; a negative scale inverts it. Keys are not scaled.
+    void SetAnalogScale(std::string_view axis, float scale);
+
+    // ---- Device in use ----
+    // The device of the last key, click, gamepad button or stick push, or finger.
+    InputDevice lastDevice() const { return lastDevice_; }
+    // Grows each time lastDevice or a binding changes (so shown glyphs know when to refresh).
+    int glyphsVersion() const { return glyphsVersion_; }
+    // The first key, mouse button or gamepad button pressed this frame (rebinding).
+    std::optional<InputSource> pressedSource() const { return pressed_; }
+    bool GetPadButtonDown(int button) const;
+    bool GetPadButton(int button) const;
+    float padAxis(int axis) const;
 
     // ---- Events (queued for the next BeginFrame) ----
     void Post(const InputEvent& e);
@@ -192,6 +227,7 @@ private:
     struct Binding {
         std::string name;
         bool isAxis = false;
+        bool isKey = false;  // a key read by name through this entry
         std::vector<int> positive, negative;  // keys
         std::vector<int> mouseButtons, padButtons;
         int padAxis = -1;
@@ -199,6 +235,7 @@ private:
         bool touch = false;
         float gravity = 3, sensitivity = 3, dead = 0.001f;
         bool snap = false, invert = false;
+        float analogScale = 1;
         // State.
         bool held = false;
         int downFrame = -1, upFrame = -1;
@@ -217,13 +254,17 @@ private:
     void UpdatePointer();
     Touch* FindTouch(int fingerId);
     const Binding* Find(std::string_view name) const;
+    const Binding* FindEntry(std::string_view name) const;  // a key entry, else a button or axis
+    Binding* FindEntry(std::string_view name);
+    void UseDevice(InputDevice d);
+    void NotePress(InputSource s);
     int KeyOrLog(std::string_view name) const;
     void LogOnce(std::string_view what, std::string_view name) const;
     bool KeyHeld(int key) const { return !keyboardCaptured_ && keys_[size_t(key)].held; }
 
     World& world_;
-    std::vector<Binding> bindings_;
-    StringMap<size_t> bindingIndex_;
+    std::vector<Binding> bindings_, defaults_;
+    StringMap<size_t> bindingIndex_, keyIndex_;
     std::vector<Control> keys_, padButtons_;
     std::array<Control, kMouseButtons> mouseButtons_{};
     std::vector<float> padAxes_;
@@ -238,6 +279,9 @@ private:
     Vec2 mousePositionPosted_{0, 0};  // as posted, for the mouse acting as a finger
     int frame_ = 0;
     int lastFingerId_ = -1;
+    InputDevice lastDevice_ = InputDevice::Keyboard;
+    int glyphsVersion_ = 0;
+    std::optional<InputSource> pressed_;
     bool fingerMouseDown_ = false;  // mouse-as-finger: the left button is down (as posted)
     bool cursorLocked_ = false, cursorVisible_ = true;
     bool mouseAsFinger_ = false, touchControlsShown_ = false;

@@ -40,9 +40,10 @@ const std::unordered_map<std::string_view, int>& KeyIndex() {
     return index;
 }
 
-constexpr std::array<std::string_view, 15> kPadButtons = {
+// The triggers come last: they are axes the platform also reports as buttons.
+constexpr std::array<std::string_view, 17> kPadButtons = {
     "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
-    "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+    "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "lefttrigger", "righttrigger"};
 constexpr std::array<std::string_view, 6> kPadAxes = {"leftx", "lefty", "rightx", "righty", "lefttrigger",
                                                       "righttrigger"};
 

@@ -11,7 +11,8 @@
 //   "-", "=", "[", "]", ";", "'", ",", ".", "/", "\\", "`",
 //   keypad: "[0]" to "[9]", "[.]", "[/]", "[*]", "[-]", "[+]", "[=]", "enter" (keypad enter).
 // Gamepad buttons: "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
-//   "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright".
+//   "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+//   "lefttrigger", "righttrigger" (a trigger pressed past half way).
 // Gamepad axes (each in [-1, 1], the y axes positive up; triggers 0 to 1):
 //   "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger".
 #include <string_view>

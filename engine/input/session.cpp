@@ -377,6 +377,21 @@ InputSession& InputSession::KeyUp(std::string_view key) {
     assert(k >= 0 && "not a key name");
     return Post({InputEventKind::KeyUp, k});
 }
+InputSession& InputSession::PadDown(std::string_view button) {
+    int b = GamepadButtonFromName(button);
+    assert(b >= 0 && "not a gamepad button");
+    return Post({InputEventKind::PadDown, b});
+}
+InputSession& InputSession::PadUp(std::string_view button) {
+    int b = GamepadButtonFromName(button);
+    assert(b >= 0 && "not a gamepad button");
+    return Post({InputEventKind::PadUp, b});
+}
+InputSession& InputSession::PadAxis(std::string_view axis, float value) {
+    int a = GamepadAxisFromName(axis);
+    assert(a >= 0 && "not a gamepad axis");
+    return Post({InputEventKind::PadAxis, a, {value, 0}});
+}
 InputSession& InputSession::PressKey(std::string_view key, float dt) {
     return KeyDown(key).Frame(dt).KeyUp(key).Frame(dt);
 }

@@ -92,6 +92,9 @@ public:
     InputSession& TouchEnded(int finger, Vec2 position);
     InputSession& Tap(Vec2 position, float dt = kDefaultDt);    // finger 0: began, frame, ended, frame
     InputSession& Text(std::string_view utf8);
+    InputSession& PadDown(std::string_view button);  // a gamepad button of keys.h
+    InputSession& PadUp(std::string_view button);
+    InputSession& PadAxis(std::string_view axis, float value);
 };
 
 // Records every event the world's Input receives and every frame it starts.

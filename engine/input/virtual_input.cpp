@@ -38,12 +38,18 @@ void VirtualInput::AddAxisDelta(std::string_view name, float delta) {
         a.delta = 0;
         a.deltaFrame = Stamp();
     }
-    a.delta += delta;
+    a.delta += delta * a.deltaScale;
+}
+
+void VirtualInput::SetDeltaScale(std::string_view name, float scale) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
+    it->second.deltaScale = scale;
 }
 
 void VirtualInput::Clear() {
     buttons_.clear();
-    axes_.clear();
+    for (auto& [name, axis] : axes_) axis = Axis{.deltaScale = axis.deltaScale};
 }
 
 const VirtualInput::Button* VirtualInput::FindButton(std::string_view name) const {

@@ -29,6 +29,9 @@ public:
     void SetAxis(std::string_view name, float value);
     // Motion for this frame only (touch pads): added up, read back as 0 next frame.
     void AddAxisDelta(std::string_view name, float delta);
+    // Motion added to `name` is multiplied by `scale` (the player's touch sensitivity;
+    // negative inverts). 1 by default; Clear keeps it.
+    void SetDeltaScale(std::string_view name, float scale);
     // Forgets every published press and axis (scene changes, tests).
     void Clear();
 
@@ -53,6 +56,7 @@ private:
         float value = 0;
         float delta = 0;
         int deltaFrame = -1;
+        float deltaScale = 1;
     };
     const Button* FindButton(std::string_view name) const;
     int Stamp() const;  // the frame a change made now shows in

@@ -15,6 +15,7 @@ class World;
 class GlImGui;
 class GlInterface;
 class DevTools;
+class GlOffscreen;
 
 struct FrameStats {
     RenderStats scene;
@@ -31,6 +32,9 @@ public:
 
     // Draws into the bound framebuffer of width x height pixels.
     FrameStats Draw(int width, int height, float dt);
+    // The 3D scene drawn at this fraction of the target's size (0.5 to 1) and stretched to
+    // it; the interface stays sharp at the full size.
+    void SetRenderScale(float scale);
 
     GlRenderer& renderer() { return *renderer_; }
     GlImGui& imgui() { return *imgui_; }
@@ -42,6 +46,8 @@ private:
     std::unique_ptr<GlImGui> imgui_;
     std::unique_ptr<GlInterface> interface_;
     std::unique_ptr<DevTools> devtools_;
+    std::unique_ptr<GlOffscreen> scaled_;  // the scene's smaller target, when scaled
+    float renderScale_ = 1;
     FrameStats last_;
 };
 
@@ -60,6 +66,8 @@ public:
     ~GlOffscreen();
     void Bind();
     void Finish();  // waits until the GPU has drawn everything sent so far
+    // Stretches the colour onto framebuffer `target` of width x height, filtered.
+    void BlitTo(uint32_t target, int width, int height) const;
     RgbaImage Read() const;
     int width() const { return width_; }
     int height() const { return height_; }

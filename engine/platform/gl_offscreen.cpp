@@ -31,6 +31,13 @@ void GlOffscreen::Bind() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
+void GlOffscreen::BlitTo(uint32_t target, int width, int height) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 void GlOffscreen::Finish() {
     glFinish();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/input/keys.h"
 
 namespace eng {
 
@@ -176,10 +177,40 @@ int MouseButton(int sdl) {
 
 SdlInput::SdlInput(Input& input, float pixelScale) : input_(input), scale_(pixelScale) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_IsGameController(i))
-                if (auto* pad = SDL_GameControllerOpen(i)) pads_.push_back(pad);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
     SDL_StartTextInput();
+}
+
+// SDL also announces the pads present at start as added: each is opened once.
+void SdlInput::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+    if (auto* pad = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(pad);
+}
+
+// A pad pulled out lets go of everything it held, so no button or stick stays stuck.
+void SdlInput::ClosePad(int instanceId) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != instanceId) continue;
+        SDL_GameControllerClose(*it);
+        pads_.erase(it);
+        for (int b = 0; b < GamepadButtonCount(); ++b) input_.GamepadButtonUp(GamepadButtonName(b));
+        for (int a = 0; a < GamepadAxisCount(); ++a) input_.GamepadAxis(GamepadAxisName(a), 0);
+        triggerDown_ = {false, false};
+        return;
+    }
+}
+
+void SdlInput::TriggerButton(int trigger, const char* name, float value) {
+    // Half way down presses it; it lets go below a third, so a resting finger does not chatter.
+    bool& down = triggerDown_[size_t(trigger)];
+    if (!down && value > 0.5f) {
+        down = true;
+        input_.GamepadButtonDown(name);
+    } else if (down && value < 0.33f) {
+        down = false;
+        input_.GamepadButtonUp(name);
+    }
 }
 
 SdlInput::~SdlInput() {
@@ -246,7 +277,10 @@ void SdlInput::Feed(const SDL_Event& e, int screenHeight) {
             return;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (auto* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            OpenPad(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(e.cdevice.which);
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
@@ -265,6 +299,8 @@ void SdlInput::Feed(const SDL_Event& e, int screenHeight) {
             // SDL's y axes grow downward; Input's grow upward.
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
             input_.GamepadAxis(name, std::max(-1.0f, std::min(1.0f, v)));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+                TriggerButton(e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1, name, v);
             return;
         }
         case SDL_WINDOWEVENT:

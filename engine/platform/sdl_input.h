@@ -29,10 +29,14 @@ public:
 
 private:
     int FingerId(int64_t sdlFinger, bool begin);
+    void OpenPad(int deviceIndex);
+    void ClosePad(int instanceId);
+    void TriggerButton(int trigger, const char* name, float value);
     Input& input_;
     std::array<int64_t, 11> fingers_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     float scale_;
-    std::vector<_SDL_GameController*> pads_;
+    std::vector<_SDL_GameController*> pads_;  // hot-plugged: opened when added, closed when removed
+    std::array<bool, 2> triggerDown_ = {false, false};
     bool locked_ = false, visible_ = true;
 };
 

@@ -159,6 +159,7 @@ private:
                     if (e.key.repeat) break;
                     if (e.key.keysym.sym == SDLK_F11) {
                         window_->SetFullscreen(!window_->fullscreen());
+                        world_.screen.display.fullscreen = window_->fullscreen();
                     } else if (e.key.keysym.sym == SDLK_F12 || e.key.keysym.sym == SDLK_BACKQUOTE) {
                         frame_->devtools().Toggle();
                     }
@@ -167,11 +168,25 @@ private:
                     break;
             }
         }
+        ApplyDisplay();
         // The drawable's size is read each frame, not taken from events: without a window
         // manager a fullscreen switch may resize the window with no event, or after it.
         FollowWindowSize();
         if (sdlInput_) sdlInput_->ApplyCursor();
         return keep;
+    }
+
+    // The player's display settings, when they changed (a screenshot keeps its own window).
+    void ApplyDisplay() {
+        Screen::Display& d = world_.screen.display;
+        if (d.version == displayVersion_) return;
+        displayVersion_ = d.version;
+        maxFps_ = d.maxFps;
+        frame_->SetRenderScale(d.renderScale);
+        if (offscreen_) return;
+        if (window_->fullscreen() != d.fullscreen) window_->SetFullscreen(d.fullscreen);
+        if (!d.fullscreen && d.windowWidth > 0 && d.windowHeight > 0)
+            SDL_SetWindowSize(window_->sdl(), d.windowWidth, d.windowHeight);
     }
 
     static bool IsPointerEvent(const SDL_Event& e) {
@@ -203,8 +218,10 @@ private:
             auto rendered = Clock::now();
             window_->Swap();
             profiler_->FrameDone(rendered, Clock::now());
-            if (o_.maxFps > 0) {
-                next += std::chrono::microseconds(1000000 / o_.maxFps);
+            // The lower of the program's cap and the player's, where either is set.
+            const int cap = maxFps_ > 0 && o_.maxFps > 0 ? std::min(maxFps_, o_.maxFps) : std::max(maxFps_, o_.maxFps);
+            if (cap > 0) {
+                next += std::chrono::microseconds(1000000 / cap);
                 auto t = Clock::now();
                 if (next > t)
                     std::this_thread::sleep_until(next);
@@ -252,6 +269,8 @@ private:
     FrameStats stats_;
     bool imguiSdl_ = false;
     bool wasPaused_ = false;
+    int displayVersion_ = 0;
+    int maxFps_ = 0;
 };
 
 }  // namespace

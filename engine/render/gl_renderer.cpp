@@ -463,8 +463,12 @@ struct GlRenderer::Impl {
                         : settings.fogMode == FogMode::Exponential ? 2.0f
                                                                    : 3.0f;
 
+        // Cameras place themselves on the screen; the target may be smaller (a render scale).
+        const float sx = float(width) / float(std::max(1, world.screen.width));
+        const float sy = float(height) / float(std::max(1, world.screen.height));
         for (Camera* cam : cameras) {
             Rect pr = cam->pixelRect();
+            pr = {pr.x * sx, pr.y * sy, pr.width * sx, pr.height * sy};
             GLint x = GLint(std::lround(pr.x)), y = GLint(std::lround(pr.y));
             GLsizei w = GLsizei(std::lround(pr.x + pr.width)) - x, h = GLsizei(std::lround(pr.y + pr.height)) - y;
             if (w <= 0 || h <= 0) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
@@ -47,7 +48,7 @@ GuiContext::GuiContext(World& world, Input& input, Interface& ui) : world_(world
 void GuiContext::Begin() {
     active = this;
     skin_ = &ui_.defaultSkin();
-    scale_ = gui::ScaleFor(world_.screen.width, world_.screen.height);
+    scale_ = gui::ScaleFor(world_.screen.width, world_.screen.height) * world_.screen.interfaceScale;
     const Pointer& p = input_.pointer();
     pos_ = Vec2(p.position.x, float(world_.screen.height) - p.position.y) / scale_;
     down_ = p.down;
@@ -78,6 +79,45 @@ void GuiContext::Begin() {
     focusSeen_ = false;
     focusPressed_ = false;
     nextBlockers_.clear();
+    nextNavButtons_.clear();
+    nextNavSignature_ = 0;
+    ReadNavigation();
+}
+
+void GuiContext::ReadNavigation() {
+    navSubmit_ = false;
+    if (input_.lastDevice() != InputDevice::Gamepad) {
+        navShown_ = false;
+        return;
+    }
+    const float stick = input_.padAxis(GamepadAxisFromName("lefty"));
+    const bool stickNow = std::fabs(stick) > 0.5f;
+    int step = 0;
+    if (input_.GetPadButtonDown(GamepadButtonFromName("dpdown")) ||
+        input_.GetPadButtonDown(GamepadButtonFromName("dpright")) || (stickNow && !stickHeld_ && stick < 0))
+        step = 1;
+    if (input_.GetPadButtonDown(GamepadButtonFromName("dpup")) ||
+        input_.GetPadButtonDown(GamepadButtonFromName("dpleft")) || (stickNow && !stickHeld_ && stick > 0))
+        step = -1;
+    stickHeld_ = stickNow;
+    if (navButtons_.empty()) return;
+    auto it = std::find_if(navButtons_.begin(), navButtons_.end(), [&](const NavButton& b) { return b.id == navFocus_; });
+    if (it == navButtons_.end()) {
+        // A new menu: the focus lands on its first button (at once when the pad was already
+        // walking a menu; otherwise at the first step or press of Submit).
+        if (navShown_ || step != 0 || (input_.HasBinding("Submit") && input_.GetButtonDown("Submit"))) {
+            navFocus_ = navButtons_.front().id;
+            navFocusCaption_ = navButtons_.front().caption;
+            navShown_ = true;
+        }
+        return;
+    }
+    const long n = long(navButtons_.size());
+    const long i = ((it - navButtons_.begin()) + step + n) % n;
+    navFocus_ = navButtons_[size_t(i)].id;
+    navFocusCaption_ = navButtons_[size_t(i)].caption;
+    if (step != 0) navShown_ = true;
+    navSubmit_ = navShown_ && step == 0 && input_.HasBinding("Submit") && input_.GetButtonDown("Submit");
 }
 
 void GuiContext::End() {
@@ -86,6 +126,19 @@ void GuiContext::End() {
     if (!held_) dragWindow_ = kNoWindow;
     if (focusId_ != 0 && (!focusSeen_ || (down_ && !focusPressed_))) focusId_ = 0;
     blockers_.swap(nextBlockers_);
+    // Navigation keeps to the topmost layer that drew buttons.
+    size_t top = 0;
+    for (int id : zOrder_) {
+        const size_t i = FindLayer(id);
+        if (!layers_[i].drawn) continue;
+        for (const NavButton& b : nextNavButtons_)
+            if (b.layer == i) top = i;
+    }
+    navButtons_.clear();
+    for (const NavButton& b : nextNavButtons_)
+        if (b.layer == top) navButtons_.push_back(b);
+    if (nextNavSignature_ != navSignature_) navFocus_ = 0;
+    navSignature_ = nextNavSignature_;
 }
 
 void GuiContext::AppendRecords(std::vector<const DrawRecord*>& order) const {
@@ -196,11 +249,20 @@ bool GuiContext::Button(const Rect& rect, std::string_view text, const Asset* te
         activeSeen_ = true;
         if (up_) fired = over && !cancelled_;
     }
+    const size_t caption = std::hash<std::string_view>()(text);
+    const bool focused = navShown_ && navFocus_ == id && navFocusCaption_ == caption;
+    if (enabled_ && navigable_) {
+        nextNavButtons_.push_back({current_, id, caption});
+        nextNavSignature_ = nextNavSignature_ * 31 + caption + 1;
+        fired = fired || (focused && navSubmit_);
+    }
     DrawRecord& r = Emit(DrawKind::Button, rect, Resolve(style, skin_->button()), style.name);
     r.caption.assign(text);
     if (texture) r.texture = texture->name;
     r.controlId = id;
-    r.state = activeId_ == id && !up_ ? ControlState::Active : over ? ControlState::Hover : ControlState::Normal;
+    r.state = activeId_ == id && !up_ ? ControlState::Active
+              : over || focused       ? ControlState::Hover
+                                      : ControlState::Normal;
     return fired;
 }
 
@@ -369,6 +431,9 @@ void SetSkin(const GuiSkin* skin) {
 void SetEnabled(bool on) {
     if (GuiContext::active) GuiContext::active->SetEnabled(on);
 }
+void Navigable(bool on) {
+    if (GuiContext::active) GuiContext::active->SetNavigable(on);
+}
 bool enabled() { return !GuiContext::active || GuiContext::active->enabled(); }
 const GuiSkin& skin() {
     if (GuiContext::active) return GuiContext::active->skin();
@@ -388,7 +453,7 @@ float ScaleFor(int screenWidth, int screenHeight) {
 float Scale() {
     if (GuiContext::active) return GuiContext::active->scale();
     const World* w = World::CurrentOrNull();
-    return w ? ScaleFor(w->screen.width, w->screen.height) : 1;
+    return w ? ScaleFor(w->screen.width, w->screen.height) * w->screen.interfaceScale : 1;
 }
 
 Vec2 ScreenSize() {

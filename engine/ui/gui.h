@@ -92,6 +92,13 @@ void SetWindowSize(float width, float height);
 void SetEnabled(bool on);
 bool enabled();
 
+// The buttons this component draws after it form a menu a gamepad can walk: the d-pad
+// or the left stick moves a highlight over the topmost such layer's buttons, "Submit"
+// (the pad's A) presses the highlighted one. The highlight shows only while the gamepad
+// is the device in use. Each component's pass starts without it; off, the buttons after
+// it are left out (a card shown over a menu takes the focus alone).
+void Navigable(bool on = true);
+
 // The skin for the rest of this pass; null: the default skin (content/ui/skins/default.json).
 void SetSkin(const GuiSkin* skin);
 const GuiSkin& skin();
@@ -100,7 +107,8 @@ const GuiSkin& skin();
 // supplies its metric (Interface::SetTextMeasure).
 Vec2 CalcSize(std::string_view text, StyleArg style = {});
 
-// Pixels per interface unit on a screen of this size, and the screen in units.
+// Pixels per interface unit fitted to a screen of this size; Scale() is that times the
+// player's interface scale (Screen::interfaceScale), and ScreenSize() the screen in its units.
 float ScaleFor(int screenWidth, int screenHeight);
 float Scale();
 Vec2 ScreenSize();

@@ -42,6 +42,7 @@ public:
     void SetSkin(const GuiSkin* skin);
     const GuiSkin& skin() const;
     void SetEnabled(bool on) { enabled_ = on; }
+    void SetNavigable(bool on) { navigable_ = on; }
     bool enabled() const { return enabled_; }
     Vec2 CalcSize(std::string_view text, const gui::StyleArg& style) const;
 
@@ -94,6 +95,23 @@ private:
     int dragWindow_ = kNoWindow;
     Vec2 grab_{0, 0};
     std::vector<Rect> blockers_, nextBlockers_;  // pixel rectangles that keep the pointer from the world
+
+    // Gamepad navigation: the d-pad (or the left stick) moves a focus over the buttons of the
+    // topmost layer drawn last pass, "Submit" presses the focused one. The focus shows only
+    // while the gamepad is the device in use.
+    void ReadNavigation();
+    struct NavButton {
+        size_t layer;
+        uint32_t id;
+        size_t caption;  // hash: ids repeat from menu to menu, so the caption confirms the focus
+    };
+    std::vector<NavButton> navButtons_, nextNavButtons_;
+    size_t navSignature_ = 0, nextNavSignature_ = 0;  // the captions of the menu: another menu moves the focus
+    uint32_t navFocus_ = 0;
+    size_t navFocusCaption_ = 0;
+    bool navShown_ = false, navSubmit_ = false;
+    bool stickHeld_ = false;
+    bool navigable_ = false;  // the buttons drawn now belong to a menu  // the left stick is pushed past half way (one step per push)
 };
 
 }  // namespace eng

@@ -156,7 +156,7 @@ void Interface::Layout() {
             scale = c->expand ? std::min(w / ref.x, h / ref.y)
                               : std::exp2(lw + (lh - lw) * std::clamp(c->matchWidthOrHeight, 0.0f, 1.0f));
         }
-        c->scaleFactor_ = scale;
+        c->scaleFactor_ = scale * world_.screen.interfaceScale;
         Transform& t = c->transform();
         const Vec3 centre(w * 0.5f, h * 0.5f, 0);
         // A root canvas covers the screen whatever it hangs under (a stall turned to face
@@ -434,6 +434,7 @@ void Interface::BeginInterface() { gui_->Begin(); }
 void Interface::BeforeOnGUI(Component&) {
     gui_->SetSkin(&defaultSkin());
     gui_->SetEnabled(true);
+    gui_->SetNavigable(false);
 }
 
 void Interface::EndInterface() {

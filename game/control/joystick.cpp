@@ -63,7 +63,9 @@ void JoystickCanvas::Reflect(eng::Reflector<JoystickCanvas>& r) {
 }
 
 eng::Vec2 MoveInput(const eng::Input& device, const JoystickCanvas* stick) {
-    if (device.GetButton(input::kHorizontal) || device.GetButton(input::kVertical))
+    // Keys held, or a gamepad stick pushed past its dead zone.
+    if (device.GetButton(input::kHorizontal) || device.GetButton(input::kVertical) ||
+        device.GetAxisRaw(input::kHorizontal) != 0 || device.GetAxisRaw(input::kVertical) != 0)
         return {device.GetAxis(input::kHorizontal), device.GetAxis(input::kVertical)};
     if (stick) return stick->position;
     return {0, 0};

@@ -38,7 +38,8 @@ public:
 };
 
 // The movement input (h, v) of the stick scheme: the device's "Horizontal" and
-// "Vertical" axes while a key of either is held; otherwise the stick's position when
+// "Vertical" axes while a key of either is held or a gamepad stick drives them;
+// otherwise the on-screen stick's position when
 // there is a stick; otherwise (0, 0).
 eng::Vec2 MoveInput(const eng::Input& device, const JoystickCanvas* stick);
 

@@ -1,5 +1,7 @@
 #include "game/core/interaction.h"
 
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -9,7 +11,7 @@ void InteractionPrompt::GetActivator(eng::Ref<eng::GameObject> obj, const std::s
     actvateObj = obj;
     actvateMsg = msg;
     buttonText = btn;
-    prompt_ = "[E] " + btn;
+    glyphsVersion_ = -1;
     ShowPrompt();
 }
 
@@ -18,8 +20,22 @@ void InteractionPrompt::RemoveActivator(eng::Ref<eng::GameObject> obj) {
     actvateObj.Reset();
     actvateMsg.clear();
     buttonText.clear();
-    prompt_.clear();
+    glyphsVersion_ = -1;
     ShowPrompt();
+}
+
+const std::string& InteractionPrompt::prompt() const {
+    const eng::World* world = eng::World::CurrentOrNull();
+    const eng::Input* input = world ? world->FindSystem<eng::Input>() : nullptr;
+    const int version = input ? input->glyphsVersion() : 0;
+    if (version == glyphsVersion_) return prompt_;
+    glyphsVersion_ = version;
+    prompt_.clear();
+    if (!actvateObj) return prompt_;
+    const std::string glyph = input ? input->Glyph("e", input->lastDevice()) : std::string();
+    const std::string_view key = glyph.empty() ? std::string_view("E") : std::string_view(glyph);
+    prompt_.append("[").append(key).append("] ").append(buttonText);
+    return prompt_;
 }
 
 bool InteractionPrompt::SendToActivator() const {

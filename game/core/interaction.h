@@ -28,8 +28,9 @@ public:
     void RemoveActivator(eng::Ref<eng::GameObject> obj);
     // Sends actvateMsg to the activator; false when there is none.
     bool SendToActivator() const;
-    // "[E] " and the caption while an activator is set, else empty.
-    const std::string& prompt() const { return prompt_; }
+    // "[E] " and the caption while an activator is set, else empty. The key shown is the
+    // interact action's on the device in use ("[Y] " on a gamepad), and follows a rebinding.
+    const std::string& prompt() const;
 
 protected:
     virtual ~InteractionPrompt() = default;
@@ -37,7 +38,8 @@ protected:
     virtual void ShowPrompt() {}
 
 private:
-    std::string prompt_;
+    mutable std::string prompt_;
+    mutable int glyphsVersion_ = -1;  // the input's glyphs prompt_ was made with
 };
 
 // The prompt carried by `hero`, or null.

@@ -3,6 +3,7 @@
 #include "game/core/global_condition.h"
 #include "game/core/hero.h"
 #include "game/core/hero_record.h"
+#include "game/core/reading.h"
 
 namespace game::core {
 
@@ -11,6 +12,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(world.registry(), HeroOwnedC);
     ENG_COMPONENT(world.registry(), GlobalConditionC);
     world.AddSystem<HeroRecord>();
+    world.AddSystem<Reading>();
 }
 
 }  // namespace game::core

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 #include "engine/ui/widgets.h"
+#include "game/core/reading.h"
 #include "game/core/types.h"
 #include "game/events/event_setting.h"
 
@@ -31,6 +32,9 @@ void AnimateText::StartAnimate(std::string strComplete) {
     wordComplete = std::move(strComplete);
     begin = true;
     startedFrame_ = world().time.frameCount;
+    Reading& reading = Reading::Of(world());
+    reading.Record({}, {wordComplete, {}, {}, {}});
+    if (reading.instant) DoneText();
 }
 
 bool AnimateText::PageKeyDown() const {
@@ -45,7 +49,7 @@ void AnimateText::Update() {
     if (!widget) return;
     if (PageKeyDown() && startedFrame_ != world().time.frameCount) DoneText();
     if (!begin) return;
-    if (wait >= delay) {
+    if (wait >= Reading::Of(world()).LetterDelay(delay)) {
         if (size_t(i) < wordComplete.size()) showText.push_back(wordComplete[size_t(i++)]);
         wait = 0;
         if (size_t(i) >= wordComplete.size()) begin = false;

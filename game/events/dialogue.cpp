@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "game/core/hero.h"
+#include "game/core/reading.h"
 #include "game/core/interaction.h"
 #include "game/events/event_activator.h"
 
@@ -128,6 +129,12 @@ void Dialogue::AnimateText(std::string strComplete, std::string strComplete2, st
     line = 0;
     wordComplete = {std::move(strComplete), std::move(strComplete2), std::move(strComplete3), std::move(strComplete4)};
     begin = true;
+    Reading& reading = Reading::Of(world());
+    reading.Record(speakerName, {wordComplete[0], wordComplete[1], wordComplete[2], wordComplete[3]});
+    if (reading.instant) {
+        for (size_t n = 0; n < str.size() && n < wordComplete.size(); ++n) str[n] = wordComplete[n];
+        begin = false;
+    }
 }
 
 // ---- turning ----------------------------------------------------------------------------
@@ -165,7 +172,7 @@ void Dialogue::Turn() {
 
 void Dialogue::Type() {
     if (!begin) return;
-    if (wait < delay) {
+    if (wait < Reading::Of(world()).LetterDelay(delay)) {
         wait += world().time.unscaledDeltaTime;
         return;
     }

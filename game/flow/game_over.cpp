@@ -116,6 +116,7 @@ void GameOver::QuitGame() {
 void GameOver::OnGUI() {
     const bool advert = variant_.canvasAndAdvert && world().Get<eng::AdvertService>().showing();
     if (!menu && !advert) return;
+    gui::Navigable();
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
     // The card sits over the menu and takes the clicks until it is closed or runs out.

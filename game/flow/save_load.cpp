@@ -20,6 +20,7 @@
 #include "game/flow/retry_point.h"
 #include "game/flow/save_slot.h"
 #include "game/flow/spawn_player.h"
+#include "game/settings/settings_window.h"
 
 namespace game {
 
@@ -78,7 +79,12 @@ void SaveLoad::Update() {
         world().log.Info("Loaded");
     }
     playTime += world().time.deltaTime;
-    if (world().Get<eng::Input>().GetKeyDown("escape")) OnOffMenu();
+    if (world().Get<eng::Input>().GetKeyDown("escape")) {
+        // Over the menu, the settings close first (an awaited binding takes the key itself).
+        SettingsWindow& settings = SettingsWindow::Of(world());
+        if (!settings.open()) OnOffMenu();
+        else if (!settings.listening()) settings.Close();
+    }
 }
 
 void SaveLoad::OnOffMenu() {
@@ -214,9 +220,14 @@ void SaveLoad::OnGUI() {
     if (!menu && !advert && notice_.empty()) return;
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
-    if (menu) DrawMenu();
+    SettingsWindow& settings = SettingsWindow::Of(world());
+    if (menu && settings.open()) settings.OnGUI();
+    else if (menu) DrawMenu();
     // The menu's framed panel makes the card stand out from the menu.
-    if (advert) DrawAdvertCard(world(), pause.get());
+    if (advert) {
+        gui::Navigable();
+        DrawAdvertCard(world(), pause.get());
+    }
     if (!notice_.empty()) {
         const float w = eng::gui::ScreenSize().x;
         gui::Label({w / 2 - 250, 90, 500, 50}, notice_, "notice");
@@ -226,6 +237,7 @@ void SaveLoad::OnGUI() {
 
 void SaveLoad::DrawMenu() {
     namespace gui = eng::gui;
+    gui::Navigable(!world().Get<eng::AdvertService>().showing());
     const eng::Vec2 screen = eng::gui::ScreenSize();
     const float half = screen.x / 2;
     // The backdrop is 1000 tall at most and ends just above the screen's lower edge,
@@ -239,6 +251,8 @@ void SaveLoad::DrawMenu() {
     bool loadClicked = gui::Button(rects[1], load.get(), "Load Game");
     bool quitClicked = gui::Button(rects[2], exit.get(), "Quit Game");
     bool closeClicked = gui::Button({half + 110, variant_.closeY, variant_.closeSize, variant_.closeSize}, x.get(), "X");
+    const float settingsY = variant_.buttonY[2] + (variant_.buttonY[2] - variant_.buttonY[1]);
+    if (gui::Button({half - 110, settingsY + 10, size.x, 56}, "Settings")) SettingsWindow::Of(world()).Open();
     const char* captions[3] = {"Save Game", "Load Game", "Quit Game"};
     for (int i = 0; i < 3; ++i) {
         eng::Rect r = rects[i];

@@ -9,6 +9,7 @@
 #include "game/flow/character_data.h"
 #include "game/flow/save_slot.h"
 #include "game/flow/spawn_player.h"
+#include "game/settings/settings_window.h"
 
 namespace game {
 
@@ -144,6 +145,9 @@ void Title::ChooseSlot(int slot, int nextPage) {
 // ---- Pages ----
 
 void Title::OnGUI() {
+    SettingsWindow& settings = SettingsWindow::Of(world());
+    if (settings.open()) return settings.OnGUI();
+    gui::Navigable();
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
     const float w = eng::gui::ScreenSize().x, h = eng::gui::ScreenSize().y;
@@ -176,6 +180,7 @@ void Title::OnGUI() {
 
 void Title::DrawMain(float w) {
     ImageBox({w / 2 - 300, variant_.titleY, 600, 150}, title, "title", gameName);
+    if (gui::Button({w - 200, 20, 180, 56}, "Settings")) SettingsWindow::Of(world()).Open();
     if (ImageButton({w / 2 - 200, 350, 300, 100}, start, "Start Game")) page = kNewGame;
     if (ImageButton({w / 2 - 140, 450, 300, 100}, load, "Load Game")) page = kLoad;
     const eng::Rect third{w / 2 - 80, 550, 300, 100};

@@ -155,6 +155,7 @@ void CraftingC::ShowItemQuantity() { RefreshCounts(); }
 void CraftingC::OnGUI() {
     namespace gui = eng::gui;
     if (uiPage == 0 && !enter) return;
+    gui::Navigable(uiPage != 0);
     const eng::GuiSkin& previous = gui::skin();
     if (uiSkin) gui::SetSkin(uiSkin.get());
     const eng::Vec2 screen = gui::ScreenSize();

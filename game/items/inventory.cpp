@@ -444,6 +444,7 @@ void InventoryC::ResetPosition() { ResetLostWindow(windowRect, originalRect); }
 void InventoryC::OnGUI() {
     namespace gui = eng::gui;
     if (!menu) return;
+    gui::Navigable();
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
     windowRect = gui::Window(kWindowId, windowRect, [this](int) {

@@ -135,6 +135,7 @@ void ShopC::ShopSell(int id, int slot, int price, int quan) {
 void ShopC::OnGUI() {
     namespace gui = eng::gui;
     if (!menu && !enter) return;
+    gui::Navigable(menu);
     const eng::GuiSkin& previous = gui::skin();
     if (skin1) gui::SetSkin(skin1.get());
     const eng::Vec2 screen = gui::ScreenSize();

@@ -143,6 +143,7 @@ void SkillWindowC::ResetPosition() { ResetLostWindow(windowRect, originalRect); 
 void SkillWindowC::OnGUI() {
     namespace gui = eng::gui;
     if (!showSkillLearned && !menu) return;
+    gui::Navigable(menu);
     const eng::GuiSkin& previous = gui::skin();  // the skin is the window's own, not the pass's
     if (skin1) gui::SetSkin(skin1.get());
     if (showSkillLearned) {

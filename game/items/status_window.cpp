@@ -76,6 +76,7 @@ void StatusWindowC::OnGUI() {
         if (s->mbarrier && magicBarrierIcon) gui::DrawTexture({480, 50, 40, 40}, magicBarrierIcon.get());
     }
     if (!show) return;
+    gui::Navigable();
     windowRect = gui::Window(kWindowId, windowRect, [this](int id) { StatWindow(id); }, "Status");
 }
 

@@ -203,6 +203,7 @@ void QuestStatC::ResetPosition() { ResetLostWindow(windowRect, originalRect); }
 void QuestStatC::OnGUI() {
     namespace gui = eng::gui;
     if (!menu) return;
+    gui::Navigable();
     const eng::GuiSkin& previous = gui::skin();  // the skin is the window's own, not the pass's
     if (skin1) gui::SetSkin(skin1.get());
     windowRect = gui::Window(kWindowId, windowRect, [this](int id) { QuestWindow(id); }, "Quest Log");

@@ -1,6 +1,7 @@
 #pragma once
 // A small panel listing the controls: shown for the first seconds of play and
-// toggled with F1. Counts unscaled time; while a window pauses the game the panel is
+// toggled with F1 (the action "Help panel"). It follows the device in use: on a
+// gamepad it lists the pad's buttons, and after a rebinding the keys as bound. Counts unscaled time; while a window pauses the game the panel is
 // not drawn, so it never covers the window.
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     float lineHeight = 22;           // pixels
 
     bool visible() const { return visible_; }
+    // The lines drawn now: the scene's, or, on a gamepad or after a rebinding, the
+    // bindings of the device in use.
+    const std::vector<std::string>& shown() const { return shown_; }
 
     void Start() override;
     void Update() override;
@@ -37,6 +41,12 @@ public:
     static void Reflect(eng::Reflector<HelpOverlayC>& r);
 
 private:
+    void ShowDeviceLines();
+
+    std::vector<std::string> shown_;
+    std::string helpLine_;
+    int glyphsVersion_ = -1;
+    bool stickHero_ = false;
     bool visible_ = false;
     double hideAt_ = 0;  // unscaled time when the first showing ends; 0 once F1 was used
 };

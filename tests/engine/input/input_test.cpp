@@ -279,7 +279,8 @@ TEST_F(InputTest, BrokenBindingFilesNameTheFileAndThePath) {
         {R"({"buttons": {"B": {"mouseButtons": [7]}}})", "bindings.json: /buttons/B/mouseButtons/0: a mouse button is a number from 0 to 4"},
         {R"({"axes": {"H": {"gamepadAxis": "leftz"}}})", "bindings.json: /axes/H/gamepadAxis: unknown gamepad axis \"leftz\""},
         {R"({"axes": {"B": {}}, "buttons": {"B": {}}})", "bindings.json: /buttons/B: \"B\" is bound twice"},
-        {R"({"keys": {}})", "bindings.json: /keys: unknown section \"keys\""},
+        {R"({"mice": {}})", "bindings.json: /mice: unknown section \"mice\""},
+        {R"({"keys": {"jj": {"keys": ["j"]}}})", "bindings.json: /keys/jj: \"jj\" is not a key"},
         // Numbers past 32 bits are not cut down to one that fits.
         {R"({"version": 4294967297})", "bindings.json: /version: only version 1 is read"},
         {R"({"buttons": {"B": {"mouseButtons": [4294967296]}}})", "bindings.json: /buttons/B/mouseButtons/0: a mouse button is a number from 0 to 4"},
