@@ -189,7 +189,9 @@ void DevTools::Draw(const FrameStats& last, const FrameProfiler* profiler) {
                 if (!ImGui::CollapsingHeader(section.title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
                 sectionText_.clear();
                 section.write(world_, sectionText_);
+                ImGui::PushTextWrapPos(0);  // long lines wrap at the window's edge
                 ImGui::TextUnformatted(sectionText_.c_str());
+                ImGui::PopTextWrapPos();
             }
         }
         ImGui::Separator();

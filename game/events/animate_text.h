@@ -19,14 +19,14 @@ class EventSetting;
 
 class AnimateText : public eng::Component {
 public:
-    eng::Ref<EventSetting> source;     // the step that started the text
-    eng::Ref<eng::Text> textUI;        // the widget written to; absent: one on this object
-    float wait = 0;                    // seconds since the last letter (unscaled)
-    float delay = 0.05f;               // seconds between letters
-    bool begin = false;                // typing
-    std::string wordComplete;          // the whole text
-    std::string showText;              // the text typed so far
-    int i = 0;                         // next letter
+    eng::Ref<EventSetting> source;  // the step that started the text
+    eng::Ref<eng::Text> textUI;     // the widget written to; absent: one on this object
+    float wait = 0;                 // seconds since the last letter (unscaled)
+    float delay = 0.05f;            // seconds between letters
+    bool begin = false;             // typing
+    std::string wordComplete;       // the whole text
+    std::string showText;           // the text typed so far
+    int i = 0;                      // next letter
 
     void Start() override;
     void Update() override;

@@ -111,6 +111,8 @@ void EventActivator::RunStep(int index) {
     pending_ = true;
     if (driving_) return;  // the loop below runs it once the current step returns
     driving_ = true;
+    // A step may unload the scene this sequence belongs to (a scene change outside a frame).
+    const eng::Ref<EventActivator> alive(this);
     int chain = 0;
     while (pending_) {
         pending_ = false;
@@ -128,6 +130,7 @@ void EventActivator::RunStep(int index) {
             break;
         }
         step->Activate();
+        if (!alive) return;
     }
     driving_ = false;
 }

@@ -102,8 +102,8 @@ private:
     static inline int camHolders_ = 0;     // sequences holding freezeCam
     bool holdsFreeze_ = false, holdsCam_ = false;
     bool underWay_ = false;
-    bool driving_ = false;   // inside RunStep's loop
-    bool pending_ = false;   // runEvent is to be run by that loop
+    bool driving_ = false;  // inside RunStep's loop
+    bool pending_ = false;  // runEvent is to be run by that loop
     long long endedFrame_ = -1;
     InteractionOffer offer_;
 };

@@ -1,5 +1,6 @@
 #include "game/events/event_setting.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animation.h"
@@ -72,10 +73,10 @@ const char* ActionName(ParametersType type) {
 
 void EventSetting::Reflect(eng::Reflector<EventSetting>& r) {
     ENG_FIELDS(r, type, message, target, target2, targetIsPlayer, floatVar, floatVar2, floatVar3, floatVar4, floatVar5,
-               vector3Var, vector3Var2, vector2Var, objectVar, eventVar, msgString, msgString2, intVar, intVar2, intVar3,
-               intVar4, boolVar, boolVar2, boolVar3, boolVar4, boolVar5, sendBack, stopMoving, animClip, audiClip,
-               stringVar, stringVar2, colorVar, colorVar2, colorVar3, matVar, lightVar, lightIntesity, imageVar,
-               imageVar2, textBoxVar, showText, nameText, spriteVar, math, condi, condiForm, note, noteId);
+               vector3Var, vector3Var2, vector2Var, objectVar, eventVar, msgString, msgString2, intVar, intVar2,
+               intVar3, intVar4, boolVar, boolVar2, boolVar3, boolVar4, boolVar5, sendBack, stopMoving, animClip,
+               audiClip, stringVar, stringVar2, colorVar, colorVar2, colorVar3, matVar, lightVar, lightIntesity,
+               imageVar, imageVar2, textBoxVar, showText, nameText, spriteVar, math, condi, condiForm, note, noteId);
     // Reached by widget bindings and named messages; the steps themselves are run by
     // their sequence, so "Activate" is not one of them (other objects receive it).
     ENG_METHODS(r, FinishDialogue);
@@ -87,7 +88,9 @@ void EventSetting::ResetClassValues() {
     mainPlayer = {};
 }
 
-EventActivator* EventSetting::sequence() const { return GetComponent<EventActivator>(); }
+EventActivator* EventSetting::sequence() const {
+    return GetComponent<EventActivator>();
+}
 
 int EventSetting::StepIndex() const {
     int i = 0;
@@ -103,8 +106,8 @@ int EventSetting::StepIndex() const {
 void EventSetting::Activate() {
     const int i = int(type);
     if (i < 0 || i >= kActionCount) {
-        world().log.Warning("Event " + gameObject().name + ": step " + std::to_string(StepIndex()) +
-                            " has no action " + std::to_string(i));
+        world().log.Warning("Event " + gameObject().name + ": step " + std::to_string(StepIndex()) + " has no action " +
+                            std::to_string(i));
         NextEvent();
         return;
     }
@@ -143,12 +146,18 @@ eng::GameObject* EventSetting::SetTarget() {
 
 bool Holds(ConditionChecker c, int value, int operand) {
     switch (c) {
-        case ConditionChecker::GreaterOrEqual: return value >= operand;
-        case ConditionChecker::Greater: return value > operand;
-        case ConditionChecker::Equal: return value == operand;
-        case ConditionChecker::LessOrEqual: return value <= operand;
-        case ConditionChecker::Less: return value < operand;
-        case ConditionChecker::NotEqual: return value != operand;
+        case ConditionChecker::GreaterOrEqual:
+            return value >= operand;
+        case ConditionChecker::Greater:
+            return value > operand;
+        case ConditionChecker::Equal:
+            return value == operand;
+        case ConditionChecker::LessOrEqual:
+            return value <= operand;
+        case ConditionChecker::Less:
+            return value < operand;
+        case ConditionChecker::NotEqual:
+            return value != operand;
     }
     return false;
 }
@@ -185,7 +194,9 @@ float EventSetting::waitLeft() const {
     return waiting_ == StepWait::Timer ? std::max(0.0f, waitEnd_ - world().time.time) : 0.0f;
 }
 
-eng::GameObject* EventSetting::arrivalOf() const { return moverObject_.get(); }
+eng::GameObject* EventSetting::arrivalOf() const {
+    return moverObject_.get();
+}
 
 eng::Routine EventSetting::Waiting() {
     const unsigned ticket = waitTicket_;
@@ -209,6 +220,8 @@ eng::GameObject* EventSetting::EventHero() {
     return mainPlayer.get();
 }
 
-void EventSetting::Gap(const char* text) { world().log.Warning(text); }
+void EventSetting::Gap(const char* text) {
+    world().log.Warning(text);
+}
 
 }  // namespace game

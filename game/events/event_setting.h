@@ -65,12 +65,47 @@ constexpr std::array<eng::EnumEntry<CondiCheckForm>, 2> EnumEntries(CondiCheckFo
 
 // The actions a step can perform.
 enum class ParametersType {
-    Dialogue, Wait, ActivateOtherEvent, SpawnPrefabAtObject, GoToEvent, FreezeAll, MoveObjectTowards,
-    EnableObject, DisableObject, DeleteObject, PlayLegacyAnimation, PlayMecanimAnimation, ControlBoolean,
-    ControlVariable, ConditionCheck, PlayBGM, PlayOneShotAudio, ChangeScene, SetObjectLocation,
-    SetObjectRotation, SetObjectAtObjectPosition, LookAtTarget, StopMovingAndLooking, SetParent, Unparent,
-    AmbientEditor, LightEditor, FadeImage, MoveImage, ScreenShake, BreakEvent, SetCameraTarget, LockCamera,
-    AddCash, AddSkillPoint, AddStatusPoint, AddItem, AddEquipment, SetTimeScale, AddQuest, SendMessage,
+    Dialogue,
+    Wait,
+    ActivateOtherEvent,
+    SpawnPrefabAtObject,
+    GoToEvent,
+    FreezeAll,
+    MoveObjectTowards,
+    EnableObject,
+    DisableObject,
+    DeleteObject,
+    PlayLegacyAnimation,
+    PlayMecanimAnimation,
+    ControlBoolean,
+    ControlVariable,
+    ConditionCheck,
+    PlayBGM,
+    PlayOneShotAudio,
+    ChangeScene,
+    SetObjectLocation,
+    SetObjectRotation,
+    SetObjectAtObjectPosition,
+    LookAtTarget,
+    StopMovingAndLooking,
+    SetParent,
+    Unparent,
+    AmbientEditor,
+    LightEditor,
+    FadeImage,
+    MoveImage,
+    ScreenShake,
+    BreakEvent,
+    SetCameraTarget,
+    LockCamera,
+    AddCash,
+    AddSkillPoint,
+    AddStatusPoint,
+    AddItem,
+    AddEquipment,
+    SetTimeScale,
+    AddQuest,
+    SendMessage,
 };
 inline constexpr int kActionCount = int(ParametersType::SendMessage) + 1;
 const std::array<eng::EnumEntry<ParametersType>, kActionCount>& ActionNames();
@@ -88,7 +123,7 @@ public:
     static constexpr int kGlobals = 300;
     static inline std::array<bool, kGlobals> globalBoolean{};  // the world's switches
     static inline std::array<int, kGlobals> globalInt{};       // the world's variables
-    static inline eng::Ref<eng::GameObject> mainPlayer;        // the hero as ChangeScene, LookAtTarget and spawning see it
+    static inline eng::Ref<eng::GameObject> mainPlayer;  // the hero as ChangeScene, LookAtTarget and spawning see it
 
     ParametersType type = ParametersType::Dialogue;  // the action of this step
     std::string message;                             // Dialogue: the text
@@ -107,10 +142,10 @@ public:
     eng::Ref<EventActivator> eventVar;               // another sequence to start
     std::string msgString;                           // message to send, to the spawned object, on arrival, on a pass
     std::string msgString2;                          // message on a failed check
-    int intVar = 0;    // switch or variable index; step; item, equipment or quest id; amount; layer
-    int intVar2 = 0;   // operand of variable actions and checks; item quantity
-    int intVar3 = 0;   // step run when a check passes
-    int intVar4 = 0;   // step run when a check fails
+    int intVar = 0;   // switch or variable index; step; item, equipment or quest id; amount; layer
+    int intVar2 = 0;  // operand of variable actions and checks; item quantity
+    int intVar3 = 0;  // step run when a check passes
+    int intVar4 = 0;  // step run when a check fails
     bool boolVar = false;
     bool boolVar2 = false;
     bool boolVar3 = false;
@@ -120,24 +155,24 @@ public:
     bool stopMoving = false;  // MoveObjectTowards: stop on arrival
     eng::AssetRef<eng::AnimationClip> animClip;
     eng::AssetRef<eng::AudioClip> audiClip;
-    std::string stringVar;                  // speaker name; scene name; animator trigger
-    std::string stringVar2;                 // spawn point of ChangeScene
-    eng::Color colorVar{1, 1, 1, 1};        // first portrait tint; fog, light or fade start colour
-    eng::Color colorVar2{0, 0, 0, 1};       // fade end colour
-    eng::Color colorVar3{1, 1, 1, 1};       // second portrait tint
-    eng::AssetRef<eng::Material> matVar;    // sky material
-    eng::Ref<eng::Light> lightVar;          // light to change
-    float lightIntesity = 0.5f;             // its intensity
-    eng::Ref<eng::Image> imageVar;          // first portrait; image to fade or move
-    eng::Ref<eng::Image> imageVar2;         // second portrait
-    eng::Ref<eng::Image> textBoxVar;        // dialogue box background
-    eng::Ref<eng::Text> showText;           // dialogue text
-    eng::Ref<eng::Text> nameText;           // speaker name
-    eng::AssetRef<eng::Sprite> spriteVar;   // kept for scene data
+    std::string stringVar;                 // speaker name; scene name; animator trigger
+    std::string stringVar2;                // spawn point of ChangeScene
+    eng::Color colorVar{1, 1, 1, 1};       // first portrait tint; fog, light or fade start colour
+    eng::Color colorVar2{0, 0, 0, 1};      // fade end colour
+    eng::Color colorVar3{1, 1, 1, 1};      // second portrait tint
+    eng::AssetRef<eng::Material> matVar;   // sky material
+    eng::Ref<eng::Light> lightVar;         // light to change
+    float lightIntesity = 0.5f;            // its intensity
+    eng::Ref<eng::Image> imageVar;         // first portrait; image to fade or move
+    eng::Ref<eng::Image> imageVar2;        // second portrait
+    eng::Ref<eng::Image> textBoxVar;       // dialogue box background
+    eng::Ref<eng::Text> showText;          // dialogue text
+    eng::Ref<eng::Text> nameText;          // speaker name
+    eng::AssetRef<eng::Sprite> spriteVar;  // kept for scene data
     IntValueSet math = IntValueSet::Equal;
     ConditionChecker condi = ConditionChecker::GreaterOrEqual;
     CondiCheckForm condiForm = CondiCheckForm::Variable;
-    std::string note, noteId;               // authoring notes
+    std::string note, noteId;  // authoring notes
 
     // ---- The interpreter ----
     // Runs this step (its sequence's current step).

@@ -54,8 +54,7 @@ void MovingLookingEvent::MoveTowardsTarget(eng::Vec3 target) {
         return;
     }
     const eng::Vec3 dir = d <= 0.00001f ? eng::Vec3(0) : to / d;
-    if (auto* mover = GetComponent<eng::CharacterController>())
-        mover->Move(dir * moveSpeed * world().time.deltaTime);
+    if (auto* mover = GetComponent<eng::CharacterController>()) mover->Move(dir * moveSpeed * world().time.deltaTime);
 }
 
 void MovingLookingEvent::Arrived() {
@@ -82,6 +81,8 @@ void MovingLookingEvent::ReleaseWaitingStep() {
     if (!step->gameObject().destroying()) step->EndWait(StepWait::Arrival);
 }
 
-void MovingLookingEvent::OnDestroy() { ReleaseWaitingStep(); }
+void MovingLookingEvent::OnDestroy() {
+    ReleaseWaitingStep();
+}
 
 }  // namespace game

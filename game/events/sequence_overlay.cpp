@@ -11,8 +11,12 @@ namespace game {
 namespace {
 void WriteWait(const EventSetting& step, std::string& text) {
     switch (step.waiting()) {
-        case StepWait::None: text += "running"; break;
-        case StepWait::Player: text += "waits for the player to dismiss the text"; break;
+        case StepWait::None:
+            text += "running";
+            break;
+        case StepWait::Player:
+            text += "waits for the player";
+            break;
         case StepWait::Timer: {
             char left[32];
             std::snprintf(left, sizeof left, "%.1f", step.waitLeft());

@@ -15,8 +15,8 @@ using ActionTable = std::array<Action, kActionCount>;
 const ActionTable& Table();
 
 // Each family puts its rows into the table.
-void AddFlow(ActionTable& table);        // dialogue, waits, jumps, switches, variables, messages
-void AddObjects(ActionTable& table);     // spawning, showing, moving, turning, parenting
+void AddFlow(ActionTable& table);     // dialogue, waits, jumps, switches, variables, messages
+void AddObjects(ActionTable& table);  // spawning, showing, moving, turning, parenting
 void AddAnimationSound(ActionTable& table);
 void AddCameraScreen(ActionTable& table);  // fog, sky, lights, shakes, the camera's target
 void AddInterfaceImages(ActionTable& table);

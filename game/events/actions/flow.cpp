@@ -65,16 +65,28 @@ namespace {
 int Apply(IntValueSet op, int value, int operand) {
     int64_t r = value;
     switch (op) {
-        case IntValueSet::Equal: r = operand; break;
-        case IntValueSet::Plus: r = int64_t(value) + operand; break;
-        case IntValueSet::Minus: r = int64_t(value) - operand; break;
-        case IntValueSet::Multiply: r = int64_t(value) * operand; break;
-        case IntValueSet::Divide: r = operand == 0 ? 0 : int64_t(value) / operand; break;
+        case IntValueSet::Equal:
+            r = operand;
+            break;
+        case IntValueSet::Plus:
+            r = int64_t(value) + operand;
+            break;
+        case IntValueSet::Minus:
+            r = int64_t(value) - operand;
+            break;
+        case IntValueSet::Multiply:
+            r = int64_t(value) * operand;
+            break;
+        case IntValueSet::Divide:
+            r = operand == 0 ? 0 : int64_t(value) / operand;
+            break;
     }
     return int(int32_t(uint32_t(uint64_t(r))));
 }
 
-void Dialogue(EventSetting& s) { s.StartDialogue(); }
+void Dialogue(EventSetting& s) {
+    s.StartDialogue();
+}
 
 void Wait(EventSetting& s) {
     s.BeginWait(StepWait::Timer);
@@ -89,7 +101,9 @@ void ActivateOtherEvent(EventSetting& s) {
     s.NextEvent();
 }
 
-void GoToEvent(EventSetting& s) { s.GoToEvent(s.intVar); }
+void GoToEvent(EventSetting& s) {
+    s.GoToEvent(s.intVar);
+}
 
 void FreezeAll(EventSetting& s) {
     GlobalConditionC::freezeAll = s.boolVar;

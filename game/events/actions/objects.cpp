@@ -75,8 +75,12 @@ void Show(EventSetting& s, bool on) {
     if (eng::GameObject* obj = s.SetTarget()) obj->SetActive(on);
     s.NextEvent();
 }
-void EnableObject(EventSetting& s) { Show(s, true); }
-void DisableObject(EventSetting& s) { Show(s, false); }
+void EnableObject(EventSetting& s) {
+    Show(s, true);
+}
+void DisableObject(EventSetting& s) {
+    Show(s, false);
+}
 
 void DeleteObject(EventSetting& s) {
     if (eng::GameObject* obj = s.SetTarget()) s.world().Destroy(*obj);
@@ -98,7 +102,8 @@ void SetObjectAtObjectPosition(EventSetting& s) {
     eng::GameObject* obj = s.SetTarget();
     eng::GameObject* from = s.target2.get();
     if (obj && !from) s.Gap("You didn't assign Target yet");
-    if (obj && from) obj->transform().SetPositionAndRotation(from->transform().position(), from->transform().rotation());
+    if (obj && from)
+        obj->transform().SetPositionAndRotation(from->transform().position(), from->transform().rotation());
     s.NextEvent();
 }
 

@@ -2,6 +2,7 @@
 // skill and status points, items, equipment, quests. Before any step acting on the
 // hero has found it, they give nothing. An item or piece that does not fit in the bag
 // shows "Inventory Full" and is left at the hero's feet as a pickup.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -17,7 +18,9 @@
 namespace game::actions {
 namespace {
 
-int Sum(int a, int b) { return int(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX)); }
+int Sum(int a, int b) {
+    return int(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX));
+}
 
 template <class T>
 T* OnHero(EventSetting& s) {

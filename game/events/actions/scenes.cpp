@@ -31,6 +31,8 @@ void ChangeScene(EventSetting& s) {
 
 }  // namespace
 
-void AddScenes(ActionTable& t) { t[size_t(ParametersType::ChangeScene)] = ChangeScene; }
+void AddScenes(ActionTable& t) {
+    t[size_t(ParametersType::ChangeScene)] = ChangeScene;
+}
 
 }  // namespace game::actions

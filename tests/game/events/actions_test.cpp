@@ -96,10 +96,10 @@ TEST_F(ActionsTest, ObjectStepsShowHideDeletePlaceAndParentTheirTarget) {
     eng::GameObject& box = Thing("Box", {1, 0, 0});
     eng::GameObject& mark = Thing("Mark", {5, 2, 5});
     mark.transform().SetEulerAngles({0, 90, 0});
-    EventActivator& seq = Run({R"("type": "DisableObject")", R"("type": "EnableObject")",
-                               R"("type": "SetObjectLocation", "vector3Var": [0, 3, 0])",
-                               R"("type": "SetObjectAtObjectPosition")", R"("type": "SetParent")",
-                               R"("type": "Unparent")", R"("type": "DeleteObject")"});
+    EventActivator& seq =
+        Run({R"("type": "DisableObject")", R"("type": "EnableObject")",
+             R"("type": "SetObjectLocation", "vector3Var": [0, 3, 0])", R"("type": "SetObjectAtObjectPosition")",
+             R"("type": "SetParent")", R"("type": "Unparent")", R"("type": "DeleteObject")"});
     for (int i = 0; i < 7; ++i) StepOf(seq, i).target = &box;
     StepOf(seq, 3).target2 = &mark;
     StepOf(seq, 4).target2 = &mark;
@@ -180,7 +180,8 @@ TEST_F(ActionsTest, WithoutSendBackTheArrivalMessageIsSentEveryPhysicsStepUnless
         SCOPED_TRACE(stop ? "stopMoving" : "keeps moving");
         eng::GameObject& box = Thing("Box", {0, 0, 2.95f});
         eng::GameObject& to = Thing("To", {0, 0, 3});
-        EventActivator& seq = Run({R"("type": "MoveObjectTowards", "floatVar": 5, "floatVar2": 0.1, "msgString": "Hear")"});
+        EventActivator& seq =
+            Run({R"("type": "MoveObjectTowards", "floatVar": 5, "floatVar2": 0.1, "msgString": "Hear")"});
         StepOf(seq, 0).target = &box;
         StepOf(seq, 0).target2 = &to;
         StepOf(seq, 0).stopMoving = stop;
@@ -211,8 +212,8 @@ TEST_F(ActionsTest, AMoverStoppedDestroyedOrGivenANewMoveReleasesTheWaitingStepO
         seq.ActivateEvent();
         Frames(3);
         ASSERT_EQ(EventSetting::globalInt[41], 0);
-        EventActivator& other = Run({R"("type": "StopMovingAndLooking", "boolVar": true)",
-                                     R"("type": "MoveObjectTowards", "floatVar": 1)"});
+        EventActivator& other = Run(
+            {R"("type": "StopMovingAndLooking", "boolVar": true)", R"("type": "MoveObjectTowards", "floatVar": 1)"});
         StepOf(other, 0).target = &box;
         StepOf(other, 1).target = &box;
         StepOf(other, 1).target2 = &to;
@@ -255,7 +256,8 @@ TEST_F(ActionsTest, LookAtTargetTurnsAtOnceOrSmoothlyAndStopMovingAndLookingEnds
 // ---- Animation and sound ----
 
 TEST_F(ActionsTest, AnimationAndSoundStepsPlayOnTheTargetAddingAnAudioSourceWhenMissing) {
-    eng::GameObject& prop = Spawn(R"({"name": "Prop", "components": [{"type": "Animation", "fields": {"clips": ["clip:prop/bob"]}}]})");
+    eng::GameObject& prop =
+        Spawn(R"({"name": "Prop", "components": [{"type": "Animation", "fields": {"clips": ["clip:prop/bob"]}}]})");
     EventActivator& seq = Run({R"("type": "PlayLegacyAnimation", "animClip": "clip:prop/bob", "intVar": 2)",
                                R"("type": "PlayBGM", "audiClip": "audio:sfx/coin", "boolVar2": true)",
                                R"("type": "PlayOneShotAudio", "audiClip": "audio:sfx/pickup")"});
@@ -283,10 +285,11 @@ TEST_F(ActionsTest, CameraStepsChangeFogAndLightShakeAndRetargetTheCamera) {
     eng::GameObject& cam = Spawn(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "TestEar"}]})");
     eng::GameObject& lamp = Spawn(R"({"name": "Lamp", "components": [{"type": "Light"}]})");
     eng::GameObject& point = Thing("Point", {2, 5, -3});
-    EventActivator& seq = Run({R"("type": "AmbientEditor", "colorVar": "#204060", "floatVar": 0.05)",
-                               R"("type": "LightEditor", "colorVar": "#ff8000", "lightIntesity": 2, "floatVar2": 0.3, "floatVar3": 0.4)",
-                               R"("type": "ScreenShake", "floatVar": 0.3, "floatVar2": 0.5)",
-                               R"("type": "SetCameraTarget", "boolVar2": true, "boolVar3": true)"});
+    EventActivator& seq =
+        Run({R"("type": "AmbientEditor", "colorVar": "#204060", "floatVar": 0.05)",
+             R"("type": "LightEditor", "colorVar": "#ff8000", "lightIntesity": 2, "floatVar2": 0.3, "floatVar3": 0.4)",
+             R"("type": "ScreenShake", "floatVar": 0.3, "floatVar2": 0.5)",
+             R"("type": "SetCameraTarget", "boolVar2": true, "boolVar3": true)"});
     StepOf(seq, 1).lightVar = lamp.GetComponent<eng::Light>();
     StepOf(seq, 3).target = &point;
     seq.ActivateEvent();
@@ -316,7 +319,8 @@ TEST_F(ActionsTest, CameraStepsChangeFogAndLightShakeAndRetargetTheCamera) {
 
 TEST_F(ActionsTest, AFadeOfTwoSecondsReachesItsEndColourAtTwoSecondsAndStopsTheFrameAfter) {
     eng::GameObject& img = Spawn(R"({"name": "Img", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
-    EventActivator& seq = Run({R"("type": "FadeImage", "colorVar": [0, 0, 0, 1], "colorVar2": [0, 0, 0, 0], "floatVar3": 2)"});
+    EventActivator& seq =
+        Run({R"("type": "FadeImage", "colorVar": [0, 0, 0, 1], "colorVar2": [0, 0, 0, 0], "floatVar3": 2)"});
     StepOf(seq, 0).imageVar = img.GetComponent<eng::Image>();
     seq.ActivateEvent();
     EXPECT_FALSE(seq.eventRunning) << "the fade runs on after the step";
@@ -333,7 +337,8 @@ TEST_F(ActionsTest, AFadeOfTwoSecondsReachesItsEndColourAtTwoSecondsAndStopsTheF
 }
 
 TEST_F(ActionsTest, MoveImageShowsTheImageAndGlidesItsPositionAndSizeAtTheirSpeeds) {
-    eng::GameObject& img = Spawn(R"({"name": "Img", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
+    eng::GameObject& img =
+        Spawn(R"({"name": "Img", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
     EventActivator& seq = Run({R"("type": "MoveImage", "vector3Var": [300, 0, 0], "floatVar4": 100, "boolVar2": true,
                                   "vector2Var": [200, 100], "floatVar5": 50)"});
     StepOf(seq, 0).imageVar = img.GetComponent<eng::Image>();
@@ -355,9 +360,10 @@ TEST_F(ActionsTest, RewardsGoNowhereBeforeAStepFoundTheHeroAndToTheHeroAfter) {
     auto& bag = *hero.GetComponent<game::InventoryC>();
     auto& status = *hero.GetComponent<game::StatusC>();
     const int cash = bag.cash, skill = status.skillPoint, points = status.statusPoint;
-    EventActivator& seq = Run({R"("type": "AddCash", "intVar": 100)", R"("type": "EnableObject", "targetIsPlayer": true)",
-                               R"("type": "AddCash", "intVar": 40)", R"("type": "AddSkillPoint", "intVar": 2)",
-                               R"("type": "AddStatusPoint", "intVar": 3)", R"("type": "AddQuest", "intVar": 1)"});
+    EventActivator& seq =
+        Run({R"("type": "AddCash", "intVar": 100)", R"("type": "EnableObject", "targetIsPlayer": true)",
+             R"("type": "AddCash", "intVar": 40)", R"("type": "AddSkillPoint", "intVar": 2)",
+             R"("type": "AddStatusPoint", "intVar": 3)", R"("type": "AddQuest", "intVar": 1)"});
     seq.ActivateEvent();
     EXPECT_EQ(bag.cash, cash + 40) << "the first step gives nothing";
     EXPECT_EQ(status.skillPoint, skill + 2);
@@ -385,8 +391,9 @@ TEST_F(ActionsTest, AGiftThatDoesNotFitSaysInventoryFullAndIsLeftAsAPickupAndAnU
     bag.itemSlot[0] = 2;  // no Red Potion anywhere: item 1 cannot stack
     for (size_t i = 0; i < bag.itemSlot.size(); ++i)
         if (bag.itemSlot[i] == 1) bag.itemSlot[i] = 3;
-    EventActivator& seq = Run({R"("type": "AddItem", "intVar": 1, "intVar2": 2)", R"("type": "AddEquipment", "intVar": 4)",
-                               R"("type": "AddItem", "intVar": 999, "intVar2": 1)", R"("type": "AddCash", "intVar": 1)"});
+    EventActivator& seq =
+        Run({R"("type": "AddItem", "intVar": 1, "intVar2": 2)", R"("type": "AddEquipment", "intVar": 4)",
+             R"("type": "AddItem", "intVar": 999, "intVar2": 1)", R"("type": "AddCash", "intVar": 1)"});
     const int cash = bag.cash;
     seq.ActivateEvent();
     std::vector<game::AddItemC*> parcels;

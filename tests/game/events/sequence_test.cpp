@@ -23,8 +23,9 @@ using P = game::ParametersType;
 class SequenceTest : public test::SequenceFixture {};
 
 TEST_F(SequenceTest, KeyTriggerOffersCheckIgnoresTheKeyUnderFreezeAllAndWithdrawsOnLeaving) {
-    EventActivator& seq = Sequence(R"("startCondition": "KeyTrigger")", {R"("type": "ControlBoolean", "intVar": 4, "boolVar": true)"},
-                                   {0, 0, 3}, /*volume=*/2);
+    EventActivator& seq =
+        Sequence(R"("startCondition": "KeyTrigger")", {R"("type": "ControlBoolean", "intVar": 4, "boolVar": true)"},
+                 {0, 0, 3}, /*volume=*/2);
     eng::GameObject& hero = Hero({0, 0, 2});
     Frames(3);
     ASSERT_TRUE(seq.enter);
@@ -45,14 +46,16 @@ TEST_F(SequenceTest, TheStartConditionsStartTheirSequenceOnlyTheirWay) {
     struct Case {
         const char* condition;
         bool byEntering, atOnce;
-    } cases[] = {{"KeyTrigger", false, false}, {"TriggerEnter", true, false}, {"AutoStart", false, true},
+    } cases[] = {{"KeyTrigger", false, false},
+                 {"TriggerEnter", true, false},
+                 {"AutoStart", false, true},
                  {"None", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
         EventSetting::globalInt[1] = 0;
-        EventActivator& seq = Sequence(std::string(R"("startCondition": ")") + c.condition + "\"",
-                                       {R"("type": "ControlVariable", "intVar": 1, "math": "Plus", "intVar2": 1)"},
-                                       {40, 0, 0}, 2);
+        EventActivator& seq =
+            Sequence(std::string(R"("startCondition": ")") + c.condition + "\"",
+                     {R"("type": "ControlVariable", "intVar": 1, "math": "Plus", "intVar2": 1)"}, {40, 0, 0}, 2);
         Frames(2);
         EXPECT_EQ(EventSetting::globalInt[1], c.atOnce ? 1 : 0) << "on the first frame";
         eng::GameObject& hero = Hero({40, 0, 0});
@@ -87,10 +90,11 @@ TEST_F(SequenceTest, APassedBooleanCheckJumpsOverTheWaitToTheCashAndEnds) {
     GlobalConditionC::mainPlayer = &hero;
     auto& bag = *hero.GetComponent<game::InventoryC>();
     const int cash = bag.cash;
-    EventActivator& seq = Sequence(R"("startCondition": "None")",
-                                   {R"("type": "ControlBoolean", "intVar": 5, "boolVar": true)",
-                                    R"("type": "ConditionCheck", "intVar": 5, "boolVar": true, "intVar3": 3, "intVar4": 0)",
-                                    R"("type": "Wait", "floatVar": 5)", R"("type": "AddCash", "intVar": 25)"});
+    EventActivator& seq =
+        Sequence(R"("startCondition": "None")",
+                 {R"("type": "ControlBoolean", "intVar": 5, "boolVar": true)",
+                  R"("type": "ConditionCheck", "intVar": 5, "boolVar": true, "intVar3": 3, "intVar4": 0)",
+                  R"("type": "Wait", "floatVar": 5)", R"("type": "AddCash", "intVar": 25)"});
     seq.ActivateEvent();
     EXPECT_EQ(bag.cash, cash + 25);
     EXPECT_FALSE(seq.eventRunning) << "the wait was skipped and the last step ended the sequence";
@@ -104,11 +108,11 @@ TEST_F(SequenceTest, ConditionCheckComparesTheVariableAndAComparisonOutsideTheTa
     } cases[] = {{3, 3, 0, true},  {2, 3, 0, false}, {4, 3, 1, true},  {3, 3, 1, false}, {3, 3, 2, true},
                  {4, 3, 2, false}, {3, 3, 3, true},  {4, 3, 3, false}, {2, 3, 4, true},  {3, 3, 4, false},
                  {4, 3, 5, true},  {3, 3, 5, false}, {3, 3, 6, false}, {3, 3, -1, false}};
-    EventActivator& seq = Sequence(R"("startCondition": "None")",
-                                   {R"("type": "ConditionCheck", "intVar": 9, "intVar3": 1, "intVar4": 3)",
-                                    R"("type": "ControlBoolean", "intVar": 9, "boolVar": true)",
-                                    R"("type": "BreakEvent")",
-                                    R"("type": "ControlBoolean", "intVar": 9, "boolVar": false)"});
+    EventActivator& seq =
+        Sequence(R"("startCondition": "None")",
+                 {R"("type": "ConditionCheck", "intVar": 9, "intVar3": 1, "intVar4": 3)",
+                  R"("type": "ControlBoolean", "intVar": 9, "boolVar": true)", R"("type": "BreakEvent")",
+                  R"("type": "ControlBoolean", "intVar": 9, "boolVar": false)"});
     EventSetting& check = *seq.Step(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " vs " << c.operand << " by " << c.condi);
@@ -126,16 +130,11 @@ TEST_F(SequenceTest, ControlVariableComputesWithoutOverflowAndDividesByZeroToZer
     struct Case {
         const char* math;
         int value, operand, result;
-    } cases[] = {{"Equal", 7, -3, -3},
-                 {"Plus", 2, 3, 5},
-                 {"Minus", 2, 5, -3},
-                 {"Multiply", -4, 6, -24},
-                 {"Divide", 7, 2, 3},
-                 {"Divide", -7, 2, -3},
-                 {"Divide", 9, 0, 0},
-                 {"Divide", INT_MIN, -1, INT_MIN},
-                 {"Plus", INT_MAX, 1, INT_MIN},
-                 {"Multiply", 65536, 65536, 0}};
+    } cases[] = {{"Equal", 7, -3, -3},          {"Plus", 2, 3, 5},
+                 {"Minus", 2, 5, -3},           {"Multiply", -4, 6, -24},
+                 {"Divide", 7, 2, 3},           {"Divide", -7, 2, -3},
+                 {"Divide", 9, 0, 0},           {"Divide", INT_MIN, -1, INT_MIN},
+                 {"Plus", INT_MAX, 1, INT_MIN}, {"Multiply", 65536, 65536, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.math << " " << c.operand);
         EventSetting::globalInt[11] = c.value;
@@ -148,8 +147,9 @@ TEST_F(SequenceTest, ControlVariableComputesWithoutOverflowAndDividesByZeroToZer
 }
 
 TEST_F(SequenceTest, ADialogueStepWithoutATextWidgetLogsAndTheNextStepRuns) {
-    EventActivator& seq = Sequence(R"("startCondition": "None")",
-                                   {R"("type": "Dialogue", "message": "Hello")", R"("type": "ControlBoolean", "intVar": 6, "boolVar": true)"});
+    EventActivator& seq = Sequence(
+        R"("startCondition": "None")",
+        {R"("type": "Dialogue", "message": "Hello")", R"("type": "ControlBoolean", "intVar": 6, "boolVar": true)"});
     seq.ActivateEvent();
     EXPECT_TRUE(world().log.Contains("You didn't Text source yet"));
     EXPECT_TRUE(EventSetting::globalBoolean[6]);
@@ -158,8 +158,8 @@ TEST_F(SequenceTest, ADialogueStepWithoutATextWidgetLogsAndTheNextStepRuns) {
 TEST_F(SequenceTest, TwoOverlappingFreezingSequencesKeepTheWorldFrozenUntilTheSecondEnds) {
     EventActivator& a = Sequence(R"("startCondition": "None", "freezePlayerDuringEvent": true, "lockCam": true)",
                                  {R"("type": "Wait", "floatVar": 1)"});
-    EventActivator& b = Sequence(R"("startCondition": "None", "freezePlayerDuringEvent": true)",
-                                 {R"("type": "Wait", "floatVar": 2)"});
+    EventActivator& b =
+        Sequence(R"("startCondition": "None", "freezePlayerDuringEvent": true)", {R"("type": "Wait", "floatVar": 2)"});
     a.ActivateEvent();
     b.ActivateEvent();
     EXPECT_TRUE(GlobalConditionC::freezeAll);
@@ -262,8 +262,9 @@ TEST_F(OverlayTest, TheOverlayListsEachRunningSequenceWithItsStepActionAndWait) 
     game::WriteRunningSequences(world(), text);
     EXPECT_EQ(text, "(none)\n");
     game::EventActivator& a = Sequence(R"("startCondition": "None")", {R"("type": "ControlBoolean", "intVar": 1)",
-                                                                        R"("type": "Wait", "floatVar": 2)"});
-    game::EventActivator& b = Sequence(R"("startCondition": "None")", {R"("type": "MoveObjectTowards", "sendBack": true)"});
+                                                                       R"("type": "Wait", "floatVar": 2)"});
+    game::EventActivator& b =
+        Sequence(R"("startCondition": "None")", {R"("type": "MoveObjectTowards", "sendBack": true)"});
     eng::GameObject& box = world().CreateObject("Crate");
     b.Step(0)->target = &box;
     eng::GameObject& far = world().CreateObject("Far");
