@@ -2,7 +2,7 @@
 """Writes the scenes whose story runs on the world switches: "Rose" (the rose garden where
 the second title's story begins) and "Class" (the school's club room), and the cast's
 portraits (textures/cast/). Edit this and run it again:  python3 tools/gen_switch_scenes.py
-(then tools/gen_ambience.py, which adds the two scenes' sounds).
+(the two scenes' sounds come from tools/gen_ambience.py's table, written here too).
 
 Rose: a walled rose garden at golden hour. Talking with Rose raises "LoveRose" (a shown
 object carrying SetPref); her bouquet waits in the gazebo on later visits (SetActivePref);
@@ -27,6 +27,7 @@ from gen_city_people import model, pages, part, STYLE  # noqa: E402
 from gen_talk_art import portrait  # noqa: E402
 from scene_block import write_block  # noqa: E402
 from scene_parts import mesh  # noqa: E402
+import gen_ambience  # noqa: E402
 import gen_talk_art  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
@@ -485,10 +486,11 @@ def block(file, objects):
 
 
 def classroom():
-    """The classroom's way up to the club room, and where the hero comes back down."""
+    """The classroom's way up to the club room (its north-east corner, clear of the
+    supply cupboard's ambush in the north-west), and where the hero comes back down."""
     block("Classroom.json", [
-        door("Door To Club Room", [-6.8, 0, 5], 90, "TeleporterAds", "Class", "FromClassroom", "#b89a6a"),
-        {"name": "FromClass", "transform": {"position": [-4.2, 0, 5.2], "rotation": [0, 120, 0]}},
+        door("Door To Club Room", [6.8, 0, 5.4], -90, "TeleporterAds", "Class", "FromClassroom", "#b89a6a"),
+        {"name": "FromClass", "transform": {"position": [4.4, 0, 5.0], "rotation": [0, 240, 0]}},
     ])
 
 
@@ -580,9 +582,17 @@ def portraits():
         portrait(name.lower(), *look[:5])
 
 
+def ambience(name):
+    """The scene's sounds from gen_ambience's table, after this tool wrote the whole scene."""
+    write_block(os.path.join(ROOT, "scenes", name + ".json"), gen_ambience.BEGIN, gen_ambience.END,
+                gen_ambience.AMBIENCE[name])
+
+
 if __name__ == "__main__":
     rose()
     club_room()
+    ambience("Rose")
+    ambience("Class")
     classroom()
     block("Mall.json", mall())
     portraits()

@@ -15,7 +15,9 @@ void Dating::Reflect(eng::Reflector<Dating>& r) {
     ENG_METHODS(r, CloseWindow, OpenWindow, GetMercenary, Party);
 }
 
-void Dating::Party() { begin = true; }
+void Dating::Party() {
+    begin = true;
+}
 
 void Dating::GetMercenary(int id) {
     if (id >= 0 && size_t(id) < mercenariesInfo.size()) Hire(mercenariesInfo[size_t(id)], true);
@@ -25,17 +27,19 @@ void Dating::DrawEntries(float w2) {
     // Opened by a message, the spot may not have seen the hero come in.
     if (!player) player = world().FindWithTag(tags::kPlayer);
     const auto draw = [&](const Gated& g) { return GatedButton(mercenariesInfo, g, w2, true); };
-    const Gated cast[] = {{0, -80, 140, kaoru, "LoveKaoru", true}, {1, 25, 140, elise, "LoveEliza", true},
-                         {2, 25, 250, rose, "LoveRose", true},    {3, -185, 250, erica, "LoveErica", true},
-                         {4, -80, 250, nadia, "LoveNadia", true}};
+    const Gated cast[] = {{0, -80, 140, kaoru, "LoveKaoru", true},
+                          {1, 25, 140, elise, "LoveEliza", true},
+                          {2, 25, 250, rose, "LoveRose", true},
+                          {3, -185, 250, erica, "LoveErica", true},
+                          {4, -80, 250, nadia, "LoveNadia", true}};
     for (const Gated& g : cast)
         if (draw(g)) return;
     const int hero = HeroIdentity();
     if (hero == 0 && draw({5, -185, 140, bro, "LoveKen", false})) return;
     if (hero == 1 && draw({6, -185, 140, sis, "LoveSara", false})) return;
     const Gated last[] = {{7, -185, 360, cassie, "LoveCassie", true},
-                         {8, 25, 360, noone, nullptr, false},
-                         {9, -80, 360, noone, nullptr, false}};
+                          {8, 25, 360, noone, nullptr, false},
+                          {9, -80, 360, noone, nullptr, false}};
     for (const Gated& g : last)
         if (draw(g)) return;
 }

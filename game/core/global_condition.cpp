@@ -14,8 +14,10 @@ void RunWatchAction(eng::Component& self, WatchAction action, eng::GameObject* t
         case WatchAction::Spawn: {
             const eng::Transform& at = self.transform();
             eng::GameObject* copy = nullptr;
-            if (prefab) copy = world.Instantiate(prefab, at.position(), at.rotation());
-            else if (target) copy = &world.Instantiate(*target, at.position(), at.rotation());
+            if (prefab)
+                copy = world.Instantiate(prefab, at.position(), at.rotation());
+            else if (target)
+                copy = &world.Instantiate(*target, at.position(), at.rotation());
             if (copy) send(*copy);
             break;
         }

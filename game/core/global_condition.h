@@ -49,19 +49,19 @@ public:
     enum class EvAction { Spawn = 0, Enable = 1, Delete = 2, None = 3 };
     static constexpr size_t kEventVarCount = 20;
 
-    int eventId = 1;                      // index into eventVar, 0 to 19
-    int conditionValue = 1;               // passes once eventVar[eventId] reaches it
+    int eventId = 1;         // index into eventVar, 0 to 19
+    int conditionValue = 1;  // passes once eventVar[eventId] reaches it
     eng::Ref<eng::GameObject> targetObject;
     EvAction eventAction = EvAction::Spawn;
-    std::string sendMsgTo;                // sent to the target (or the copy) on a pass
-    bool keepUpdate = false;              // check every frame too
-    bool checkFromStart = true;           // check on the first frame
-    bool destroyWhenPass = true;          // destroy this object after a pass
-    eng::TemplateRef targetTemplate;      // Spawn copies this template when set
+    std::string sendMsgTo;            // sent to the target (or the copy) on a pass
+    bool keepUpdate = false;          // check every frame too
+    bool checkFromStart = true;       // check on the first frame
+    bool destroyWhenPass = true;      // destroy this object after a pass
+    eng::TemplateRef targetTemplate;  // Spawn copies this template when set
 
-    static inline bool freezeAll = false;     // nothing is started by interaction; mounts stand still
-    static inline bool freezePlayer = false;  // the hero is on a seat or mount
-    static inline bool freezeCam = false;     // the main camera stops following
+    static inline bool freezeAll = false;                // nothing is started by interaction; mounts stand still
+    static inline bool freezePlayer = false;             // the hero is on a seat or mount
+    static inline bool freezeCam = false;                // the main camera stops following
     static inline eng::Ref<eng::GameObject> mainPlayer;  // the hero as event rewards see it
     static inline std::array<int, kEventVarCount> eventVar{};
 

@@ -58,7 +58,11 @@ private:
 
 constexpr std::array<eng::EnumEntry<ConditionWatcher::EvAction>, 5> EnumEntries(ConditionWatcher::EvAction) {
     using A = ConditionWatcher::EvAction;
-    return {{{"Spawn", A::Spawn}, {"Enable", A::Enable}, {"Disable", A::Disable}, {"Delete", A::Delete}, {"None", A::None}}};
+    return {{{"Spawn", A::Spawn},
+             {"Enable", A::Enable},
+             {"Disable", A::Disable},
+             {"Delete", A::Delete},
+             {"None", A::None}}};
 }
 
 class SpawnCondition : public ConditionWatcher {

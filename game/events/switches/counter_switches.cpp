@@ -7,15 +7,23 @@
 
 namespace game {
 
-void CounterSwitch::Start() { Check(); }
+void CounterSwitch::Start() {
+    Check();
+}
 
 void CounterSwitch::Check() {
     if (world().Get<eng::PrefStore>().GetInt(prefs) >= 1) Targets().Apply(true);
 }
 
-void SetActivePref::Reflect(eng::Reflector<SetActivePref>& r) { ENG_FIELDS(r, muncul, prefs); }
-void SetNotActivePref::Reflect(eng::Reflector<SetNotActivePref>& r) { ENG_FIELDS(r, hilang, prefs); }
-void SetObjectPref::Reflect(eng::Reflector<SetObjectPref>& r) { ENG_FIELDS(r, muncul, hilang, prefs); }
+void SetActivePref::Reflect(eng::Reflector<SetActivePref>& r) {
+    ENG_FIELDS(r, muncul, prefs);
+}
+void SetNotActivePref::Reflect(eng::Reflector<SetNotActivePref>& r) {
+    ENG_FIELDS(r, hilang, prefs);
+}
+void SetObjectPref::Reflect(eng::Reflector<SetObjectPref>& r) {
+    ENG_FIELDS(r, muncul, hilang, prefs);
+}
 
 void SetPref::Start() {
     auto& store = world().Get<eng::PrefStore>();
@@ -23,6 +31,8 @@ void SetPref::Start() {
     if (count < std::numeric_limits<int32_t>::max()) store.SetInt(prefs, count + 1);
 }
 
-void SetPref::Reflect(eng::Reflector<SetPref>& r) { ENG_FIELDS(r, prefs); }
+void SetPref::Reflect(eng::Reflector<SetPref>& r) {
+    ENG_FIELDS(r, prefs);
+}
 
 }  // namespace game

@@ -22,9 +22,9 @@ class EventActivator;
 class PlayerActivateEvent : public eng::Component {
 public:
     std::string triggerKey = "e";
-    float checkDistance = 1.5f;            // metres
-    eng::Ref<eng::GameObject> player;      // the hero's root; filled on the first frame
-    bool showUi = false;                   // facing a sequence within reach
+    float checkDistance = 1.5f;        // metres
+    eng::Ref<eng::GameObject> player;  // the hero's root; filled on the first frame
+    bool showUi = false;               // facing a sequence within reach
     eng::AssetRef<eng::GuiStyle> textStyle;
 
     void Start() override;

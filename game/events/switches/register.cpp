@@ -35,9 +35,8 @@ void RegisterSwitches(eng::World& world) {
     // the progress flags raised by play (the school reached, the stage's first show),
     // the dating window's relationship counters and the party window's friendship ones.
     static constexpr const char* kStoryCounters[] = {
-        "School",     "Q5",        "LoveKaoru", "LoveEliza",  "LoveRose",   "LoveErica",  "LoveNadia",
-        "LoveKen",    "LoveSara",  "LoveCassie", "Kaorulove", "Eliselove",  "Roselove",   "Kenlove",
-        "Stellalove", "Cassielove"};
+        "School",   "Q5",         "LoveKaoru", "LoveEliza", "LoveRose", "LoveErica", "LoveNadia",  "LoveKen",
+        "LoveSara", "LoveCassie", "Kaorulove", "Eliselove", "Roselove", "Kenlove",   "Stellalove", "Cassielove"};
     auto& record = HeroRecord::Of(world);
     for (const char* key : kStoryCounters) record.StoryCounter(key);
 }

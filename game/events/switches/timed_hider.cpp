@@ -4,7 +4,9 @@
 
 namespace game {
 
-void HilangOtomatis::Start() { StartRoutine(nunggu()); }
+void HilangOtomatis::Start() {
+    StartRoutine(nunggu());
+}
 
 eng::Routine HilangOtomatis::nunggu() {
     co_await eng::Wait(float(tunggu));

@@ -20,7 +20,8 @@ namespace {
 class DatingTest : public test::WorldTest {
 protected:
     DatingTest() {
-        Spawn(R"({"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [40, 1, 40]}}]})");
+        Spawn(
+            R"({"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [40, 1, 40]}}]})");
     }
     // A dating spot at (0, 0, 5) listing Rose (entry 2), Ken (5), Sara (6) and Cassie (7).
     game::Dating& Spot() {
@@ -28,13 +29,14 @@ protected:
         for (int i = 0; i < 9; ++i) {
             const char* names[] = {"Kaoru", "Eliza", "Rose", "Erica", "Nadia", "Ken", "Sara", "Cassie", "Nobody"};
             if (i) entries += ", ";
-            entries += R"({"className": ")" + std::string(names[i]) +
-                       R"(", "mercenaryPrefab": "template:cast/)" + (i == 8 ? "Rose" : names[i]) +
+            entries += R"({"className": ")" + std::string(names[i]) + R"(", "mercenaryPrefab": "template:cast/)" +
+                       (i == 8 ? "Rose" : names[i]) +
                        R"(", "level": 7, "atk": 31, "def": 22, "matk": 13, "mdef": 9, "hp": 777, "price": 300})";
         }
         eng::GameObject& o = Spawn(R"({"name": "Spot", "transform": {"position": [0, 0, 5]}, "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [4, 2, 4]}},
-            {"type": "Dating", "fields": {"mercenariesInfo": [)" + entries + "]}}]}");
+            {"type": "Dating", "fields": {"mercenariesInfo": [)" +
+                                   entries + "]}}]}");
         return *o.GetComponent<game::Dating>();
     }
     eng::GameObject& Hero(int playerID = 0, int cash = 1000) {

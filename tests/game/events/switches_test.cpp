@@ -16,28 +16,33 @@ namespace {
 class SwitchTest : public test::WorldTest {
 protected:
     SwitchTest() {
-        Spawn(R"({"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [40, 1, 40]}}]})");
+        Spawn(
+            R"({"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [40, 1, 40]}}]})");
     }
     // A switch of `type` at the origin with a trigger volume and two children, "On"
     // (hidden at first) and "Off" (shown); `fields` name them ("muncul": "obj:Switch/On").
     eng::GameObject& Switch(const std::string& type, const std::string& fields) {
         eng::GameObject& s = Spawn(R"({"name": "Switch", "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": true, "center": [0, 1, 0], "size": [2, 2, 2]}},
-            {"type": ")" + type + R"(", "fields": {)" + fields + R"(}}],
+            {"type": ")" + type + R"(", "fields": {)" +
+                                   fields + R"(}}],
             "children": [{"name": "On", "active": false}, {"name": "Off"}]})");
         return s;
     }
     // A body with a capsule, tagged `tag`, standing away from the switch.
     eng::GameObject& Body(const std::string& tag, int playerID = 0) {
         return Spawn(R"({"name": "Body", "tag": ")" + tag + R"(", "transform": {"position": [10, 0, 0]}, "components": [
-            {"type": "StatusC", "fields": {"playerID": )" + std::to_string(playerID) + R"(}},
+            {"type": "StatusC", "fields": {"playerID": )" +
+                     std::to_string(playerID) + R"(}},
             {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.4}}]})");
     }
     void Walk(eng::GameObject& body, eng::Vec3 to) {
         body.transform().SetPosition(to);
         Frames(2);
     }
-    static bool Shown(eng::GameObject& sw, int child) { return sw.transform().GetChild(child).gameObject().activeSelf(); }
+    static bool Shown(eng::GameObject& sw, int child) {
+        return sw.transform().GetChild(child).gameObject().activeSelf();
+    }
     eng::PrefStore& prefs() { return world().Get<eng::PrefStore>(); }
 };
 
@@ -127,7 +132,8 @@ TEST_F(SwitchTest, StoreSwitchesReadTheirDefaultKeysAndActFromACounterOfOne) {
 
 TEST_F(SwitchTest, OnlySetObjectPrefFollowsACounterRaisedWhileTheSceneRuns) {
     eng::GameObject& once = Switch("SetActivePref", R"("muncul": "obj:Switch/On", "prefs": "Gate")");
-    eng::GameObject& always = Switch("SetObjectPref", R"("muncul": "obj:Switch/On", "hilang": "obj:Switch/Off", "prefs": "Gate")");
+    eng::GameObject& always =
+        Switch("SetObjectPref", R"("muncul": "obj:Switch/On", "hilang": "obj:Switch/Off", "prefs": "Gate")");
     Frames(2);
     EXPECT_FALSE(Shown(always, 0));
     prefs().SetInt("Gate", 1);
@@ -172,9 +178,9 @@ struct IdentityCase {
 
 TEST_F(SwitchTest, IdentitySwitchesShowAndHideByWhichHeroPlays) {
     const IdentityCase cases[] = {
-        {"SetActivePlayerID", 0, false, true},   {"SetActivePlayerID", 1, true, false},
+        {"SetActivePlayerID", 0, false, true},    {"SetActivePlayerID", 1, true, false},
         {"SetNotActivePlayerID", 0, false, true}, {"SetNotActivePlayerID", 1, true, false},
-        {"SetActivePlayerID", 2, true, true},    {"SetNotActivePlayerID", 2, true, true},
+        {"SetActivePlayerID", 2, true, true},     {"SetNotActivePlayerID", 2, true, true},
     };
     for (const IdentityCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " for hero " + std::to_string(c.playerID));
@@ -233,8 +239,8 @@ TEST_F(SwitchTest, TheEventVarWatcherPassesOnlyFromItsValueAndDestroysItself) {
     using game::GlobalConditionC;
     eng::GameObject& door = Spawn(R"({"name": "Door", "active": false})");
     // Defaults: eventVar[1] is 0 and the watcher needs 1.
-    eng::Ref<eng::GameObject> watcher =
-        &Spawn(R"({"name": "Watcher", "components": [{"type": "GlobalConditionC", "fields": {"eventAction": "Enable", "keepUpdate": true}}]})");
+    eng::Ref<eng::GameObject> watcher = &Spawn(
+        R"({"name": "Watcher", "components": [{"type": "GlobalConditionC", "fields": {"eventAction": "Enable", "keepUpdate": true}}]})");
     watcher->GetComponent<GlobalConditionC>()->targetObject = &door;
     Frames(3);
     EXPECT_FALSE(door.activeSelf());
@@ -260,11 +266,13 @@ TEST_F(SwitchTest, TheEventVarWatcherPassesOnlyFromItsValueAndDestroysItself) {
 }
 
 TEST_F(SwitchTest, AnEventVarIndexOutsideTheTableLogsOnceAndNeverPasses) {
-    eng::GameObject& sw = Switch("GlobalConditionC",
-                                R"("eventId": 20, "conditionValue": 0, "targetObject": "obj:Switch/On", "eventAction": "Enable", "keepUpdate": true)");
+    eng::GameObject& sw = Switch(
+        "GlobalConditionC",
+        R"("eventId": 20, "conditionValue": 0, "targetObject": "obj:Switch/On", "eventAction": "Enable", "keepUpdate": true)");
     Frames(5);
     EXPECT_FALSE(Shown(sw, 0));
-    EXPECT_EQ(world().log.Count("GlobalConditionC on Switch: eventVar index 20 is outside 0 to 19; it never passes"), 1);
+    EXPECT_EQ(world().log.Count("GlobalConditionC on Switch: eventVar index 20 is outside 0 to 19; it never passes"),
+              1);
 }
 
 }  // namespace

@@ -33,10 +33,11 @@ protected:
     // A watcher of `type` with `fields`, and its target "Target" (a child, hidden with `hidden`).
     eng::GameObject& Watcher(const std::string& type, const std::string& fields, bool hidden = false) {
         return Spawn(R"({"name": "Watcher", "transform": {"position": [2, 0, 3]}, "components": [
-            {"type": ")" + type + R"(", "fields": {"targetObject": "obj:Watcher/Target")" +
+            {"type": ")" +
+                     type + R"(", "fields": {"targetObject": "obj:Watcher/Target")" +
                      (fields.empty() ? "" : ", " + fields) + R"(}}],
-            "children": [{"name": "Target", "active": )" + (hidden ? "false" : "true") +
-                     R"(, "components": [{"type": "TestPinged"}]}]})");
+            "children": [{"name": "Target", "active": )" +
+                     (hidden ? "false" : "true") + R"(, "components": [{"type": "TestPinged"}]}]})");
     }
     static eng::GameObject& Target(eng::GameObject& w) { return w.transform().GetChild(0).gameObject(); }
     int Count(std::string_view name) {
@@ -61,7 +62,8 @@ TEST_F(WatcherTest, ADefaultSpawnConditionOnAVariableAlreadyMetSpawnsOnceOnItsFi
         int copies;  // after 5 frames
     };
     // Without the stop, the first frame checks twice (its first-frame check and its frame step).
-    const Case cases[] = {{"", 1}, {R"("keepUpdate": true)", 1}, {R"("keepUpdate": true, "stopCheckingWhenPass": false)", 6}};
+    const Case cases[] = {
+        {"", 1}, {R"("keepUpdate": true)", 1}, {R"("keepUpdate": true, "stopCheckingWhenPass": false)", 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
         eng::GameObject& w = Watcher("SpawnCondition", c.fields);
@@ -89,8 +91,9 @@ TEST_F(WatcherTest, EachComparisonPassesOnlyWhereItHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.condition) + " " + std::to_string(c.variable));
         EventSetting::globalInt[7] = c.variable;
-        eng::GameObject& w = Watcher("SpawnCondition", R"("varId": 7, "conditionValue": 3, "eventAction": "Enable", "condition": ")" +
-                                                           std::string(c.condition) + "\"",
+        eng::GameObject& w = Watcher("SpawnCondition",
+                                     R"("varId": 7, "conditionValue": 3, "eventAction": "Enable", "condition": ")" +
+                                         std::string(c.condition) + "\"",
                                      true);
         Frames(1);
         EXPECT_EQ(Target(w).activeSelf(), c.passes);
@@ -107,15 +110,15 @@ TEST_F(WatcherTest, EveryActionOfAPassReachesItsTargetWithTheMessage) {
         bool shownAfter, gone;
         int pings;
     };
-    const Case cases[] = {{"Enable", true, true, false, 1},   // shown first, then told
+    const Case cases[] = {{"Enable", true, true, false, 1},     // shown first, then told
                           {"Disable", false, false, false, 1},  // told first, then hidden
                           {"Delete", false, false, true, 0},
                           {"None", false, true, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        eng::GameObject& w = Watcher("SpawnCondition", R"("eventAction": ")" + std::string(c.action) +
-                                                           R"(", "sendMsgPass": "Ping")",
-                                     c.hiddenBefore);
+        eng::GameObject& w =
+            Watcher("SpawnCondition", R"("eventAction": ")" + std::string(c.action) + R"(", "sendMsgPass": "Ping")",
+                    c.hiddenBefore);
         eng::Ref<eng::GameObject> target = &Target(w);
         Frames(1);
         EXPECT_EQ(!target, c.gone);
@@ -185,9 +188,10 @@ TEST_F(WatcherTest, AnIndexOutsideTheEventTablesLogsOnceAndNeverPasses) {
 
 TEST_F(WatcherTest, TheChooserStartsTheFurthestEntryTheVariableHasReachedAndLogsIt) {
     game::EventActivator* sequences[] = {&Sequence("Intro"), &Sequence("Middle"), &Sequence("Finale")};
-    auto& chooser = *Spawn(R"({"name": "Chooser", "components": [{"type": "ConditionActivateEvent", "fields": {"varId": 12,
+    auto& chooser =
+        *Spawn(R"({"name": "Chooser", "components": [{"type": "ConditionActivateEvent", "fields": {"varId": 12,
         "eventStep": [{"events": null, "progress": 0}, {"events": null, "progress": 3}, {"events": null, "progress": 5}]}}]})")
-                         .GetComponent<game::ConditionActivateEvent>();
+             .GetComponent<game::ConditionActivateEvent>();
     for (size_t i = 0; i < 3; ++i) chooser.eventStep[i].events = sequences[i];
     struct Case {
         int v;
@@ -237,9 +241,13 @@ protected:
     }
     // A box tagged for the probe at `z` ahead, with a KeyTrigger sequence unless `bare`.
     game::EventActivator* Sign(float z, bool bare = false) {
-        std::string sequence = bare ? "" : R"(, {"type": "EventActivator"}, {"type": "EventSetting", "fields": {"type": "Wait", "floatVar": 5}})";
+        std::string sequence =
+            bare
+                ? ""
+                : R"(, {"type": "EventActivator"}, {"type": "EventSetting", "fields": {"type": "Wait", "floatVar": 5}})";
         eng::GameObject& s = Spawn(R"({"name": "Sign", "tag": "TriggerEvent", "components": [
-            {"type": "BoxCollider", "fields": {"size": [1, 2, 0.2]}})" + sequence + "]}");
+            {"type": "BoxCollider", "fields": {"size": [1, 2, 0.2]}})" +
+                                   sequence + "]}");
         s.transform().SetPosition({0, 1, z});
         return s.GetComponent<game::EventActivator>();
     }
@@ -271,8 +279,9 @@ TEST_F(ProbeTest, TheProbeIgnoresWhatIsOutOfReachUnsequencedOrFrozen) {
         float z;
         bool bare, frozen;
     };
-    for (const Case& c : {Case{"beyond 1.5 m", 1.9f, false, false}, Case{"a tagged object without a sequence", 1.2f, true, false},
-                          Case{"while the world is frozen", 1.2f, false, true}}) {
+    for (const Case& c :
+         {Case{"beyond 1.5 m", 1.9f, false, false}, Case{"a tagged object without a sequence", 1.2f, true, false},
+          Case{"while the world is frozen", 1.2f, false, true}}) {
         SCOPED_TRACE(c.what);
         game::PlayerActivateEvent& probe = Probe();
         game::EventActivator* sign = Sign(c.z, c.bare);
