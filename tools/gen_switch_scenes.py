@@ -379,7 +379,8 @@ def club_room():
                                 {"type": "EventActivator"},
                                 step("ControlVariable", {"intVar": 20, "math": "Plus", "intVar2": 1}),
                                 step("ControlBoolean", {"intVar": 21, "boolVar": True}),
-                                step("EnableObject", {"target": "obj:Kaoru's Note"})],
+                                step("EnableObject", {"target": "obj:Kaoru's Note"}),
+                                step("Wait", {"floatVar": 0.6})],  # a moment to see the note appear
                  "children": [mesh("Cork", [0, 0, 0], [1.6, 1.0, 0.06], "Cube", "wood", "#b0804a"),
                               mesh("Frame", [0, 0, 0.01], [1.7, 1.1, 0.04], "Cube", "wood", "#6b4a2e"),
                               mesh("Leg L", [-0.7, -0.7, 0.05], [0.06, 1.3, 0.06], "Cube", "wood", "#6b4a2e"),
