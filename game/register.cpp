@@ -10,6 +10,7 @@
 #include "game/items/register.h"
 #include "game/quests/register.h"
 #include "game/settings/register.h"
+#include "game/vehicles/register.h"
 #include "game/world/register.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void Register(eng::World& world) {
     quests::Register(world);
     events::Register(world);
     companions::Register(world);
+    vehicles::Register(world);
     world::Register(world);
 }
 

@@ -32,6 +32,9 @@ public:
 
     // Scene data: a system reads its own section of a scene's "settings".
     virtual void LoadSceneSettings(const Json& section, LoadContext& ctx) {}
+    // The next scene has been read whole; the current scene's objects are still there
+    // (the last moment to take what must survive out of them).
+    virtual void SceneUnloading() {}
     virtual void SceneUnloaded() {}
     virtual void SceneLoaded() {}  // the new scene's objects have woken
 };

@@ -85,6 +85,7 @@ bool World::DoSceneLoad(const std::string& name) {
     }
 
     // The new scene is whole: now the old one goes.
+    for (auto& s : systems_) s->SceneUnloading();
     std::vector<GameObject*> old;
     for (GameObject* o : objects_)
         if (!o->transform_.parent_ && !o->keepOnLoad_ &&

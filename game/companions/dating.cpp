@@ -1,7 +1,9 @@
 #include "game/companions/dating.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
+#include "engine/ui/style.h"
 #include "game/core/types.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "game/control/player_animation.h"
 #include "game/control/top_down_controller.h"
 #include "game/control/trailing_camera.h"
+#include "game/control/underwater.h"
 
 namespace game::control {
 
@@ -30,6 +31,8 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, MinimapCameraC);
     ENG_COMPONENT(r, MinimapOnOffC);
     ENG_COMPONENT(r, MinimapMarkersC);
+    ENG_COMPONENT(r, UnderwaterC);
+    ENG_COMPONENT(r, UnderwaterControllerC);
 }
 
 }  // namespace game::control

@@ -37,13 +37,7 @@ void TopDownControllerC::Update() {
     const eng::VirtualInput& controls = world().Get<eng::VirtualInput>();
     const eng::Vec2 in = MoveInput(controls.device(), FindStick(world(), joyStick));
 
-    eng::Vec3 forward(0);
-    if (const eng::Camera* cam = eng::Camera::main(world())) {
-        const eng::Vec3 f = cam->transform().forward();
-        forward = NormalizedOrZero({f.x, 0, f.z});
-    }
-    const eng::Vec3 right(forward.z, 0, -forward.x);
-    const eng::Vec3 direction = NormalizedOrZero(in.y * forward + in.x * right);
+    const eng::Vec3 direction = CameraRelativeDirection(world(), in);
 
     if (in.x != 0 || in.y != 0) {
         // A swing or cast keeps facing the foe the attack controller turned the hero to.
@@ -56,6 +50,16 @@ void TopDownControllerC::Update() {
     }
     m->inputMoveDirection = direction;
     m->inputJump = controls.GetButton(input::kJump);
+}
+
+eng::Vec3 CameraRelativeDirection(eng::World& world, eng::Vec2 in) {
+    eng::Vec3 forward(0);
+    if (const eng::Camera* cam = eng::Camera::main(world)) {
+        const eng::Vec3 f = cam->transform().forward();
+        forward = NormalizedOrZero({f.x, 0, f.z});
+    }
+    const eng::Vec3 right(forward.z, 0, -forward.x);
+    return NormalizedOrZero(in.y * forward + in.x * right);
 }
 
 void TopDownControllerC::Reflect(eng::Reflector<TopDownControllerC>& r) {

@@ -8,7 +8,12 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/math.h"
 #include "engine/core/reflect.h"
+
+namespace eng {
+class World;
+}
 
 namespace game {
 
@@ -27,5 +32,9 @@ public:
 
     static void Reflect(eng::Reflector<TopDownControllerC>& r);
 };
+
+// The stick input `in` (x right, y forward) as a flat world direction relative to the
+// main camera's heading, of length 1, or zero for no input (or no camera heading).
+eng::Vec3 CameraRelativeDirection(eng::World& world, eng::Vec2 in);
 
 }  // namespace game

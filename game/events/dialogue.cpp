@@ -15,7 +15,7 @@
 namespace game {
 
 namespace {
-constexpr Dialogue::Row kBoxLow{335, 300, 335, true, false};
+constexpr Dialogue::Row kBoxLow = Dialogue::kRowC;
 constexpr Dialogue::Row kBoxHigh{305, 270, 255, false, false};
 constexpr Dialogue::Row kBoxLowUndone{335, 300, 335, true, true};
 constexpr float kLineStep = 30;
@@ -31,9 +31,7 @@ void TurnTowards(eng::Transform& obj, eng::Vec3 target, float t) {
 }
 }  // namespace
 
-const Dialogue::Row Dialogue::kRowC = kBoxLow;
-
-DialogueC::DialogueC() : Dialogue(kRowC) {}
+DialogueC::DialogueC() : Dialogue(kBoxLow) {}
 DialogueQ::DialogueQ() : Dialogue(kBoxHigh) {}
 DialogueS::DialogueS() : Dialogue(kBoxHigh) {}
 DialogueV::DialogueV() : Dialogue(kBoxLowUndone) {}
@@ -84,12 +82,16 @@ void Dialogue::NextPage() {
 void Dialogue::Finish() {
     talkFinish = true;
     EndTalk();
-    if (eng::GameObject* h = hilang.get()) h->SetActive(false);
-    if (eng::GameObject* m = muncul.get()) m->SetActive(true);
+    SwapObjects();
     if (row_.finishClearsEnter) enter = false;
     if (sendMsgWhenFinish.empty()) return;
     if (!sendMsgTarget) sendMsgTarget = &gameObject();
     sendMsgTarget->SendMessage(sendMsgWhenFinish);
+}
+
+void Dialogue::SwapObjects() {
+    if (eng::GameObject* h = hilang.get()) h->SetActive(false);
+    if (eng::GameObject* m = muncul.get()) m->SetActive(true);
 }
 
 void Dialogue::EndTalk() {

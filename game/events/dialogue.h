@@ -20,18 +20,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "engine/render/material.h"
-#include "engine/ui/style.h"
 #include "game/core/interaction_offer.h"
 #include "game/core/menu_window.h"
 #include "game/core/paged_talk.h"
 #include "game/core/talk_box.h"
 #include "game/core/types.h"
 
+namespace eng {
+class AudioClip;
+class GuiStyle;
+class Texture;
+}  // namespace eng
 
 namespace game {
 
@@ -43,6 +45,8 @@ public:
         bool finishClearsEnter;
         bool leavingUndoes;
     };
+    // DialogueC's row, which other talkers (boarding spots) share.
+    static constexpr Row kRowC{335, 300, 335, true, false};
 
     std::vector<TextDialogue> message = std::vector<TextDialogue>(1);  // the pages, in order
     eng::Ref<eng::GameObject> mainModel;                               // the speaker's model, turned towards the hero
@@ -101,17 +105,12 @@ public:
 
 protected:
     explicit Dialogue(const Row& row) : row_(row) {}
-    static const Row kRowC;  // DialogueC's row, for variants laid out like it
     // The tag of the bodies the volume reacts to; the body that enters becomes `player`.
     virtual std::string_view Listener() const { return tags::kPlayer; }
     template <class T>
-    static void ReflectDialogue(eng::Reflector<T>& r) {
-        ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player,
-                   talkFinish, sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i,
-                   wordComplete, freezeTime, lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle,
-                   letterSound, letterSoundOn, offerPrompt);
-        ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
-    }
+    static void ReflectDialogue(eng::Reflector<T>& r);
+    // What a finished talk shows and hides: hilang hidden, then muncul shown.
+    virtual void SwapObjects();
 
 private:
     void Finish();
@@ -129,6 +128,16 @@ private:
     ScaledStyle lineStyle_, nameStyle_;
     std::string caption_;
 };
+
+// Each talker lists the same fields and operations (boarding spots too).
+template <class T>
+inline void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
+    ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player, talkFinish,
+               sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i, wordComplete, freezeTime,
+               lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle, letterSound, letterSoundOn,
+               offerPrompt);
+    ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
+}
 
 class DialogueC : public Dialogue {
 public:
