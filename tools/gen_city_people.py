@@ -70,17 +70,17 @@ def pages(*ps):
     return out
 
 
-def person(name, pos, yaw, components, extra_children=()):
+def person(name, pos, yaw, components, extra_children=(), looks=LOOKS):
     return {"name": name, "transform": {"position": pos, "rotation": [0, yaw, 0]},
             "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.4, "isTrigger": True}},
                            {"type": "AudioSource", "fields": {"volume": 0.3}}] + components,
-            "children": [model(LOOKS[name])] + list(extra_children)}
+            "children": [model(looks[name])] + list(extra_children)}
 
 
 def talk_fields(name, extra):
     f = {"speakerName": name, "mainModel": "obj:%s/Model" % name, "npcLookPlayer": True, "lookAtNpc": True,
          "textWindow": "texture:talk/box", "portrait": "texture:talk/portrait_" + name.lower(),
-         "letterSound": "audio:sfx/click"}
+         "letterSound": "audio:sfx/click", "helloVoice": "audio:voice/npc_hello"}
     f.update(STYLE)
     f.update(extra)
     return f

@@ -675,6 +675,10 @@ def recipe_readme():
     return "\n".join(lines) + "\n"
 
 
+# Every counter rings on a trade or a craft and buzzes on a refusal (played on the hero).
+SOUNDS = {"done": "audio:sfx/buy", "refused": "audio:sfx/error"}
+
+
 def crafting_station():
     """A workbench with an anvil: the hero steps up to it and presses E."""
     parts = [mesh("Top", "Cube", "#8a6240", [0, 0.8, 0], [1.6, 0.12, 0.8], None, "material:wood"),
@@ -689,7 +693,7 @@ def crafting_station():
         {"type": "CraftingC", "fields": {"craftingListId": [1, 2, 3, 4, 5, 6, 7, 9, 10],
                                          "itemDatabase": "obj:CraftingStation/ItemDatabase",
                                          "craftingDatabase": "obj:CraftingStation/RecipeDatabase",
-                                         "uiSkin": "skin:skills"}},
+                                         "uiSkin": "skin:skills", "sounds": SOUNDS}},
         {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "radius": 1.9}},
         {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1.6, 1.0, 0.8]}}],
         "children": [{"name": "Bench", "children": parts},
@@ -725,7 +729,8 @@ def shop(name, what, items, gear_ids, awning, apron, wares):
                                      "database": "obj:%s/ItemDatabase" % name, "skin1": "skin:skills",
                                      "itemNameText": "style:skills/skillName",
                                      "itemDescriptionText": "style:skills/skillDescription",
-                                     "itemQuantityText": "style:skills/skillName", "textStyle": "style:skills/skillName"}},
+                                     "itemQuantityText": "style:skills/skillName", "textStyle": "style:skills/skillName",
+                                     "sounds": SOUNDS}},
         {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 1.0], "radius": 1.6}},
         {"type": "BoxCollider", "fields": {"center": [0, 0.5, -0.3], "size": [2.5, 1.0, 1.6]}}],
         "children": [{"name": "Stall", "children": stall}, keeper(apron),
@@ -1044,7 +1049,7 @@ def herbalist():
             mesh("Parasol", "Cone", "#e8d04a", [0.2, 2.5, -0.2], [1.6, 0.35, 1.6]),
             mesh("Pole", "Cylinder", "#6b4a2b", [0.2, 1.6, -0.2], [0.05, 0.9, 0.05], None, "material:wood")]
     return {"name": "Herbalist", "components": [
-        {"type": "ShopCanvasC", "fields": fields},
+        {"type": "ShopCanvasC", "fields": dict(fields, sounds=SOUNDS)},
         {"type": "ServiceCounterC", "fields": {"caption": "Trade", "message": "OpenShop"}},
         {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 1.1], "radius": 1.6}},
         {"type": "BoxCollider", "fields": {"center": [0, 0.6, -0.2], "size": [2.2, 1.2, 1.6]}}],
@@ -1065,7 +1070,7 @@ def alchemy_table():
              mesh("Flask0", "Sphere", "#b04fd8", [0.3, 0.97, 0.15], [0.18, 0.22, 0.18]),
              mesh("Flask1", "Sphere", "#d8b030", [0.55, 0.97, -0.1], [0.18, 0.22, 0.18])]
     return {"name": "AlchemyTable", "components": [
-        {"type": "CraftingCanvasC", "fields": fields},
+        {"type": "CraftingCanvasC", "fields": dict(fields, sounds=SOUNDS)},
         {"type": "ServiceCounterC", "fields": {"caption": "Craft", "message": "OpenCraftMenu"}},
         {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0], "radius": 1.9}},
         {"type": "BoxCollider", "fields": {"center": [0, 0.5, 0], "size": [1.6, 1.0, 0.8]}}],

@@ -92,7 +92,7 @@ def portrait(name, skin, hair, coat, hat=None, beard=None):
     write_png(os.path.join(OUT, "portrait_" + name + ".png"), s, s, c.px)
 
 
-# name: skin, hair, coat, hat, beard (the same colours as the characters' models in City)
+# name: skin, hair, coat, hat, beard (the same colours as the characters' models)
 CAST = {
     "mara": ("#f1c9a5", "#b5452e", "#d8668a", None, None),
     "greta": ("#e8c0a0", "#d9d9d9", "#6a5a8c", None, None),
@@ -105,6 +105,11 @@ CAST = {
     "oskar": ("#f0c0a0", "#c08040", "#eeeeee", "#ffffff", None),
     "ines": ("#d8a880", "#4a3020", "#6a8a3a", "#c8b060", None),
     "tobias": ("#e0b8a0", "#f0f0f0", "#5a4a3a", None, "#f0f0f0"),
+    # the base camp's quest folk (tools/gen_camp_quests.py)
+    "vale": ("#d9a883", "#2e2a26", "#5b6b3a", "#3e4a2a", None),
+    "wren": ("#f0cfae", "#c9803a", "#7a9a4a", None, None),
+    "hugo": ("#e2b692", "#7a6a5a", "#8a5a2a", None, "#7a6a5a"),
+    "odo": ("#caa07a", "#1e1a16", "#35486a", "#22304a", None),
 }
 
 if __name__ == "__main__":

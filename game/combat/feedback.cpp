@@ -1,20 +1,14 @@
 #include "game/combat/feedback.h"
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
 #include "game/combat/status.h"
+#include "game/core/sound.h"
 
 namespace game {
-
-namespace {
-void PlayOn(eng::GameObject& obj, const eng::AssetRef<eng::AudioClip>& clip) {
-    if (!clip) return;
-    if (auto* source = obj.GetComponent<eng::AudioSource>()) source->PlayOneShot(*clip);
-}
-}  // namespace
 
 // ---- hits -----------------------------------------------------------------------------
 
@@ -30,7 +24,7 @@ void HitFeedbackC::Update() {
     // Nothing hits while the game is paused: a drop then comes from a window (equipment
     // pulling hit points down to a lower maximum), not from a blow.
     if (lost <= 0 || world().time.timeScale == 0) return;
-    PlayOn(gameObject(), hitSound);
+    PlayOneShotOn(gameObject(), hitSound);
     if (!flashing_) StartRoutine(Flash());
     if (s->maxHealth > 0 && int64_t(lost) * 100 >= int64_t(s->maxHealth) * heavyPercent &&
         world().time.timeScale == 1)
@@ -87,7 +81,7 @@ void LevelUpFeedbackC::Update() {
     }
     lastLevel_ = s->level;
     hideAt_ = world().time.unscaledTimeExact + showSeconds;
-    PlayOn(gameObject(), sound);
+    PlayOneShotOn(gameObject(), sound);
     if (effect) world().Instantiate(effect, transform().position(), transform().rotation(), &transform());
 }
 

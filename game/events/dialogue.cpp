@@ -1,7 +1,6 @@
 #include "game/events/dialogue.h"
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -10,6 +9,7 @@
 #include "game/core/hero.h"
 #include "game/core/reading.h"
 #include "game/core/interaction.h"
+#include "game/core/sound.h"
 #include "game/events/event_activator.h"
 
 namespace game {
@@ -72,6 +72,7 @@ void Dialogue::NextPage() {
         Finish();
         return;
     }
+    if (s == 1) PlayOneShotOn(gameObject(), helloVoice);
     if (freezeTime && !pauseHeld_) pause_.Open(world(), pauseHeld_);
     talkFinish = false;
     showGui = true;
@@ -196,8 +197,7 @@ void Dialogue::Type() {
 }
 
 void Dialogue::PlayLetter() {
-    if (!letterSoundOn || !letterSound) return;
-    if (auto* source = gameObject().GetComponent<eng::AudioSource>()) source->PlayOneShot(*letterSound);
+    if (letterSoundOn) PlayOneShotOn(gameObject(), letterSound);
 }
 
 void Dialogue::Update() {

@@ -81,6 +81,7 @@ public:
     eng::AssetRef<eng::AudioClip> letterSound;  // one click per typed letter (needs an AudioSource)
     bool letterSoundOn = true;                  // false: typing is silent
     bool offerPrompt = true;                    // offer the hero's E prompt (false when a quest giver starts the talk)
+    eng::AssetRef<eng::AudioClip> helloVoice;   // the speaker's greeting as the first page opens (needs an AudioSource)
 
     void NextPage() override;
     void SetTalk(eng::GameObject* hero, const std::vector<TextDialogue>& pages,
@@ -135,7 +136,7 @@ inline void Dialogue::ReflectDialogue(eng::Reflector<T>& r) {
     ENG_FIELDS(r, message, mainModel, button, next, textWindow, muncul, hilang, enter, showGui, s, player, talkFinish,
                sendMsgWhenFinish, sendMsgTarget, textStyle, str, line, wait, delay, begin, i, wordComplete, freezeTime,
                lookAtNpc, npcLookPlayer, rot, speakerName, portrait, nameStyle, letterSound, letterSoundOn,
-               offerPrompt);
+               offerPrompt, helloVoice);
     ENG_METHODS(r, NextPage, Talking, CloseTalk, ForceRotation, LookAtMe, LookPlayer);
 }
 

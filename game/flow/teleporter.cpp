@@ -2,18 +2,20 @@
 
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/combat/status.h"
 #include "game/control/mouse_move.h"
 #include "game/core/hero.h"
+#include "game/core/sound.h"
 #include "game/core/types.h"
 
 namespace game {
 
 template <class T>
 void Teleporter::ReflectTeleporter(eng::Reflector<T>& r) {
-    ENG_FIELDS(r, teleportToMap, spawnPointName);
+    ENG_FIELDS(r, teleportToMap, spawnPointName, teleportSound);
     ENG_METHODS(r, ChangeMap);
 }
 void TeleporterC::Reflect(eng::Reflector<TeleporterC>& r) {
@@ -41,6 +43,7 @@ void Teleporter::OnTriggerEnter(eng::Collider& other) {
 
 eng::Routine Teleporter::ChangeMap(eng::Ref<eng::GameObject> player) {
     if (auto* status = player ? player->GetComponent<StatusC>() : nullptr) status->freeze = true;
+    if (player) PlayOneShotOn(*player, teleportSound);
     co_await eng::Wait(kFreezeSeconds);
     // The hero may have died or left meanwhile.
     if (!player || player->destroying()) co_return;

@@ -16,8 +16,13 @@
 // and stays where it is.
 #include <string>
 
+#include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+
+namespace eng {
+class AudioClip;
+}
 
 namespace game {
 
@@ -27,6 +32,7 @@ public:
 
     std::string teleportToMap;
     std::string spawnPointName = "PlayerSpawnPointC";  // written into the hero's StatusC
+    eng::AssetRef<eng::AudioClip> teleportSound;       // played on the hero as it freezes; none: silent
 
     void OnTriggerEnter(eng::Collider& other) override;
     // The timed routine: freeze, wait 1.1 s, unfreeze, the variant's step, load.

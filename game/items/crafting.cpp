@@ -77,6 +77,7 @@ bool CraftingStation::CheckIngredients() {
         const int type = in.itemType == ItType::Equipment ? 1 : 0;
         if (!inv->CheckItem(in.itemId, type, type == 1 ? 1 : in.quantity)) {
             SetStatus("Not enought items");
+            sounds.Refused(inv->gameObject());
             return false;
         }
     }
@@ -92,6 +93,7 @@ void CraftingStation::AddandRemoveItem() {
                                                              : inv->AddItem(product.itemId, product.quantity);
     if (full) {
         SetStatus("Inventory Full");
+        sounds.Refused(inv->gameObject());
         return;
     }
     for (const Ingredients& in : recipe->ingredient) {
@@ -99,6 +101,7 @@ void CraftingStation::AddandRemoveItem() {
         else inv->RemoveItem(in.itemId, in.quantity);
     }
     SetStatus("You Got " + recipe->itemName);
+    sounds.Done(inv->gameObject());
 }
 
 void CraftingStation::Craft() {

@@ -21,6 +21,7 @@
 #include "engine/core/reflect.h"
 #include "game/core/menu_window.h"
 #include "game/core/types.h"
+#include "game/items/trade_sounds.h"
 
 namespace eng {
 class Collider;
@@ -66,6 +67,7 @@ public:
     int maxPage = 1;
     int selection = 0;                                         // chosen recipe, index into craftingData
     int itemQty1 = 0, itemQty2 = 0, itemQty3 = 0, itemQty4 = 0, itemQty5 = 0;  // held counts, first five ingredients
+    TradeSounds sounds;                                        // a craft done, and one refused
 
     // The offered recipes from the database; a number it lacks is skipped with one line.
     void GetCraftingData();
@@ -95,7 +97,7 @@ protected:
     template <class T>
     static void ReflectShared(eng::Reflector<T>& r) {
         ENG_FIELDS(r, craftingListId, craftingData, player, page, maxPage, selection, itemQty1, itemQty2, itemQty3,
-                   itemQty4, itemQty5);
+                   itemQty4, itemQty5, sounds);
         ENG_METHODS(r, GetCraftingData, AddandRemoveItem);
     }
 

@@ -90,6 +90,7 @@ void ShopC::ResetPosition() { ResetLostWindow(windowRect, originalRect); }
 void ShopC::Fail(const char* why) {
     buyErrorLog = why;
     buyerror = true;
+    if (player) sounds.Refused(*player);
 }
 
 void ShopC::ShopBuy(int id, int slot, int price, int quan) {
@@ -106,6 +107,7 @@ void ShopC::ShopBuy(int id, int slot, int price, int quan) {
         return;
     }
     inv->cash -= price;
+    sounds.Done(inv->gameObject());
 }
 
 void ShopC::ShopSell(int id, int slot, int price, int quan) {
@@ -128,6 +130,7 @@ void ShopC::ShopSell(int id, int slot, int price, int quan) {
         quan = 1;
     }
     inv->AddCash(Total(price, quan));
+    sounds.Done(inv->gameObject());
 }
 
 // ---- interface ------------------------------------------------------------------------------
@@ -346,7 +349,7 @@ void ShopC::Reflect(eng::Reflector<ShopC>& r) {
     ENG_FIELDS(r, itemShopSlot, equipmentShopSlot, button, database, player, menu, shopMain, shopItem, shopEquip,
                itemInven, equipInven, buywindow, sellwindow, buyerror, buyErrorLog, enter, select, num, text, skin1,
                windowRect, originalRect, dataItem, cash, pageMultiply, page, itemNameText, itemDescriptionText,
-               itemQuantityText, textStyle);
+               itemQuantityText, textStyle, sounds);
     ENG_METHODS(r, OnOffMenu, Activate, ResetPosition);
 }
 
@@ -575,6 +578,7 @@ void ShopCanvasC::QuantityInput(std::string val) {
 void ShopCanvasC::Error(const char* why) {
     Show(buyErrorPanel, true);
     SetText(buyErrorText, why);
+    if (player) sounds.Refused(*player);
 }
 
 void ShopCanvasC::ShopBuy() {
@@ -588,6 +592,7 @@ void ShopCanvasC::ShopBuy() {
     const bool full = usable ? inv->AddItem(goods.itemId, pickupQuan) : inv->AddEquipment(goods.itemId);
     if (full) return Error("Inventory Full");
     inv->cash -= cost;
+    sounds.Done(inv->gameObject());
     ShowCash();
 }
 
@@ -611,6 +616,7 @@ void ShopCanvasC::ShopSell() {
         }
         inv->AddCash(Total(pickupQuan, price) / 2);
     }
+    sounds.Done(inv->gameObject());
     sellId_ = 0;
     UpdateUi();
     ShowCash();
@@ -643,7 +649,7 @@ void ShopCanvasC::HideTooltip() { Show(tooltip, false); }
 void ShopCanvasC::Reflect(eng::Reflector<ShopCanvasC>& r) {
     ENG_FIELDS(r, shopSlot, shupUi, menuPanel, shopPanel, buyErrorPanel, cashText, buyErrorText, pageText, maxPage,
                page, cPage, tooltip, tooltipIcon, tooltipName, tooltipText1, tooltipText2, tooltipText3,
-               buyConfirmation, sellConfirmation, database, mode, player, pickupSlot, pickupQuan);
+               buyConfirmation, sellConfirmation, database, mode, player, pickupSlot, pickupQuan, sounds);
     ENG_METHODS(r, OpenShop, CloseMenu, SwitchMode, ButtonClick, ShopBuy, ShopSell, QuantityPlus, QuantitySubtract,
                 QuantityInput, NextPage, PreviousPage, ShowTooltip, HideTooltip, SetMaxPage, UpdateUi);
 }

@@ -14,6 +14,7 @@
 #include "engine/core/reflect.h"
 #include "game/core/menu_window.h"
 #include "game/core/types.h"
+#include "game/items/trade_sounds.h"
 
 namespace eng {
 class Collider;
@@ -56,6 +57,7 @@ public:
     int pageMultiply = 5;
     int page = 0;
     eng::AssetRef<eng::GuiStyle> itemNameText, itemDescriptionText, itemQuantityText, textStyle;
+    TradeSounds sounds;  // a purchase or sale, and a refusal
 
     // Buys `quan` of `id` for the total `price` (`slot` is not used): "Not Enough Cash"
     // or "Inventory Full" in the error box, and nothing changes.
@@ -143,6 +145,7 @@ public:
     eng::Ref<eng::GameObject> player;
     int pickupSlot = 0;  // the chosen goods entry or bag slot
     int pickupQuan = 1;
+    TradeSounds sounds;  // a purchase or sale, and a refusal
 
     void OpenShop();
     void CloseMenu();

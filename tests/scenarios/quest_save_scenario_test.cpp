@@ -1,6 +1,6 @@
 // A kill quest in the base camp, then a save and a load: the hero is given "Slime Cull"
-// (the test calls AddQuest, as a giver will), kills five slimes (each corpse counts one,
-// as the counter a corpse carries will), sees the count in the quest panel ("q"), hands
+// (the test calls AddQuest, as a giver will), kills five slimes (each corpse carries the
+// counter that counts one), sees the count in the quest panel ("q"), hands
 // the quest in (the test calls what a giver's hand-in calls: the reward, then Clear),
 // and saves in slot 2 through the pause menu. A fresh world then loads slot 2 as the
 // title screen asks it to, and every saved field is back.
@@ -97,7 +97,7 @@ TEST(QuestSaveScenario, AKillQuestIsCountedClearedPaidOnceSavedInSlotTwoAndLoade
         int counted = 0;
         for (int frame = 0; frame < 4 * 60 * 60 && counted < 5; ++frame) {
             player.Step();
-            for (; counted < player.kills[0]; ++counted) quests.Progress(kSlimeCull);
+            counted = player.kills[0];  // each slime's corpse counts itself
             ASSERT_FALSE(player.status()->dead) << "the hero died at " << world.time.time << " s";
         }
         ASSERT_EQ(counted, 5) << "five slimes in four minutes";

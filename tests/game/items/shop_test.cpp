@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -84,6 +85,32 @@ TEST_F(ShopTest, ThreePotionsAtTenNeedThirtyCash) {
         world().Destroy(hero);
         world().Destroy(shop->gameObject());
         Frames(1);
+    }
+}
+
+// A purchase rings on the hero and a refusal buzzes there, each sound only for its outcome.
+TEST_F(ShopTest, APurchaseRingsOnTheHeroAndARefusalBuzzes) {
+    struct Case {
+        int cash;
+        const char* sounds;
+        bool heard;
+    };
+    const Case cases[] = {
+        {100, R"("done": "audio:sfx/buy")", true},
+        {0, R"("done": "audio:sfx/buy")", false},
+        {0, R"("refused": "audio:sfx/error")", true},
+        {100, R"("refused": "audio:sfx/error")", false},
+    };
+    for (const Case& c : cases) {
+        eng::GameObject& hero = Hero("", R"(, {"type": "AudioSource", "fields": {"playOnAwake": false}})");
+        Inv(hero).cash = c.cash;
+        auto& stall = *Spawn(std::string(R"({"name": "Stall", "components": [{"type": "ShopC", "fields": {"sounds": {)") +
+                             c.sounds + "}}}]}")
+                           .GetComponent<game::ShopC>();
+        stall.player = &hero;
+        stall.shopItem = true;
+        stall.ShopBuy(kPotion, 0, 10, 1);
+        EXPECT_EQ(hero.GetComponent<eng::AudioSource>()->isPlaying(), c.heard) << c.cash << " cash, " << c.sounds;
     }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// A one-shot sound on an object's own AudioSource (the hero, a shop, a talker), so it
+// follows that object's loudness and place. No clip or no source: silent.
+#include "engine/core/assets.h"
+
+namespace eng {
+class AudioClip;
+class GameObject;
+}  // namespace eng
+
+namespace game {
+
+void PlayOneShotOn(eng::GameObject& obj, const eng::AssetRef<eng::AudioClip>& clip);
+
+}  // namespace game
