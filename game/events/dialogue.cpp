@@ -218,7 +218,7 @@ void Dialogue::Update() {
 // ---- the volume -------------------------------------------------------------------------
 
 void Dialogue::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (!other.gameObject().CompareTag(Listener())) return;
     s = 0;
     talkFinish = false;
     player = &other.gameObject();
@@ -226,7 +226,7 @@ void Dialogue::OnTriggerEnter(eng::Collider& other) {
 }
 
 void Dialogue::OnTriggerExit(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (!other.gameObject().CompareTag(Listener())) return;
     enter = false;
     EndTalk();
     offer_.Withdraw(gameObject());
