@@ -140,6 +140,7 @@ void RecruitWindow::DrawRefusal(float w2) {
 
 void RecruitWindow::OnGUI() {
     if (!noCash && !begin) return;
+    gui::Navigable();  // the tent, the party spot and the café walk with a pad too
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
     const float w2 = float(int(gui::ScreenSize().x) / 2);
