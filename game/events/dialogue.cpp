@@ -217,8 +217,12 @@ void Dialogue::Update() {
 
 // ---- the volume -------------------------------------------------------------------------
 
+bool Dialogue::Hears(const eng::GameObject& body) const {
+    return body.CompareTag(tags::kPlayer);
+}
+
 void Dialogue::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(Listener())) return;
+    if (!Hears(other.gameObject())) return;
     s = 0;
     talkFinish = false;
     player = &other.gameObject();
@@ -226,7 +230,7 @@ void Dialogue::OnTriggerEnter(eng::Collider& other) {
 }
 
 void Dialogue::OnTriggerExit(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(Listener())) return;
+    if (!Hears(other.gameObject())) return;
     enter = false;
     EndTalk();
     offer_.Withdraw(gameObject());
