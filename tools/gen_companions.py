@@ -2,7 +2,9 @@
 """Writes the companions: one template per character (templates/companions/), their
 portraits (textures/companions/), the mercenary tent in scenes/BaseCamp.json and the
 party spot in scenes/City.json (each between its own markers at the end of the scene's
-objects). Run it again after editing; the rest of each scene is left as it is.
+objects). Run it again after editing; the rest of each scene is left as it is. The dates
+who are companions (tools/gen_switch_scenes.py) take their templates, portraits and dress
+from here.
 
 Every companion is the humanoid rig of the hero (the humanoid clips key its parts'
 rest pose, so the parts keep the hero's places) dressed in its own colours, hair and

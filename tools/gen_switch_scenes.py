@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the scenes whose story runs on the world switches: "Rose" (the rose garden where
-the second title's story begins) and "Class" (the school's club room), and the cast's
-portraits (textures/cast/). Edit this and run it again:  python3 tools/gen_switch_scenes.py
+the second title's story begins) and "Class" (the school's club room), the Mall's café, and
+the dates who are not companions (templates/cast/, their portraits in textures/cast/). Edit this and run it again:  python3 tools/gen_switch_scenes.py
 (the two scenes' sounds come from tools/gen_ambience.py's table, written here too).
 
 Rose: a walled rose garden at golden hour. Talking with Rose raises "LoveRose" (a shown
@@ -28,23 +28,40 @@ from gen_talk_art import portrait  # noqa: E402
 from scene_block import write_block  # noqa: E402
 from scene_parts import mesh  # noqa: E402
 import gen_ambience  # noqa: E402
+import gen_companions  # noqa: E402
 import gen_talk_art  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 
-# name: skin, hair, coat, hat, beard, trousers, height (models); portraits take the first five.
-# Kaoru, Eliza (the party's Elise), Rose, Ken and Cassie wear the colours of their party
-# templates (templates/companions/); as dates they follow the hero tagged "Ally".
+# The date cast who are not companions: skin, hair, coat, hat, beard, trousers, height
+# (models); portraits take the first five. The others are the party's own characters.
 CAST = {
-    "Rose": ("#e8b896", "#c0304a", "#3f7a3a", None, None, "#8a5a2e", 0.95),
-    "Ken": ("#e0b090", "#3a2a1e", "#5a6a7a", None, None, "#2a3040", 1.04),
     "Sara": ("#f2c8a8", "#7a3a1e", "#e8b040", None, None, "#4a3a5a", 0.9),
     "Erica": ("#f0caa8", "#e0c060", "#6a9a6a", "#c04a4a", None, "#3a3a4a", 0.96),
-    "Kaoru": ("#f2cfb0", "#1f1a2e", "#b8323a", None, None, "#7a1e26", 0.93),
-    "Eliza": ("#f6dcc6", "#e8d27a", "#3b4fa8", None, None, "#2c3a80", 0.97),
     "Nadia": ("#c8906a", "#2a1a14", "#c05a2a", "#e8c060", None, "#4a2a1a", 0.98),
-    "Cassie": ("#c98e66", "#f07a2a", "#e8a21c", None, None, "#2a2a2a", 0.9),
 }
+# The dates who are companions wear the party's dress and come from its templates and
+# portraits (templates/companions/, tools/gen_companions.py). Elise's counter is "LoveEliza".
+
+
+def look(name):
+    """The character's dress as a scene figure."""
+    if name in CAST:
+        return CAST[name]
+    c = gen_companions.CAST[name]
+    return (c["skin"], c["hair"], c["top"], None, None, c["legs"], c["scale"])
+
+
+def folder_of(name):
+    return "cast" if name in CAST else "companions"
+
+
+def template_of(name):
+    return "template:%s/%s" % (folder_of(name), name)
+
+
+def portrait_of(name):
+    return "texture:%s/portrait_%s" % (folder_of(name), name.lower())
 
 
 def solid(name, pos, size, children, tag="Wall"):
@@ -74,7 +91,7 @@ def light(name, pos, color, intensity, rng, active=True):
 
 def talker(name, pos, yaw, msg, extra=None, children=(), active=True):
     fields = {"speakerName": name, "mainModel": "obj:%s/Model" % name, "npcLookPlayer": True, "lookAtNpc": True,
-              "textWindow": "texture:talk/box", "portrait": "texture:cast/portrait_" + name.lower(),
+              "textWindow": "texture:talk/box", "portrait": portrait_of(name),
               "letterSound": "audio:sfx/click", "message": msg}
     fields.update(STYLE)
     fields.update(extra or {})
@@ -82,7 +99,7 @@ def talker(name, pos, yaw, msg, extra=None, children=(), active=True):
          "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.4, "isTrigger": True}},
                         {"type": "AudioSource", "fields": {"volume": 0.3}},
                         {"type": "DialogueC", "fields": fields}],
-         "children": [model(CAST[name])] + list(children)}
+         "children": [model(look(name))] + list(children)}
     if not active:
         o["active"] = False
     return o
@@ -431,7 +448,7 @@ def club_room():
     scene(settings, objs, header, "Class.json")
 
 
-# ---- The cast as companions (templates/cast/) -----------------------------------------------
+# ---- The rest of the cast as companions (templates/cast/) -----------------------------------------------
 
 def limb(name, pos, mesh_pos, scale, color):
     return {"name": name, "transform": {"position": pos},
@@ -439,7 +456,7 @@ def limb(name, pos, mesh_pos, scale, color):
 
 
 def companion(name):
-    """The character as a date or party member: the ally brain on the humanoid rig."""
+    """A date who is not a companion, following the hero: the ally brain on the humanoid rig."""
     skin, hair, coat, hat, _, trousers, k = CAST[name]
     children = [
         {"name": "AttackPoint", "transform": {"position": [0, 1.1, 0.8]}},
@@ -496,20 +513,20 @@ def classroom():
 
 
 # The dating window's cast, in entry order, with their level and fee.
-DATES = [("Kaoru", 5, 400), ("Eliza", 6, 450), ("Rose", 4, 300), ("Erica", 5, 350), ("Nadia", 7, 500),
+DATES = [("Kaoru", 5, 400), ("Elise", 6, 450), ("Rose", 4, 300), ("Erica", 5, 350), ("Nadia", 7, 500),
          ("Ken", 4, 100), ("Sara", 4, 100), ("Cassie", 6, 400)]
 
 
 def mall():
     """The mall's café in the free north-east corner: the dating spot behind its counter,
     the date's table, and places that change with the counters."""
-    entries = [{"className": n, "mercenaryPrefab": "template:cast/" + n, "level": lv, "atk": 10 + 3 * lv,
+    entries = [{"className": n, "mercenaryPrefab": template_of(n), "level": lv, "atk": 10 + 3 * lv,
                 "def": 4 + 2 * lv, "matk": 8 + 2 * lv, "mdef": 4 + 2 * lv, "hp": 400 + 80 * lv, "price": fee}
                for n, lv, fee in DATES]
     # Eight entries: the empty-slot buttons of entries 8 and 9 are not drawn.
-    portraits_of = {"kaoru": "Kaoru", "elise": "Eliza", "erica": "Erica", "rose": "Rose", "cassie": "Cassie",
+    portraits_of = {"kaoru": "Kaoru", "elise": "Elise", "erica": "Erica", "rose": "Rose", "cassie": "Cassie",
                     "nadia": "Nadia", "bro": "Ken", "sis": "Sara"}
-    spot = {k: "texture:cast/portrait_" + v.lower() for k, v in portraits_of.items()}
+    spot = {k: portrait_of(v) for k, v in portraits_of.items()}
     spot.update({"startAfterTalk": True, "x": "texture:menu/close", "mercenariesInfo": entries})
     host_talk = {"speakerName": "Mika", "mainModel": "obj:Cafe Counter/Model", "npcLookPlayer": True,
                  "textWindow": "texture:talk/box", "letterSound": "audio:sfx/click", "message": pages(
@@ -558,7 +575,7 @@ def mall():
     # "Reserved" card goes once Kaoru is, and Erica's painting hangs by the café while
     # she counts the hero a friend.
     rose_seat = {"name": "Rose At The Cafe", "active": False, "transform": {"position": [12, 0, 9.5], "rotation": [0, 250, 0]},
-                 "children": [model(CAST["Rose"])]}
+                 "children": [model(look("Rose"))]}
     reserved = {"name": "Reserved Card", "transform": {"position": [10.5, 0.84, 7]},
                 "children": [mesh("Card", [0, 0.08, 0], [0.3, 0.16, 0.03], "Cube", "part", "#fff4d0", rot=[-15, 0, 0])]}
     painting = {"name": "Erica's Painting", "active": False, "transform": {"position": [13.85, 2.4, 10.5], "rotation": [0, 90, 0]},
@@ -579,8 +596,8 @@ def mall():
 def portraits():
     gen_talk_art.OUT = os.path.join(ROOT, "textures", "cast")
     os.makedirs(gen_talk_art.OUT, exist_ok=True)
-    for name, look in CAST.items():
-        portrait(name.lower(), *look[:5])
+    for name, dress in CAST.items():
+        portrait(name.lower(), *dress[:5])
 
 
 def ambience(name):

@@ -46,6 +46,13 @@ void Dating::DrawEntries(float w2) {
         if (draw(g)) return;
 }
 
+bool DialogueDating::Hears(const eng::GameObject& body) const {
+    if (tag != tags::kAlly) return body.CompareTag(tag);
+    for (std::string_view member : {tags::kAlly, tags::kAlly2, tags::kAlly3})
+        if (body.CompareTag(member)) return true;
+    return false;
+}
+
 void DialogueDating::Reflect(eng::Reflector<DialogueDating>& r) {
     ReflectDialogue(r);
     ENG_FIELDS(r, tag);

@@ -20,9 +20,11 @@
 //   7      (-185, 360)        cassie    "LoveCassie"
 //   8, 9   (25, 360), (-80, 360)  noone  closes the window
 //
-// DialogueDating is a talk laid out like DialogueC whose volume reacts to the date (bodies
-// tagged `tag`, "Ally" by default) instead of the hero: the companion arriving with the
-// hero opens the talk button, and the talk's finishing effects change the world.
+// DialogueDating is a talk laid out like DialogueC whose volume reacts to the date instead
+// of the hero: the companion arriving with the hero opens the talk button, and the talk's
+// finishing effects change the world. Its `tag` is "Ally" by default, which stands for the
+// whole party (members carry "Ally", "Ally2" or "Ally3", whichever slot their template
+// fights in); any other tag set in scene data is heard alone.
 #include <string>
 #include <vector>
 
@@ -51,13 +53,13 @@ private:
 
 class DialogueDating : public Dialogue {
 public:
-    std::string tag = "Ally";  // the bodies the volume reacts to
+    std::string tag = "Ally";  // the bodies the volume reacts to; "Ally" hears the whole party
 
     DialogueDating() : Dialogue(kRowC) {}
     static void Reflect(eng::Reflector<DialogueDating>& r);
 
 protected:
-    std::string_view Listener() const override { return tag; }
+    bool Hears(const eng::GameObject& body) const override;
 };
 
 }  // namespace game

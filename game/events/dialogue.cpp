@@ -210,8 +210,12 @@ void Dialogue::Update() {
 
 // ---- the volume -------------------------------------------------------------------------
 
+bool Dialogue::Hears(const eng::GameObject& body) const {
+    return body.CompareTag(tags::kPlayer);
+}
+
 void Dialogue::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(Listener())) return;
+    if (!Hears(other.gameObject())) return;
     s = 0;
     talkFinish = false;
     player = &other.gameObject();
@@ -219,7 +223,7 @@ void Dialogue::OnTriggerEnter(eng::Collider& other) {
 }
 
 void Dialogue::OnTriggerExit(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(Listener())) return;
+    if (!Hears(other.gameObject())) return;
     enter = false;
     EndTalk();
     steps_.Withdraw(gameObject());

@@ -105,8 +105,8 @@ public:
 
 protected:
     explicit Dialogue(const Row& row) : row_(row) {}
-    // The tag of the bodies the volume reacts to; the body that enters becomes `player`.
-    virtual std::string_view Listener() const { return tags::kPlayer; }
+    // Whether the volume reacts to `body` (the hero by default); the body that enters becomes `player`.
+    virtual bool Hears(const eng::GameObject& body) const;
     template <class T>
     static void ReflectDialogue(eng::Reflector<T>& r);
     // What a finished talk shows and hides: hilang hidden, then muncul shown.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/input/session.h"
 #include "engine/platform/prefs.h"
@@ -23,14 +24,16 @@ protected:
         Spawn(
             R"({"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [40, 1, 40]}}]})");
     }
-    // A dating spot at (0, 0, 5) listing Rose (entry 2), Ken (5), Sara (6) and Cassie (7).
+    // A dating spot at (0, 0, 5) listing the whole cast from their templates; entry 8 is Rose again.
     game::Dating& Spot() {
         std::string entries;
         for (int i = 0; i < 9; ++i) {
-            const char* names[] = {"Kaoru", "Eliza", "Rose", "Erica", "Nadia", "Ken", "Sara", "Cassie", "Nobody"};
+            const char* names[] = {"Kaoru", "Elise", "Rose", "Erica", "Nadia", "Ken", "Sara", "Cassie", "Nobody"};
             if (i) entries += ", ";
-            entries += R"({"className": ")" + std::string(names[i]) + R"(", "mercenaryPrefab": "template:cast/)" +
-                       (i == 8 ? "Rose" : names[i]) +
+            const std::string_view prefab = i == 8 ? "Rose" : names[i];
+            const bool ownTemplate = prefab == "Erica" || prefab == "Nadia" || prefab == "Sara";  // not companions
+            entries += R"({"className": ")" + std::string(names[i]) + R"(", "mercenaryPrefab": "template:)" +
+                       (ownTemplate ? "cast/" : "companions/") + std::string(prefab) +
                        R"(", "level": 7, "atk": 31, "def": 22, "matk": 13, "mdef": 9, "hp": 777, "price": 300})";
         }
         eng::GameObject& o = Spawn(R"({"name": "Spot", "transform": {"position": [0, 0, 5]}, "components": [
@@ -165,19 +168,37 @@ TEST_F(DatingTest, TheNooneButtonClosesTheWindowWithoutADate) {
     EXPECT_EQ(Dates(), 0);
 }
 
-TEST_F(DatingTest, ADateTalkIgnoresTheHeroAndOpensForTheCompanion) {
-    eng::GameObject& talk = Spawn(R"({"name": "Cafe", "transform": {"position": [8, 0, 0]}, "components": [
-        {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2, "isTrigger": true}},
-        {"type": "DialogueDating", "fields": {"message": [{"textLine1": "Two cakes, please."}]}}]})");
-    auto& d = *talk.GetComponent<game::DialogueDating>();
+TEST_F(DatingTest, ADateTalkIgnoresTheHeroAndOpensForAnyPartyMemberOrTheOneTagItNames) {
+    struct Case {
+        const char* tagField;  // "" leaves the default
+        const char* date;      // template of the arriving character, and the tag it carries
+        const char* dateTag;
+        bool heard;
+    };
+    const Case cases[] = {{"", "companions/Kaoru", "Ally", true},    {"", "companions/Elise", "Ally2", true},
+                          {"", "companions/Rose", "Ally3", true},    {"", "cast/Nadia", "Ally", true},
+                          {"Ally3", "companions/Rose", "Ally3", true}, {"Ally3", "companions/Kaoru", "Ally", false}};
     eng::GameObject& hero = Hero();
-    hero.transform().SetPosition({8, 0, 0});
-    Frames(3);
-    EXPECT_FALSE(d.enter);
-    eng::GameObject& rose = *world().Instantiate(world().templates().TryGet("cast/Rose"), {8, 0, 1}, {});
-    Frames(3);
-    EXPECT_TRUE(d.enter);
-    EXPECT_EQ(d.player.get(), &rose) << "the talk faces the companion";
+    float x = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tagField) + " / " + c.date);
+        const std::string tag = *c.tagField ? std::string(R"(, "tag": ")") + c.tagField + "\"" : "";
+        eng::GameObject& talk = Spawn(R"({"name": "Cafe", "components": [
+            {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2, "isTrigger": true}},
+            {"type": "DialogueDating", "fields": {"message": [{"textLine1": "Two cakes, please."}])" +
+                                      tag + "}}]}");
+        talk.transform().SetPosition({x, 0, 0});
+        auto& d = *talk.GetComponent<game::DialogueDating>();
+        hero.transform().SetPosition({x, 0, 0});
+        Frames(3);
+        EXPECT_FALSE(d.enter) << "the hero alone opens no date talk";
+        eng::GameObject& date = *world().Instantiate(world().templates().TryGet(c.date), {x, 0, 1}, {});
+        Frames(3);
+        ASSERT_EQ(date.tag(), c.dateTag);
+        EXPECT_EQ(d.enter, c.heard);
+        EXPECT_EQ(d.player.get(), c.heard ? &date : nullptr) << "the talk faces the companion";
+        x += 12;
+    }
 }
 
 }  // namespace
