@@ -39,6 +39,10 @@ AMBIENCE = {
     "Mall": [everywhere("Ambience Shoppers", "town", 0.25), at("Ambience Fountain", "water", 0.5, [0, 0.5, -2], 14)],
     # The dungeon's hum and dripping water.
     "Castle": [everywhere("Ambience Dungeon", "dungeon", 0.45)],
+    # Rose's garden: birds over the hedges and the fountain in the middle.
+    "Rose": [everywhere("Ambience Birds", "birds", 0.3), at("Ambience Fountain", "water", 0.5, [0, 0.5, 0], 14)],
+    # The club room at dusk: birds faint outside the windows.
+    "Class": [everywhere("Ambience Birds", "birds", 0.08)],
 }
 
 

@@ -10,20 +10,14 @@ import json
 import os
 import re
 
+import scene_parts
+
 WALL_H = 4.2
 objects = []
 
 
 def mesh(name, pos, scale, mesh_name="Cube", material="castle_stone", color=None, rot=None, shadows=True):
-    fields = {"mesh": "mesh:" + mesh_name, "material": "material:" + material}
-    if color:
-        fields["color"] = color
-    if not shadows:
-        fields["castShadows"] = False
-    t = {"position": pos, "scale": scale}
-    if rot:
-        t["rotation"] = rot
-    return {"name": name, "transform": t, "components": [{"type": "MeshRenderer", "fields": fields}]}
+    return scene_parts.mesh(name, pos, scale, mesh_name, material, color, rot, shadows)
 
 
 def place(template, name, pos, rot_y=0, **extra):

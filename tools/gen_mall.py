@@ -130,7 +130,8 @@ def hall():
          "override": {"TeleporterC": {"teleportToMap": "City", "spawnPointName": "FromMall"}}},
         {"name": "Help", "components": [{"type": "HelpOverlayC", "fields": {"lines": [
             "WASD / arrows   move", "Mouse   turn the camera", "E   draw from the gacha machine",
-            "A full advert wins a better prize", "The south door leads back to the city"]}}]},
+            "A full advert wins a better prize", "E   at the cafe counter: ask a friend out",
+            "The south door leads back to the city"]}}]},
         {"name": "Music", "components": [{"type": "AudioSource", "fields": {
             "clip": "audio:music/town", "loop": True, "playOnAwake": True, "music": True, "volume": 0.4}}]},
     ]

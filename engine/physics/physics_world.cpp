@@ -541,6 +541,12 @@ void PhysicsWorld::Impl::SyncTree(const Transform& t) {
 
 void PhysicsWorld::Impl::SyncAll() {
     SyncChanged();
+    // A trigger placed after it was added (spawned, then moved) starts where it stands at its
+    // first step: it did not sweep from where it was created.
+    for (const MovedBody& f : fresh) {
+        Body& b = bodies[size_t(f.body)];
+        if (b.order == f.order && b.collider) b.prevCentre = b.core.Centre();
+    }
     fresh.clear();
     // Fields and listeners change without telling us: they are looked at once a step.
     // An object's colliders usually follow each other: its callbacks are looked up once.

@@ -21,9 +21,9 @@ namespace {
 constexpr const char* kTitle = "FRIENDS";
 constexpr const char* kCancel = "Cancel";
 constexpr const char* kRefusal = "You haven't befriend!";
+constexpr const char* kNoCash = "Not Enough Cash";
 constexpr const char* kCaptionStyle = "recruitCaption";    // captions over the pictures
 constexpr const char* kPortraitStyle = "recruitPortrait";  // the entries' picture buttons
-constexpr float kEntrySize = 100;
 
 // An image button (drawn in the style of its caption) with the caption over it; a text
 // button without a picture.
@@ -43,7 +43,7 @@ void RecruitWindow::OnTriggerEnter(eng::Collider& other) {
     player = &body;
     enter = true;
     begin = false;
-    if (!startAfterTalk) OfferInteraction(body, gameObject(), "OpenWindow", "Recruit");
+    if (!startAfterTalk) OfferInteraction(body, gameObject(), "OpenWindow", layout_.prompt);
 }
 
 void RecruitWindow::OnTriggerExit(eng::Collider& other) {
@@ -87,10 +87,33 @@ bool RecruitWindow::Hire(const MercenaryInfo& entry, bool setStatistics) {
     if (!hero) return false;
     switch (HireMercenary(*hero, entry, setStatistics)) {
         case HireResult::Hired: return true;
-        case HireResult::NoCash: noCash = true; return false;
+        case HireResult::NoCash:
+            noCash = true;
+            lackedCash_ = true;
+            return false;
         case HireResult::NoTemplate: return false;
     }
     return false;
+}
+
+void RecruitWindow::Befriended(const MercenaryInfo& entry, const char* key, bool raise, bool setStatistics) {
+    auto& prefs = world().Get<eng::PrefStore>();
+    const int friendship = prefs.GetInt(key);
+    if (friendship < 1) {
+        noCash = true;
+        lackedCash_ = false;
+        return;
+    }
+    if (!Hire(entry, setStatistics)) return;
+    if (raise) prefs.SetInt(key, friendship + 1);
+    CloseWindow();
+    world().Destroy(*this);
+}
+
+int RecruitWindow::HeroIdentity() {
+    player = world().FindWithTag(tags::kPlayer);
+    const auto* status = player ? player->GetComponent<StatusC>() : nullptr;
+    return status ? status->playerID : -1;
 }
 
 bool RecruitWindow::EntryButton(const MercenaryInfo& entry, const eng::Rect& r,
@@ -111,11 +134,13 @@ void RecruitWindow::DrawRefusal(float w2) {
         gui::Box(panel, "");
     }
     gui::Label({panel.x, panel.y + 110, panel.width, 40}, kRefusal, "recruitNotice");
+    if (lackedCash_) gui::Label({panel.x, panel.y + 150, panel.width, 40}, kNoCash, "recruitNotice");
     gui::Label({panel.x, panel.y + 200, panel.width, 40}, "OK", "recruitNotice");
 }
 
 void RecruitWindow::OnGUI() {
     if (!noCash && !begin) return;
+    gui::Navigable();  // the tent, the party spot and the café walk with a pad too
     const eng::GuiSkin& previous = gui::skin();
     if (skin) gui::SetSkin(skin.get());
     const float w2 = float(int(gui::ScreenSize().x) / 2);
@@ -145,7 +170,7 @@ void RecruitWindow::OnGUI() {
 // ---- the mercenary tent -----------------------------------------------------------------
 
 HireMercenaryC::HireMercenaryC()
-    : RecruitWindow({{-230, 100, 1280, 800}, {150, 100, 150, 150}, {-220, 100, 1280, 800}, kRefusal}) {}
+    : RecruitWindow({{-230, 100, 1280, 800}, {150, 100, 150, 150}, {-220, 100, 1280, 800}, kRefusal, "Recruit"}) {}
 
 void HireMercenaryC::Reflect(eng::Reflector<HireMercenaryC>& r) {
     ReflectWindow(r);
@@ -179,7 +204,7 @@ void HireMercenaryC::DrawEntries(float w2) {
 
 // ---- the party spot ---------------------------------------------------------------------
 
-Party::Party() : RecruitWindow({{-230, 100, 1280, 800}, {150, 120, 150, 150}, {-230, 100, 1280, 800}, "OK"}) {}
+Party::Party() : RecruitWindow({{-230, 100, 1280, 800}, {150, 120, 150, 150}, {-230, 100, 1280, 800}, "OK", "Recruit"}) {}
 
 void Party::Reflect(eng::Reflector<Party>& r) {
     ReflectWindow(r);
@@ -193,44 +218,18 @@ void Party::GetMercenary(int id) {
 
 void Party::Partymember() { begin = true; }
 
-void Party::Befriended(int id, const char* key, bool raise) {
-    auto& prefs = world().Get<eng::PrefStore>();
-    const int friendship = prefs.GetInt(key);
-    if (friendship < 1) {
-        noCash = true;
-        return;
-    }
-    if (!Hire(mercenariesInfo[size_t(id)], false)) return;
-    if (raise) prefs.SetInt(key, friendship + 1);
-    CloseWindow();
-    world().Destroy(*this);
-}
-
 void Party::DrawEntries(float w2) {
     // Opened by a message, the spot may not have seen the hero come in.
     if (!player) player = world().FindWithTag(tags::kPlayer);
-    struct Slot {
-        int id;
-        float x, y;
-        const eng::AssetRef<eng::Texture>& portrait;
-        const char* key;
-        bool raise;
-    };
-    const auto draw = [&](const Slot& s) {
-        if (!EntryButton(mercenariesInfo, size_t(s.id), {w2 + s.x, s.y, kEntrySize, kEntrySize}, s.portrait))
-            return false;
-        Befriended(s.id, s.key, s.raise);
-        return true;
-    };
-    const Slot before[] = {{1, 25, 140, elise, "Eliselove", true},
-                           {0, -185, 250, kaoru, "Kaorulove", true},
-                           {2, 25, 250, rose, "Roselove", true}};
-    for (const Slot& s : before)
-        if (draw(s)) return;
-    player = world().FindWithTag(tags::kPlayer);
-    const auto* status = player ? player->GetComponent<StatusC>() : nullptr;
-    if (status && status->playerID == 0 && draw({5, -185, 140, bro, "Kenlove", false})) return;
-    if (status && status->playerID == 1 && draw({6, -185, 140, sis, "Stellalove", false})) return;
+    const auto draw = [&](const Gated& g) { return GatedButton(mercenariesInfo, g, w2, false); };
+    const Gated before[] = {{1, 25, 140, elise, "Eliselove", true},
+                            {0, -185, 250, kaoru, "Kaorulove", true},
+                            {2, 25, 250, rose, "Roselove", true}};
+    for (const Gated& g : before)
+        if (draw(g)) return;
+    const int hero = HeroIdentity();
+    if (hero == 0 && draw({5, -185, 140, bro, "Kenlove", false})) return;
+    if (hero == 1 && draw({6, -185, 140, sis, "Stellalove", false})) return;
     if (draw({7, -185, 360, cassie, "Cassielove", true})) return;
     if (EntryButton(mercenariesInfo, 8, {w2 + 25, 360, kEntrySize, kEntrySize}, noone)) {
         GetMercenary(8);

@@ -61,6 +61,7 @@ protected:
         eng::Rect cancel;      // the cancel button
         eng::Rect dismiss;     // the refusal panel's dismiss button
         const char* dismissCaption;
+        const char* prompt;  // the hero's "[E] ..." caption at the spot
     };
     explicit RecruitWindow(const Layout& layout) : layout_(layout) {}
 
@@ -73,6 +74,33 @@ protected:
     virtual void DrawEntries(float w2) = 0;
     // Runs the hire procedure for `entry`; a refusal shows the panel. True when hired.
     bool Hire(const MercenaryInfo& entry, bool setStatistics);
+    // A button gated by the friendship counter `key`: refused below 1; else hires
+    // `entry`, raises the key when `raise`, closes and removes this spot (one per visit
+    // of the scene). A hire refused for cash shows the panel with "Not Enough Cash" and
+    // changes nothing else: no key raised, the spot stays.
+    void Befriended(const MercenaryInfo& entry, const char* key, bool raise, bool setStatistics);
+    // The hero's StatusC.playerID, looked up again by tag (stored in `player`); -1 without one.
+    int HeroIdentity();
+    // A gated entry's button: entry `id` at (W2 + x, y) with `portrait`.
+    struct Gated {
+        size_t id;
+        float x, y;
+        const eng::AssetRef<eng::Texture>& portrait;
+        const char* key;  // the friendship counter; null: the button closes the window
+        bool raise;       // a recruitment raises the counter
+    };
+    // Draws `g`; a click runs Befriended on its key (or closes the window). True when clicked.
+    template <class E>
+    bool GatedButton(const std::vector<E>& entries, const Gated& g, float w2, bool setStatistics) {
+        if (!EntryButton(entries, g.id, {w2 + g.x, g.y, kEntrySize, kEntrySize}, g.portrait)) return false;
+        if (g.key) {
+            Befriended(entries[g.id], g.key, g.raise, setStatistics);
+        } else {
+            CloseWindow();
+        }
+        return true;
+    }
+    static constexpr float kEntrySize = 100;  // entry buttons are square
     // One entry's button at `r` with `portrait` and the entry's caption; true when
     // clicked. An entry that does not exist draws nothing.
     template <class E>
@@ -88,6 +116,7 @@ private:
 
     Layout layout_;
     eng::Ref<Dialogue> dialogue_;
+    bool lackedCash_ = false;  // the refusal showing was for cash
 };
 
 // The mercenary tent: hired companions take the entry's level, powers and hit points.
@@ -127,9 +156,6 @@ public:
 
 private:
     void DrawEntries(float w2) override;
-    // A gated button: refused below 1 on `key`; else hires entry `id`, raises the key
-    // when `raise`, closes and removes this spot. A refused hire changes nothing.
-    void Befriended(int id, const char* key, bool raise);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/combat/status.h"
 #include "game/companions/ai_friend.h"
+#include "game/companions/dating.h"
 #include "game/companions/nameplate.h"
 #include "game/companions/recruit_window.h"
 #include "game/companions/spawn_partner.h"
@@ -14,6 +15,8 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, SpawnPartnerC);
     ENG_COMPONENT(r, HireMercenaryC);
     ENG_COMPONENT(r, Party);
+    ENG_COMPONENT(r, Dating);
+    ENG_COMPONENT(r, DialogueDating);
     ENG_COMPONENT(r, AllyNameplateC);
 }
 

@@ -79,6 +79,24 @@ void HeroRecord::AfterRead(std::function<void(eng::GameObject&, RecordPurpose)> 
     hooks_.push_back(std::move(hook));
 }
 
+void HeroRecord::StoryCounter(std::string key) {
+    if (std::find(counters_.begin(), counters_.end(), key) != counters_.end()) return;
+    counters_.push_back(key);
+    Row row{key, RecordForms::Slot, {}, {}};
+    row.write = [key](eng::PrefStore& s, eng::GameObject&, RecordForm form) { s.SetInt(Key(key, form), s.GetInt(key)); };
+    row.read = [key](const eng::PrefStore& s, eng::GameObject& hero, RecordForm form, RecordPurpose) {
+        const std::string copy = Key(key, form);
+        if (s.HasKey(copy)) hero.world().Get<eng::PrefStore>().SetInt(key, s.GetInt(copy));
+    };
+    rows_.push_back(std::move(row));
+}
+
+void HeroRecord::NewGame(eng::World& world) const {
+    auto& store = world.Get<eng::PrefStore>();
+    eng::PrefStore::Transaction group(store);
+    for (const std::string& key : counters_) store.SetInt(key, 0);
+}
+
 bool HeroRecord::ValidForm(eng::World& world, RecordForm form) {
     if (form.temp() || (form.slot >= 0 && form.slot <= kMaxSlot)) return true;
     world.log.Warning("Save slot " + std::to_string(form.slot) + " is out of range (0 to 9); nothing was saved or loaded");

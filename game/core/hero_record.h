@@ -111,6 +111,15 @@ public:
     void IntArray(std::string key, RecordForms forms, ArrayAccess access, std::string lengthKey = {});
     // Runs after every row was read (recompute bonuses, reassign shortcuts).
     void AfterRead(std::function<void(eng::GameObject& hero, RecordPurpose purpose)> hook);
+    // A story counter: kept under its global key `key` (scene switches and windows read
+    // it there: "LoveRose", "School"), with a copy in each save slot ("LoveRose" + n).
+    // A save writes the copy; a load puts it back under the global key (a slot saved
+    // before the counter had a copy leaves the global value alone); a new game sets it
+    // to 0. One slot's story thus never leaks into another's. Slot form only.
+    void StoryCounter(std::string key);
+    // A new game begins: every story counter is set to 0, in one transaction.
+    void NewGame(eng::World& world) const;
+    const std::vector<std::string>& storyCounters() const { return counters_; }
 
     // Writes every row of `form` from `hero` inside one PrefStore transaction. False
     // (and a log line, nothing written) for a slot outside 0 to 9.
@@ -140,6 +149,7 @@ private:
 
     std::vector<Row> rows_;
     std::vector<std::function<void(eng::GameObject&, RecordPurpose)>> hooks_;
+    std::vector<std::string> counters_;
 };
 
 }  // namespace game

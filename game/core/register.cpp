@@ -10,6 +10,7 @@ namespace game::core {
 void Register(eng::World& world) {
     world.registry().AddClassReset(&GlobalConditionC::ResetClassValues);
     ENG_COMPONENT(world.registry(), HeroOwnedC);
+    ENG_COMPONENT(world.registry(), GlobalConditionC);
     world.AddSystem<HeroRecord>();
     world.AddSystem<Reading>();
 }

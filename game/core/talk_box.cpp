@@ -37,16 +37,27 @@ const eng::GuiStyle* ScaledStyle::Get(const eng::GuiStyle* style, const TalkBox&
     return &scaled_;
 }
 
+void DrawFrame(const eng::Rect& frame, const eng::Texture* window) {
+    if (window)
+        eng::gui::DrawTexture(frame, window);
+    else
+        eng::gui::Box(frame, "");
+}
+
 void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window,
                  const std::string* const lines[4], float lineDx, float lineDy, const eng::GuiStyle* style) {
     namespace gui = eng::gui;
     constexpr float kLineStep = 30;
-    if (window)
-        gui::DrawTexture(frame, window);
-    else
-        gui::Box(frame, "");
+    DrawFrame(frame, window);
     for (int k = 0; k < 4; ++k)
         gui::Label(box.Centred(lineDx, lineDy - kLineStep * float(k), 500, 200), *lines[k], style);
+}
+
+void DrawSpeaker(const TalkBox& box, float boxY, const eng::Texture* portrait, const std::string& name,
+                 float nameWidth, const eng::GuiStyle* style) {
+    constexpr float kPortrait = 150;
+    if (portrait) eng::gui::DrawTexture(box.Centred(-308 - kPortrait - 8, boxY - 35, kPortrait, kPortrait), portrait);
+    if (!name.empty()) eng::gui::Label(box.Centred(-300, boxY + 34, nameWidth, 34), name, style);
 }
 
 }  // namespace game

@@ -46,9 +46,17 @@ private:
     eng::GuiStyle scaled_;
 };
 
+// A box's background: `window`, or a plain box when null.
+void DrawFrame(const eng::Rect& frame, const eng::Texture* window);
+
 // A page box: `window` (a plain box when null) at `frame`, and the four `lines` from
 // `lineDy` above the bottom down, 30 design pixels apart, at `lineDx` from the centre.
 void DrawPageBox(const TalkBox& box, const eng::Rect& frame, const eng::Texture* window,
                  const std::string* const lines[4], float lineDx, float lineDy, const eng::GuiStyle* style);
+
+// The speaker beside a box whose frame is `boxY` above the bottom: the portrait (when
+// not null) at its left, the name (when not empty) `nameWidth` wide over it.
+void DrawSpeaker(const TalkBox& box, float boxY, const eng::Texture* portrait, const std::string& name,
+                 float nameWidth, const eng::GuiStyle* style);
 
 }  // namespace game

@@ -22,7 +22,10 @@ void TalkSteps::Release(eng::World& world) {
 }
 
 bool TalkSteps::KeyStep(eng::World& world, eng::GameObject& hero, bool pageOpen) const {
-    if (!pageOpen && PromptOf(hero)) return false;
+    return (pageOpen || !PromptOf(hero)) && StepKeys(world, pageOpen);
+}
+
+bool TalkSteps::StepKeys(eng::World& world, bool pageOpen) {
     const eng::Input& keys = world.Get<eng::Input>();
     return keys.GetKeyDown("e") || (pageOpen && keys.GetKeyDown("return"));
 }

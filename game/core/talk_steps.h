@@ -18,6 +18,11 @@ class World;
 
 namespace game {
 
+// The prompt's caption for talking to `speakerName`: "Talk to <name>", or "Talk".
+inline std::string TalkCaption(const std::string& speakerName) {
+    return speakerName.empty() ? "Talk" : "Talk to " + speakerName;
+}
+
 class TalkSteps {
 public:
     // False when a step already ran this frame (one key press, one step).
@@ -26,6 +31,8 @@ public:
     void Pause(eng::World& world);
     // Ends the pause this talk made (time scale 1 only if it paused the game).
     void Release(eng::World& world);
+    // This talk holds the game paused.
+    bool pausedGame() const { return pause_.pausedGame(); }
     // Offers `message`/`caption` on the hero's prompt while `want` (see InteractionOffer).
     void Offer(eng::GameObject* hero, eng::GameObject& self, bool want, const std::string& message,
                const std::string& caption) {
@@ -35,6 +42,8 @@ public:
     // This frame's key press is a step of this interaction: E (or Return while a page is
     // open), and E only while a page is open or the hero has no prompt.
     bool KeyStep(eng::World& world, eng::GameObject& hero, bool pageOpen) const;
+    // The keys alone: E, or Return while a page is open.
+    static bool StepKeys(eng::World& world, bool pageOpen);
 
 private:
     MenuPause pause_;

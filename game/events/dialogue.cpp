@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
@@ -18,9 +17,7 @@ namespace {
 constexpr Dialogue::Row kBoxLow = Dialogue::kRowC;
 constexpr Dialogue::Row kBoxHigh{305, 270, 255, false, false};
 constexpr Dialogue::Row kBoxLowUndone{335, 300, 335, true, true};
-constexpr float kLineStep = 30;
 constexpr float kTurnRate = 8;
-constexpr float kPortrait = 150;
 
 // `obj` turned about the vertical axis towards `target` by `t` (1: at once).
 void TurnTowards(eng::Transform& obj, eng::Vec3 target, float t) {
@@ -54,9 +51,7 @@ void DialogueV::Reflect(eng::Reflector<DialogueV>& r) {
 void Dialogue::NextPage() {
     if (!enter || EventActivator::onInteracting) return;
     // One step per frame: the press that opened the talk is not also read as "complete".
-    const long long frame = world().time.frameCount;
-    if (frame == lastStepFrame_) return;
-    lastStepFrame_ = frame;
+    if (!steps_.FirstThisFrame(world())) return;
 
     if (s == 0 && player) {
         StopRoutine("ForceRotation");
@@ -73,7 +68,7 @@ void Dialogue::NextPage() {
         return;
     }
     if (s == 1) PlayOneShotOn(gameObject(), helloVoice);
-    if (freezeTime && !pauseHeld_) pause_.Open(world(), pauseHeld_);
+    if (freezeTime) steps_.Pause(world());
     talkFinish = false;
     showGui = true;
     const TextDialogue& page = message[size_t(s) - 1];
@@ -99,7 +94,7 @@ void Dialogue::EndTalk() {
     showGui = false;
     begin = false;
     s = 0;
-    pause_.Close(world(), pauseHeld_);
+    steps_.Release(world());
 }
 
 void Dialogue::SetTalk(eng::GameObject* hero, const std::vector<TextDialogue>& pages,
@@ -205,20 +200,18 @@ void Dialogue::Update() {
     Type();
     eng::GameObject* hero = player.get();
     if (offerPrompt) {
-        if (caption_.empty()) caption_ = speakerName.empty() ? "Talk" : "Talk to " + speakerName;
-        offer_.Sync(hero, gameObject(), enter && !showGui, "Talking", caption_);
+        if (caption_.empty()) caption_ = TalkCaption(speakerName);
+        steps_.Offer(hero, gameObject(), enter && !showGui, "Talking", caption_);
     }
-    // While a page is open the game may be paused and the hero's prompt silent: E and
-    // Return turn pages here.
-    if (!PageOpen()) return;
-    const eng::Input& keys = world().Get<eng::Input>();
-    if (keys.GetKeyDown("e") || keys.GetKeyDown("return")) NextPage();
+    // The talk opens only through the prompt or the talk button; once a page is open the
+    // game may be paused and the prompt silent, so the keys turn pages here.
+    if (PageOpen() && TalkSteps::StepKeys(world(), true)) NextPage();
 }
 
 // ---- the volume -------------------------------------------------------------------------
 
 void Dialogue::OnTriggerEnter(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (!other.gameObject().CompareTag(Listener())) return;
     s = 0;
     talkFinish = false;
     player = &other.gameObject();
@@ -226,17 +219,17 @@ void Dialogue::OnTriggerEnter(eng::Collider& other) {
 }
 
 void Dialogue::OnTriggerExit(eng::Collider& other) {
-    if (!other.gameObject().CompareTag(tags::kPlayer)) return;
+    if (!other.gameObject().CompareTag(Listener())) return;
     enter = false;
     EndTalk();
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
     if (!row_.leavingUndoes) return;
     if (eng::GameObject* h = hilang.get()) h->SetActive(true);
     if (eng::GameObject* m = muncul.get()) m->SetActive(false);
 }
 
 void Dialogue::OnDisable() {
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
     if (showGui) EndTalk();
 }
 
@@ -255,19 +248,10 @@ void Dialogue::OnGUI() {
     // The page button lies under the box's picture and text, so its face does not hide them.
     const bool turn = gui::Button(box_.Centred(-308, row_.pageButtonY, 615, 220), next.get(), "talk");
     const eng::Rect frame = box_.Centred(-308, row_.boxY, 615, 220);
-    if (portrait)
-        gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, row_.boxY - 35, kPortrait, kPortrait), portrait.get());
-    if (textWindow)
-        gui::DrawTexture(frame, textWindow.get());
-    else
-        gui::Box(frame, "");
     const int skinSize = gui::skin().fontSize;
-    if (!speakerName.empty())
-        gui::Label(box_.Centred(-300, row_.boxY + 34, 400, 34), speakerName,
-                   nameStyle_.Get(nameStyle.get(), box_, skinSize));
-    const eng::GuiStyle* lineStyle = lineStyle_.Get(textStyle.get(), box_, skinSize);
-    for (int k = 0; k < 4; ++k)
-        gui::Label(box_.Centred(-263, row_.lineY - kLineStep * float(k), 500, 200), str[size_t(k)], lineStyle);
+    const std::string* lines[] = {&str[0], &str[1], &str[2], &str[3]};
+    DrawPageBox(box_, frame, textWindow.get(), lines, -263, row_.lineY, lineStyle_.Get(textStyle.get(), box_, skinSize));
+    DrawSpeaker(box_, row_.boxY, portrait.get(), speakerName, 400, nameStyle_.Get(nameStyle.get(), box_, skinSize));
     if (turn) NextPage();
 }
 

@@ -23,10 +23,9 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
-#include "game/core/menu_window.h"
 #include "game/core/paged_talk.h"
 #include "game/core/talk_box.h"
+#include "game/core/talk_steps.h"
 #include "game/core/types.h"
 
 namespace eng {
@@ -96,7 +95,7 @@ public:
     // The box is open on a page that exists (what the page button and keys act on).
     bool PageOpen() const override { return showGui && s >= 1 && size_t(s) <= message.size(); }
     // This dialogue holds the game paused.
-    bool pausedGame() const { return pause_.pausedGame(); }
+    bool pausedGame() const { return steps_.pausedGame(); }
 
     void Update() override;
     void OnGUI() override;
@@ -106,6 +105,8 @@ public:
 
 protected:
     explicit Dialogue(const Row& row) : row_(row) {}
+    // The tag of the bodies the volume reacts to; the body that enters becomes `player`.
+    virtual std::string_view Listener() const { return tags::kPlayer; }
     template <class T>
     static void ReflectDialogue(eng::Reflector<T>& r);
     // What a finished talk shows and hides: hilang hidden, then muncul shown.
@@ -119,10 +120,7 @@ private:
     void PlayLetter();
 
     Row row_;
-    MenuPause pause_;
-    bool pauseHeld_ = false;
-    long long lastStepFrame_ = -1;
-    InteractionOffer offer_;
+    TalkSteps steps_;
     TalkBox box_;
     ScaledStyle lineStyle_, nameStyle_;
     std::string caption_;

@@ -144,24 +144,27 @@ eng::GameObject* EventSetting::SetTarget() {
     return t;
 }
 
-bool EventSetting::CheckCondition() {
-    if (intVar < 0 || intVar >= kGlobals) return false;
-    const int v = globalInt[size_t(intVar)];
-    switch (condi) {
+bool Holds(ConditionChecker c, int value, int operand) {
+    switch (c) {
         case ConditionChecker::GreaterOrEqual:
-            return v >= intVar2;
+            return value >= operand;
         case ConditionChecker::Greater:
-            return v > intVar2;
+            return value > operand;
         case ConditionChecker::Equal:
-            return v == intVar2;
+            return value == operand;
         case ConditionChecker::LessOrEqual:
-            return v <= intVar2;
+            return value <= operand;
         case ConditionChecker::Less:
-            return v < intVar2;
+            return value < operand;
         case ConditionChecker::NotEqual:
-            return v != intVar2;
+            return value != operand;
     }
     return false;
+}
+
+bool EventSetting::CheckCondition() {
+    if (intVar < 0 || intVar >= kGlobals) return false;
+    return Holds(condi, globalInt[size_t(intVar)], intVar2);
 }
 
 bool EventSetting::CheckedGlobal(int index) {

@@ -54,6 +54,9 @@ constexpr std::array<eng::EnumEntry<ConditionChecker>, 6> EnumEntries(ConditionC
              {"NotEqual", ConditionChecker::NotEqual}}};
 }
 
+// `value` compared with `operand` by `c` (>=, >, =, <=, <, !=); any other value fails.
+bool Holds(ConditionChecker c, int value, int operand);
+
 // Kept for scene data: `boolVar` chooses what ConditionCheck tests.
 enum class CondiCheckForm { Variable = 0, Boolean = 1 };
 constexpr std::array<eng::EnumEntry<CondiCheckForm>, 2> EnumEntries(CondiCheckForm) {

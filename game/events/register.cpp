@@ -27,6 +27,7 @@ void Register(eng::World& world) {
     r.AddClassReset(&EventActivator::ResetClassValues);
     r.AddClassReset(&EventSetting::ResetClassValues);
     eng::DevSectionsOf(world).Add("Event sequences", WriteRunningSequences);
+    RegisterSwitches(world);
 }
 
 }  // namespace game::events

@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "game/combat/status.h"
+#include "game/core/hero_record.h"
 #include "game/flow/character_data.h"
 #include "game/flow/save_slot.h"
 #include "game/flow/spawn_player.h"
@@ -85,6 +86,7 @@ void Title::NewGame() {
     auto& store = world().Get<eng::PrefStore>();
     store.SetInt("SaveSlot", saveSlot);
     store.SetInt("Loadgame", 0);
+    HeroRecord::Of(world()).NewGame(world());  // the story starts again
     if (variant_.createsHero) {
         eng::TemplateRef hero = charData ? charData->HeroTemplate(charSelect) : eng::TemplateRef{};
         eng::GameObject* made = world().Instantiate(hero, transform().position(), transform().rotation());

@@ -1,7 +1,6 @@
 #include "game/quests/quest_client.h"
 
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
@@ -99,21 +98,10 @@ bool QuestClient::Cleared() const {
 
 // ---- shared steps -----------------------------------------------------------------------
 
-bool QuestClient::FirstStepThisFrame() {
-    const long long frame = world().time.frameCount;
-    if (frame == lastStepFrame_) return false;
-    lastStepFrame_ = frame;
-    return true;
-}
-
-void QuestClient::Pause() {
-    if (!pauseHeld_) pause_.Open(world(), pauseHeld_);
-}
-
 void QuestClient::EndTalk() {
     showGui = false;
     s = 0;
-    pause_.Close(world(), pauseHeld_);
+    steps_.Release(world());
 }
 
 void QuestClient::CloseTalk() {
@@ -190,39 +178,26 @@ void QuestClient::OnTriggerExit(eng::Collider& other) {
     EndTalk();
     thisActive = false;
     showError = false;
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
 }
 
 void QuestClient::OnDisable() {
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
     if (showGui) EndTalk();
 }
 
 void QuestClient::Update() {
-    if (caption_.empty()) caption_ = speakerName.empty() ? "Talk" : "Talk to " + speakerName;
+    if (caption_.empty()) caption_ = TalkCaption(speakerName);
     const bool ready = enter && thisActive && !showError;
-    offer_.Sync(player.get(), gameObject(), ready && !BoxOpen(), StepMessage(), caption_);
-    if (!ready) return;
-    const eng::Input& keys = world().Get<eng::Input>();
-    if (keys.GetKeyDown("e") || (BoxOpen() && keys.GetKeyDown("return"))) Step();
-}
-
-void QuestClient::DrawSpeaker(float boxY, const std::string& title) {
-    namespace gui = eng::gui;
-    constexpr float kPortrait = 150;
-    const int skinSize = gui::skin().fontSize;
-    const eng::GuiStyle* style = nameStyle_.Get(nameStyle.get(), box_, skinSize);
-    if (portrait) gui::DrawTexture(box_.Centred(-308 - kPortrait - 8, boxY - 35, kPortrait, kPortrait), portrait.get());
-    if (!speakerName.empty()) gui::Label(box_.Centred(-300, boxY + 34, 280, 34), speakerName, style);
-    if (!title.empty()) gui::Label(box_.Centred(-10, boxY + 34, 310, 34), title, style);
+    steps_.Offer(player.get(), gameObject(), ready && !BoxOpen(), StepMessage(), caption_);
+    // A giver answers E in its volume even while the hero's prompt is held by something
+    // else; one step per frame keeps the prompt's press and the key from both counting.
+    if (ready && TalkSteps::StepKeys(world(), BoxOpen())) Step();
 }
 
 void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok) {
     namespace gui = eng::gui;
-    if (textWindow)
-        gui::DrawTexture(frame, textWindow.get());
-    else
-        gui::Box(frame, "");
+    DrawFrame(frame, textWindow.get());
     gui::Label(text, bagFull_ ? inventoryFullText : errorLog, lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
     if (gui::Button(ok, "OK")) showError = bagFull_ = false;
 }
@@ -334,17 +309,16 @@ void QuestClientC::OnGUI() {
     const eng::Rect frame = box_.Centred(-308, 355, 615, 220);
     // The page button lies under the box's picture and text, so its face does not hide them.
     const bool turn = gui::Button(frame, next.get(), "Next");
-    if (textWindow)
-        gui::DrawTexture(frame, textWindow.get());
-    else
-        gui::Box(frame, "");
-    const eng::GuiStyle* style = lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize);
+    const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
+    DrawPageBox(box_, frame, textWindow.get(), lines, -263, 320,
+                lineStyle_.Get(textStyle.get(), box_, gui::skin().fontSize));
     const Quest* q = pages_ == Pages::Offer ? Record() : nullptr;
     if (q && (title_.size() < 7 || title_.compare(7, std::string::npos, q->questName) != 0))
         title_ = "Quest: " + q->questName;
-    DrawSpeaker(355, q ? title_ : std::string());
-    const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
-    for (int k = 0; k < 4; ++k) gui::Label(box_.Centred(-263, 320 - 30 * float(k), 500, 200), *lines[k], style);
+    // The speaker's name leaves room at the right for the offered quest's title.
+    const eng::GuiStyle* nameLook = nameStyle_.Get(nameStyle.get(), box_, gui::skin().fontSize);
+    DrawSpeaker(box_, 355, portrait.get(), speakerName, 280, nameLook);
+    if (q) gui::Label(box_.Centred(-10, 355 + 34, 310, 34), title_, nameLook);
     if (turn) NextPage();
 }
 

@@ -22,9 +22,8 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
-#include "game/core/menu_window.h"
 #include "game/core/talk_box.h"
+#include "game/core/talk_steps.h"
 #include "game/core/types.h"
 
 namespace eng {
@@ -128,27 +127,21 @@ protected:
     virtual const char* StepMessage() const = 0;
 
     // False when a step already ran this frame (one key press, one step).
-    bool FirstStepThisFrame();
-    void Pause();
+    bool FirstStepThisFrame() { return steps_.FirstThisFrame(world()); }
+    void Pause() { steps_.Pause(world()); }
     void EndTalk();  // box closed, s 0, the pause released
     // Rewards and clearing, once: only a quest the log holds complete. True when done.
     // When a reward does not fit in the bag it shows "Inventory Full" and leaves the
     // quest complete in the log, so nothing is lost.
     bool HandIn();
     void DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok);
-    // The speaker's portrait left of a box at `boxY` and the name over it, with `title` at
-    // the right when it is not empty.
-    void DrawSpeaker(float boxY, const std::string& title);
 
     TalkBox box_;
     ScaledStyle lineStyle_, nameStyle_;
 
 private:
-    MenuPause pause_;
-    bool pauseHeld_ = false;
+    TalkSteps steps_;
     bool bagFull_ = false;  // the error box says inventoryFullText instead of errorLog
-    long long lastStepFrame_ = -1;
-    InteractionOffer offer_;
     std::string caption_;
 };
 

@@ -45,6 +45,15 @@ TEST_F(PairSetTest, ATriggerThatJumpedThroughAWallAndStoppedExitsAtTheNextStep) 
     EXPECT_EQ(rec.Events(), (Events{"enter:Wall", "exit:Wall"}));
 }
 
+TEST_F(PairSetTest, ATriggerMovedBeforeItsFirstStepDidNotSweepFromWhereItWasCreated) {
+    Box("Wall", {0, 1, 5}, {4, 4, 0.05f});
+    auto& shot = Sphere("Shot", {0, 1, 3}, 0.1f, true);  // created here, placed beyond the wall
+    Recorder& rec = Record(shot);
+    shot.transform().SetPosition({0, 1, 7});
+    Frames(3, kStep);
+    EXPECT_TRUE(rec.Events().empty());
+}
+
 class LiftedFilterTest : public PairSetTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LiftedFilterTest, LiftingAFilterFindsTheOverlapOfCollidersThatStayedPut) {

@@ -74,3 +74,31 @@ TEST_F(CameraScreenshotTest, TheFollowCameraShowsTheHeroAndTheMinimapShowsHimFro
 }
 
 }  // namespace
+
+namespace {
+
+// In the camp, with a pine between the follow camera and the hero: its crown fades, so the
+// hero is seen through it.
+class CrownScreenshotTest : public test::OffscreenTest {
+protected:
+    CrownScreenshotTest() : OffscreenTest(kW, kH) {}
+};
+
+TEST_F(CrownScreenshotTest, APineBetweenTheCameraAndTheHeroFadesAndTheHeroShows) {
+    if (IsSkipped()) return;
+    ASSERT_TRUE(world().LoadScene(std::string_view("BaseCamp")));
+    world().screen.width = kW;
+    world().screen.height = kH;
+    Seconds(9);  // past the help panel
+    eng::GameObject* hero = world().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    const Vec3 pine = world().Find("Tree 107")->transform().position();
+    StandHero(*hero, pine + Vec3(0, 0, 2.2f), 0);  // facing away from the pine, the camera behind
+    const eng::RgbaImage img = Render();
+    Keep(img, "camp_behind_a_pine");
+    eng::Camera* main = eng::Camera::main(world());
+    const uint8_t* shirt = At(img, main->WorldToScreenPoint(hero->transform().position() + Vec3(0, 1.1f, 0)));
+    EXPECT_GT(shirt[2], shirt[0] + 30) << "the hero's blue tunic through the faded crown";
+}
+
+}  // namespace

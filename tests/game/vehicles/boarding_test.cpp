@@ -148,7 +148,14 @@ TEST_F(BoardingTest, ACarTakesFiftyBeforeDefenceFromEachMonsterOrTalkerItMeetsOn
     }
     Frames(1);
     const auto health = [](eng::GameObject& o) { return o.GetComponent<game::StatusC>()->health; };
+    // A moved trigger sweeps from where it was, so the car comes round over the top to the
+    // start of each pass instead of jumping back through the line of bodies.
     const auto driveOver = [&](float x) {
+        const eng::Vec3 parked = car.transform().position();
+        car.transform().SetPosition({parked.x, 30, parked.z});
+        Frames(1);
+        car.transform().SetPosition({x, 30, -6});
+        Frames(1);
         for (float z = -6; z <= 6; z += 0.5f) {
             car.transform().SetPosition({x, 0, z});
             Frames(1);
