@@ -20,7 +20,8 @@ struct Outcome {
 
 Outcome Arpg(const std::string& args) {
     Outcome r;
-    const std::string command = std::string(ARPG_BINARY) + " --headless " + args + " 2>&1";
+    // A cross build starts the game through its emulator, as ctest starts the tests.
+    const std::string command = std::string(ARPG_EMULATOR ARPG_BINARY " --headless ") + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
