@@ -1,7 +1,8 @@
 #pragma once
 // A talker's hold on the hero's interaction prompt: offered while it wants the hero to
 // press E (in range, no box open), withdrawn otherwise. Sync is cheap to call every
-// frame: it changes the prompt only when the wanted state changes.
+// frame: it changes the prompt only when the wanted state changes, or when the prompt
+// was cleared under a standing offer.
 #include <string>
 
 #include "engine/core/game_object.h"

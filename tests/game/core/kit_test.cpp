@@ -5,6 +5,7 @@
 #include "game/core/checked_id.h"
 #include "game/core/hero.h"
 #include "game/core/interaction.h"
+#include "game/core/interaction_offer.h"
 #include "game/core/menu_window.h"
 #include "tests/support/builders.h"
 #include "tests/support/fixture.h"
@@ -126,6 +127,26 @@ TEST_F(KitTest, AnOfferReachesTheShippedHerosPromptAndEOpensTheObject) {
     eng::GameObject& bare = world().CreateObject("NoPrompt");
     game::OfferInteraction(bare, chest, "Open", "Open");  // a hero without a prompt ignores it
     EXPECT_EQ(game::PromptOf(bare), nullptr);
+}
+
+TEST_F(KitTest, AStandingOfferComesBackWhenThePromptIsClearedButLeavesAnotherOffer) {
+    eng::GameObject& hero = test::SpawnHero(world());
+    eng::GameObject& giver = world().CreateObject("Giver");
+    eng::GameObject& chest = world().CreateObject("Chest");
+    game::InteractionPrompt& prompt = *game::PromptOf(hero);
+    game::InteractionOffer offer;
+    offer.Sync(&hero, giver, true, "Activate", "Talk");
+    EXPECT_EQ(prompt.actvateObj.get(), &giver);
+
+    prompt.RemoveActivator(&giver);  // cleared by someone else
+    offer.Sync(&hero, giver, true, "Activate", "Talk");
+    EXPECT_EQ(prompt.actvateObj.get(), &giver) << "offered again";
+
+    game::OfferInteraction(hero, chest, "Open", "Open");  // a later offer takes the prompt
+    offer.Sync(&hero, giver, true, "Activate", "Talk");
+    EXPECT_EQ(prompt.actvateObj.get(), &chest) << "and keeps it";
+    offer.Sync(&hero, giver, false, "Activate", "Talk");
+    EXPECT_EQ(prompt.actvateObj.get(), &chest) << "withdrawing touches only its own offer";
 }
 
 TEST_F(KitTest, AnUnknownIdentifierBecomesNoneWithOneLogLine) {
