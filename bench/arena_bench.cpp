@@ -28,11 +28,14 @@
 // halves of the run (the crowd grows denser around the hero), and C++ heap
 // allocations per frame. With the third argument 1 the physics world also times its
 // phases (a few clock reads per Move, so the frame is a little slower), reported per
-// frame: sync (transforms into the broadphase), move_query (each Move's broadphase
-// query), move_sweeps (the rest of each Move), pairs (trigger and contact pairs),
-// dispatch (their callbacks) and brains (everything else: the monsters' Update, the
-// shots, the frame's own work); with work counts per Move and per frame. The fourth
-// argument is the physics world's thread count (0: every core).
+// frame: sync (transforms into the broadphase), moves_now (the moves made at once),
+// queued_plan (the brains' queued moves planned on the physics threads), queued_apply
+// (their results and callbacks), pairs (trigger and contact pairs), dispatch (their
+// callbacks) and brains (everything else: the monsters' Update, the shots, the frame's
+// own work); gather_thread and sweep_thread split the moves' planning into obstacle
+// gathering and sweeps, in thread time summed over the threads; with work counts per
+// Move and per frame. The fourth argument is the physics world's thread count (0:
+// every core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -251,13 +254,17 @@ void Arena_Frame(benchmark::State& state) {
     const double frames = kFrames;
     auto ms = [&](double seconds) { return seconds * 1e3 / frames; };
     const eng::PhysicsWorld::Profile& p = profile;
-    const double step = p.syncSeconds + p.rigidSeconds + p.pairSeconds + p.dispatchSeconds;
+    const double physics = p.syncSeconds + p.rigidSeconds + p.pairSeconds + p.dispatchSeconds + p.moveSeconds +
+                           p.queuedPlanSeconds + p.queuedApplySeconds;
     state.counters["sync_ms"] = ms(p.syncSeconds);
-    state.counters["move_query_ms"] = ms(p.moveQuerySeconds);
-    state.counters["move_sweeps_ms"] = ms(p.moveSeconds - p.moveQuerySeconds);
+    state.counters["moves_now_ms"] = ms(p.moveSeconds);
+    state.counters["queued_plan_ms"] = ms(p.queuedPlanSeconds);
+    state.counters["queued_apply_ms"] = ms(p.queuedApplySeconds);
+    state.counters["gather_thread_ms"] = ms(p.gatherSeconds);
+    state.counters["sweep_thread_ms"] = ms(p.sweepSeconds);
     state.counters["pairs_ms"] = ms(p.pairSeconds);
     state.counters["dispatch_ms"] = ms(p.dispatchSeconds);
-    state.counters["brains_ms"] = msPerFrame - ms(step + p.moveSeconds);
+    state.counters["brains_ms"] = msPerFrame - ms(physics);
     const double moves = double(std::max<uint64_t>(p.moves, 1));
     state.counters["obstacles_per_move"] = double(p.obstacles) / moves;
     state.counters["sweeps_per_move"] = double(p.sweeps) / moves;

@@ -99,6 +99,12 @@ struct Pair {
     Vec3 relativeVelocity{0, 0, 0};        // of b relative to a
 };
 
+// A broadphase leaf found by a query: sorted by the collider's creation order.
+struct Candidate {
+    uint64_t order;
+    int32_t body;
+};
+
 // An obstacle the character mover sweeps against: a shape or one triangle of a mesh.
 struct Obstacle {
     geo::Core core;
@@ -109,10 +115,36 @@ struct Obstacle {
 
 // One contact of a Move, delivered after the motion is done.
 struct MoveContact {
-    Ref<Collider> other;
+    Ref<Collider> other;  // set when the move's result is applied
     int32_t body;
     Vec3 point, normal, direction;
     float length;
+};
+
+// What one Move works out before it changes anything: how far the capsule goes, where
+// it touched, and its contacts (a stretch of its scratch's).
+struct MovePlan {
+    Vec3 delta{0, 0, 0};
+    CollisionFlags flags = CollisionFlags::None;
+    size_t contactsBegin = 0, contactsEnd = 0;
+    int worker = 0;  // whose scratch holds the contacts
+};
+
+// What planning moves writes: one for the moves made at once, one per worker for queued ones.
+struct MoveScratch {
+    btNodeStack nodeStack;
+    std::vector<Candidate> candidates;
+    std::vector<Obstacle> obstacles;
+    std::vector<MoveContact> contacts;
+    uint64_t obstacleCount = 0, sweeps = 0;
+    double gatherSeconds = 0, sweepSeconds = 0;  // while profiling
+};
+
+// A move queued by CharacterController::QueueSimpleMove.
+struct QueuedMove {
+    Ref<CharacterController> cc;
+    Vec3 motion;
+    float dt;  // the frame step it was queued in, seconds
 };
 
 // Touch: a character mover started touching a (one-sided: only the touched object hears it).
@@ -121,12 +153,6 @@ struct Event {
     EventKind kind;
     Ref<Collider> a, b;
     Vec3 point, normal, relativeVelocity;  // collisions: normal from b toward a
-};
-
-// A broadphase leaf found by a query: sorted by the collider's creation order.
-struct Candidate {
-    uint64_t order;
-    int32_t body;
 };
 
 // A body on the moved list; the order tells a later body in a reused slot apart.
@@ -234,11 +260,15 @@ struct PhysicsWorld::Impl {
     }
     Clock::time_point Now() const { return profiling ? Clock::now() : Clock::time_point{}; }
 
-    // Scratch of queries and moves (never held across user callbacks).
+    // Scratch of queries (never held across user callbacks).
     btNodeStack nodeStack;
     std::vector<Candidate> candidates;
-    std::vector<Obstacle> obstacles;
-    std::vector<MoveContact> contacts;
+    // Moves: those made at once plan in moveScratch; a batch of queued ones plans on the
+    // pool, each worker into its own scratch, and applies in the order they were queued.
+    MoveScratch moveScratch;
+    std::vector<MoveScratch> moveWorkers;
+    std::vector<QueuedMove> queuedMoves, resolving;
+    std::vector<MovePlan> plans;
 
     // ---- Bodies ----
     int32_t AddBody(Collider& c);
@@ -301,6 +331,15 @@ struct PhysicsWorld::Impl {
 
     // ---- Character mover (character_mover.cpp) ----
     CollisionFlags Move(CharacterController& cc, Vec3 motion);
+    bool Movable(const CharacterController& cc, Vec3 motion) const;
+    // The move from the world as it stands (safe on any worker: it reads the world, writes `s`).
+    MovePlan PlanMove(const CharacterController& cc, Vec3 motion, MoveScratch& s) const;
+    // The plan's results into the controller, its transform and body, and the touches.
+    void ApplyMove(CharacterController& cc, const MovePlan& plan, std::vector<MoveContact>& contacts, float dt);
+    void DeliverHits(CharacterController& cc, const std::vector<MoveContact>& contacts, size_t begin, size_t end);
+    void TakeCounts(MoveScratch& s);  // its counters into the profile
+    void QueueMove(CharacterController& cc, Vec3 motion);
+    void ResolveQueuedMoves();
 };
 
 // Changes whenever the transform or any of its ancestors changes pose or parent.

@@ -514,7 +514,11 @@ bool PhysicsWorld::Impl::SyncPose(int32_t index) {
     }
     b.position = t.position();
     b.rotation = t.rotation();
+    const geo::Core was = b.core;
     UpdateShape(b);
+    // A turn that leaves the shape where it was (a character's, a sphere's about its
+    // centre) moves nothing: a crowd turning toward its target costs no refiling.
+    if (!b.mesh && b.shape != Collider::Shape::Mesh && !b.rigid() && b.core == was) return false;
     PushPose(b);
     MarkMoved(index);
     return true;
@@ -997,6 +1001,10 @@ CollisionFlags PhysicsWorld::Move(CharacterController& cc, Vec3 motion) {
     return impl_->Move(cc, motion);
 }
 
+void PhysicsWorld::QueueMove(CharacterController& cc, Vec3 motion) {
+    impl_->QueueMove(cc, motion);
+}
+
 Bounds PhysicsWorld::BoundsOf(const Collider& c) const {
     if (c.body_ < 0) return {};
     const Body& b = impl_->bodies[size_t(c.body_)];
@@ -1052,6 +1060,7 @@ void PhysicsWorld::AddRigidForce(Rigidbody& rb, Vec3 force, ForceMode mode) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     Impl& I = *impl_;
+    I.ResolveQueuedMoves();  // those of FixedUpdate
     Profile& p = I.profile;
     auto t = I.Now();
     I.SyncAll();
@@ -1066,6 +1075,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
     I.Dispatch();
     I.Lap(t, p.dispatchSeconds);
     ++p.steps;
+}
+
+void PhysicsWorld::AfterUpdate() {
+    impl_->ResolveQueuedMoves();
+}
+
+void PhysicsWorld::EndFrame() {
+    impl_->ResolveQueuedMoves();  // queued after Update
 }
 
 void PhysicsWorld::SetThreads(int threads) {
