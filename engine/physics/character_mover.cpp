@@ -358,6 +358,9 @@ void PhysicsWorld::Impl::ApplyMove(CharacterController& cc, const MovePlan& plan
     for (size_t i = plan.contactsBegin; i < plan.contactsEnd; ++i) {
         MoveContact& c = contacts[i];
         c.other = Ref<Collider>(bodies[size_t(c.body)].collider);
+        // A touch matters to a touched object that hears it (the ground seldom does);
+        // one that starts listening meets the touch as it goes on, as a new one.
+        if (!(bodies[size_t(c.body)].receives & kReceivesCollision)) continue;
         Pair t;
         t.key = {b.order, bodies[size_t(c.body)].order};
         t.a = c.body;
@@ -371,9 +374,12 @@ void PhysicsWorld::Impl::ApplyMove(CharacterController& cc, const MovePlan& plan
 
 void PhysicsWorld::Impl::DeliverHits(CharacterController& cc, const std::vector<MoveContact>& contacts, size_t begin,
                                      size_t end) {
+    GameObject& obj = cc.gameObject();
+    bool hears = false;
+    for (const auto& c : obj.components()) hears = hears || c->type().Has(kHookOnControllerColliderHit);
+    if (!hears) return;
     ControllerColliderHit hit;
     hit.controller = &cc;
-    GameObject& obj = cc.gameObject();
     for (size_t i = begin; i < end; ++i) {
         const MoveContact& c = contacts[i];
         Collider* other = c.other.get();

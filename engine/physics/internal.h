@@ -220,6 +220,8 @@ struct PhysicsWorld::Impl {
     // pairs, and triggers that swept then: the pairs of the others stand as they were.
     std::vector<MovedBody> moved;
     std::vector<MovedBody> fresh;  // added since the last step
+    std::vector<std::vector<int32_t>> changedByWorker;  // bodies whose fields or listeners changed, per worker
+    std::vector<int32_t> changedBodies;
     bool everyPairAgain = false;  // a pair filter was lifted: look for every pair at the next step
     WorkerPool pool;
     std::vector<PairScratch> pairWorkers;  // one per worker of the pool

@@ -552,16 +552,30 @@ void PhysicsWorld::Impl::SyncAll() {
         if (b.order == f.order && b.collider) b.prevCentre = b.core.Centre();
     }
     fresh.clear();
-    // Fields and listeners change without telling us: they are looked at once a step.
-    // An object's colliders usually follow each other: its callbacks are looked up once.
-    const GameObject* last = nullptr;
-    uint8_t receives = 0;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        Body& b = bodies[i];
-        if (!b.collider || b.object->destroying()) continue;
-        if (b.object != last) receives = ReceiversOf(*b.object), last = b.object;
-        SetReceivers(int32_t(i), receives);
-        SyncParams(int32_t(i));
+    // Fields and listeners change without telling us: they are looked at once a step, the
+    // looking (which only reads) shared by the pool, the changes then made in body order.
+    if (changedByWorker.size() < size_t(pool.workers())) changedByWorker.resize(size_t(pool.workers()));
+    pool.ForChunks(bodies.size(), 512, [&](size_t begin, size_t end, int worker) {
+        std::vector<int32_t>& out = changedByWorker[size_t(worker)];
+        // An object's colliders usually follow each other: its callbacks are looked up once.
+        const GameObject* last = nullptr;
+        uint8_t receives = 0;
+        for (size_t i = begin; i < end; ++i) {
+            const Body& b = bodies[i];
+            if (!b.collider || b.object->destroying()) continue;
+            if (b.object != last) receives = ReceiversOf(*b.object), last = b.object;
+            if (receives != b.receives || ReadParams(*b.collider, b.params.rigid) != b.params) out.push_back(int32_t(i));
+        }
+    });
+    changedBodies.clear();
+    for (std::vector<int32_t>& found : changedByWorker) {
+        changedBodies.insert(changedBodies.end(), found.begin(), found.end());
+        found.clear();
+    }
+    std::sort(changedBodies.begin(), changedBodies.end());
+    for (int32_t i : changedBodies) {
+        SetReceivers(i, ReceiversOf(*bodies[size_t(i)].object));
+        SyncParams(i);
     }
 }
 
