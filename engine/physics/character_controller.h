@@ -58,8 +58,9 @@ public:
     // the frame's Update phase (its routines included), the next physics step, the end
     // of the frame. The moves of one batch all start from the world as it stands then
     // (each sees the others where they stood), so a crowd's moves share the physics
-    // threads; their results and transforms, then their OnControllerColliderHit calls,
-    // follow in the order they were queued. Queued twice before that, the motions add up.
+    // threads; their results and transforms, then their OnControllerColliderHit calls
+    // (to the components that had it when the batch began), follow in the order they were
+    // queued. Queued twice before that, the motions add up.
     void QueueSimpleMove(Vec3 speed);
 
     // World-space centres of the capsule's end spheres (bottom, top) and its scaled radius.

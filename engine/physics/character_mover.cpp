@@ -335,6 +335,8 @@ MovePlan PhysicsWorld::Impl::PlanMove(const CharacterController& cc, Vec3 motion
     plan.delta = m.pos - start;
     plan.flags = m.flags;
     plan.contactsEnd = contacts.size();
+    for (const auto& c : cc.gameObject().components())
+        plan.hears = plan.hears || c->type().Has(kHookOnControllerColliderHit);
     Lap(t, s.sweepSeconds);
     return plan;
 }
@@ -375,9 +377,6 @@ void PhysicsWorld::Impl::ApplyMove(CharacterController& cc, const MovePlan& plan
 void PhysicsWorld::Impl::DeliverHits(CharacterController& cc, const std::vector<MoveContact>& contacts, size_t begin,
                                      size_t end) {
     GameObject& obj = cc.gameObject();
-    bool hears = false;
-    for (const auto& c : obj.components()) hears = hears || c->type().Has(kHookOnControllerColliderHit);
-    if (!hears) return;
     ControllerColliderHit hit;
     hit.controller = &cc;
     for (size_t i = begin; i < end; ++i) {
@@ -389,7 +388,8 @@ void PhysicsWorld::Impl::DeliverHits(CharacterController& cc, const std::vector<
         hit.normal = c.normal;
         hit.moveDirection = c.direction;
         hit.moveLength = c.length;
-        world.ForEachHook(obj, kHookOnControllerColliderHit, [&](Component& comp) { comp.OnControllerColliderHit(hit); });
+        world.ForEachHook(obj, kHookOnControllerColliderHit,
+                          [&](Component& comp) { comp.OnControllerColliderHit(hit); });
     }
 }
 
@@ -426,34 +426,34 @@ void PhysicsWorld::Impl::ResolveQueuedMoves() {
         return !cc->inPhysicsWorld();
     });
 
-    // Every plan reads the world as it stands now and writes only its worker's scratch,
-    // so the plans are the same however the work falls to the threads.
-    if (moveWorkers.size() < size_t(pool.workers())) moveWorkers.resize(size_t(pool.workers()));
-    for (MoveScratch& s : moveWorkers) s.contacts.clear();
+    // Every plan reads the world as it stands now and writes only its chunk's scratch,
+    // so the plans are the same however the chunks fall to the threads.
     plans.resize(resolving.size());
     // A few chunks per worker, so one slow chunk does not hold the rest up.
     const size_t chunk = std::max<size_t>(4, resolving.size() / (4 * size_t(pool.workers())));
-    pool.ForChunks(resolving.size(), chunk, [&](size_t begin, size_t end, int worker) {
-        MoveScratch& s = moveWorkers[size_t(worker)];
+    if (moveChunks.size() < WorkerPool::Chunks(resolving.size(), chunk))
+        moveChunks.resize(WorkerPool::Chunks(resolving.size(), chunk));
+    pool.ForChunks(resolving.size(), chunk, [&](size_t index, size_t begin, size_t end) {
+        MoveScratch& s = moveChunks[index];
+        s.contacts.clear();
         for (size_t i = begin; i < end; ++i) {
             plans[i] = PlanMove(*resolving[i].cc.get(), resolving[i].motion, s);
-            plans[i].worker = worker;
+            plans[i].chunk = index;
         }
     });
-    for (MoveScratch& s : moveWorkers) TakeCounts(s);
+    for (MoveScratch& s : moveChunks) TakeCounts(s);
     profile.moves += resolving.size();
     t = Lap(t, profile.queuedPlanSeconds);
 
     // Every result first, in the order the moves were queued, then every callback.
     for (size_t i = 0; i < resolving.size(); ++i) {
         CharacterController& cc = *resolving[i].cc.get();
-        ApplyMove(cc, plans[i], moveWorkers[size_t(plans[i].worker)].contacts, resolving[i].dt);
+        ApplyMove(cc, plans[i], moveChunks[plans[i].chunk].contacts, resolving[i].dt);
         cc.AfterSimpleMove();
     }
     for (size_t i = 0; i < resolving.size(); ++i)
-        if (CharacterController* cc = resolving[i].cc.get(); cc && plans[i].contactsEnd > plans[i].contactsBegin)
-            DeliverHits(*cc, moveWorkers[size_t(plans[i].worker)].contacts, plans[i].contactsBegin,
-                        plans[i].contactsEnd);
+        if (CharacterController* cc = resolving[i].cc.get(); cc && plans[i].hears)
+            DeliverHits(*cc, moveChunks[plans[i].chunk].contacts, plans[i].contactsBegin, plans[i].contactsEnd);
     resolving.clear();
     Lap(t, profile.queuedApplySeconds);
 }

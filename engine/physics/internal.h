@@ -69,6 +69,7 @@ struct alignas(64) Body {
     bool trigger = false, character = false, dynamic = false, kinematic = false;
     uint8_t receives = 0;  // kReceives* bits of its object
     bool moved = false;    // on the list of bodies whose trigger pairs are looked for again
+    uint64_t syncRound = 0;  // the last sync of changed transforms that reached it
     int16_t bucket = -1;   // its bucket in our broadphase, -1 when in none
     int32_t nextOnObject = -1;  // the next body of the same object
     geo::Core core;        // world-space shape (not for meshes)
@@ -83,6 +84,14 @@ struct alignas(64) Body {
     std::unique_ptr<btCollisionObject> btObject;  // a btRigidBody when simulated
     btRigidBody* rigid() const { return btObject ? btRigidBody::upcast(btObject.get()) : nullptr; }
     bool solid() const { return collider && !trigger; }
+};
+
+// What a transform's change did to a body.
+enum class PoseChange : uint8_t { None, Moved, Rescaled };
+
+struct PosedBody {
+    int32_t body;
+    PoseChange change;
 };
 
 // A pair of bodies, keyed by the creation order of their colliders (lower first).
@@ -127,10 +136,11 @@ struct MovePlan {
     Vec3 delta{0, 0, 0};
     CollisionFlags flags = CollisionFlags::None;
     size_t contactsBegin = 0, contactsEnd = 0;
-    int worker = 0;  // whose scratch holds the contacts
+    size_t chunk = 0;    // of the batch: its scratch holds the contacts
+    bool hears = false;  // a component of the mover's object has OnControllerColliderHit, as it was planned
 };
 
-// What planning moves writes: one for the moves made at once, one per worker for queued ones.
+// What planning moves writes: one for the moves made at once, one per chunk of a batch of queued ones.
 struct MoveScratch {
     btNodeStack nodeStack;
     std::vector<Candidate> candidates;
@@ -161,7 +171,7 @@ struct MovedBody {
     uint64_t order;
 };
 
-// What one worker of the pair search writes.
+// What one chunk of the pair search writes.
 struct PairScratch {
     btNodeStack nodeStack;
     std::vector<Candidate> candidates;
@@ -215,16 +225,17 @@ struct PhysicsWorld::Impl {
     // step, query and Move: the bodies of a listed object and of its descendants are synced.
     std::vector<int32_t> bodyOfObject;  // by the object's handle index: its first body, -1 none
     std::vector<Transform*> changed;    // scratch of that list
+    std::vector<PosedBody> posed;       // the bodies it reaches
+    uint64_t syncRound = 0;
     uint64_t seenChanges = ~0ull;       // world.transformChanges() at the last sync
     // Bodies whose pose, shape, layer or listeners changed since the last step's trigger
     // pairs, and triggers that swept then: the pairs of the others stand as they were.
     std::vector<MovedBody> moved;
     std::vector<MovedBody> fresh;  // added since the last step
-    std::vector<std::vector<int32_t>> changedByWorker;  // bodies whose fields or listeners changed, per worker
-    std::vector<int32_t> changedBodies;
+    std::vector<std::vector<int32_t>> changedByChunk;  // bodies whose fields or listeners changed, per chunk
     bool everyPairAgain = false;  // a pair filter was lifted: look for every pair at the next step
     WorkerPool pool;
-    std::vector<PairScratch> pairWorkers;  // one per worker of the pool
+    std::vector<PairScratch> pairChunks;  // one per chunk of the moved bodies
     std::unordered_map<const Mesh*, std::unique_ptr<MeshData>> meshes;
 
     // Our broadphase: a bucket per layer x Kind x receives trigger callbacks; a tree
@@ -266,9 +277,9 @@ struct PhysicsWorld::Impl {
     btNodeStack nodeStack;
     std::vector<Candidate> candidates;
     // Moves: those made at once plan in moveScratch; a batch of queued ones plans on the
-    // pool, each worker into its own scratch, and applies in the order they were queued.
+    // pool, each chunk into its own scratch, and applies in the order they were queued.
     MoveScratch moveScratch;
-    std::vector<MoveScratch> moveWorkers;
+    std::vector<MoveScratch> moveChunks;
     std::vector<QueuedMove> queuedMoves, resolving;
     std::vector<MovePlan> plans;
 
@@ -277,14 +288,18 @@ struct PhysicsWorld::Impl {
     void RemoveBody(int32_t index);
     BodyParams ReadParams(const Collider& c, bool rigid) const;  // rigid: with its Rigidbody's
     void Build(int32_t index);                                   // (re)creates the Bullet object from the collider
-    void UpdateShape(Body& b);                                   // world-space core and box from the stored pose
+    static void UpdateShape(Body& b);                            // world-space core and box from the stored pose
     void PushPose(Body& b);                                      // the stored pose into our broadphase and Bullet
     void PushToBullet(Body& b);
     bool Sync(int32_t index);                                    // pose and fields; true when the body changed
     bool SyncPose(int32_t index);                                // the transform only
+    // The transform's pose into the body (safe on any worker for a body no other one
+    // touches), then what that needs done in the broadphase (on the stepping thread).
+    PoseChange ReadPose(Body& b) const;
+    void CommitPose(int32_t index, PoseChange change);
     bool SyncParams(int32_t index);                              // the collider's fields only
     void SyncChanged();        // every body whose transform changed since the last sync
-    void SyncTree(const Transform& t);
+    void CollectTree(const Transform& t);  // the bodies of t and its descendants into `posed`
     void SyncAll();            // before a step: changed transforms, then every body's fields and listeners
     void MarkMoved(int32_t index);
     void RefreshRigid(GameObject& obj);

@@ -118,10 +118,10 @@ public:
 
     // Where the physics time goes, summed since profiling was switched on (benchmarks).
     struct Profile {
-        double syncSeconds = 0;      // transforms into the broadphase, tree upkeep
-        double rigidSeconds = 0;     // Bullet's simulation of rigid bodies
-        double pairSeconds = 0;      // trigger and contact pairs
-        double dispatchSeconds = 0;  // trigger and contact callbacks
+        double syncSeconds = 0;         // transforms into the broadphase, tree upkeep
+        double rigidSeconds = 0;        // Bullet's simulation of rigid bodies
+        double pairSeconds = 0;         // trigger and contact pairs
+        double dispatchSeconds = 0;     // trigger and contact callbacks
         double moveSeconds = 0;         // the moves made at once, in all: planning, results, callbacks
         double queuedPlanSeconds = 0;   // planning the queued moves' batches (on the pool)
         double queuedApplySeconds = 0;  // their results and callbacks

@@ -19,13 +19,14 @@ void WorkerPool::SetWorkers(int count) {
     for (std::thread& t : threads_) t.join();
     threads_.clear();
     stopping_ = false;
-    for (int i = 1; i < count; ++i) threads_.emplace_back([this, i] { Run(i); });
+    for (int i = 1; i < count; ++i) threads_.emplace_back([this] { Run(); });
 }
 
 void WorkerPool::Start(size_t count, size_t chunk, void* fn, Call call) {
     chunk = std::max<size_t>(chunk, 1);
     if (threads_.empty() || count <= chunk) {
-        if (count > 0) call(fn, 0, count, 0);
+        for (size_t begin = 0; begin < count; begin += chunk)
+            call(fn, begin / chunk, begin, std::min(count, begin + chunk));
         return;
     }
     {
@@ -39,13 +40,13 @@ void WorkerPool::Start(size_t count, size_t chunk, void* fn, Call call) {
         ++generation_;
     }
     wake_.notify_all();
-    Work(0);
+    Work();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
     job_ = nullptr;
 }
 
-void WorkerPool::Work(int worker) {
+void WorkerPool::Work() {
     for (;;) {
         size_t begin;
         {
@@ -54,11 +55,11 @@ void WorkerPool::Work(int worker) {
             if (begin >= count_) return;
             next_ = std::min(count_, begin + chunk_);
         }
-        call_(job_, begin, std::min(count_, begin + chunk_), worker);
+        call_(job_, begin / chunk_, begin, std::min(count_, begin + chunk_));
     }
 }
 
-void WorkerPool::Run(int worker) {
+void WorkerPool::Run() {
     uint64_t seen = 0;
     for (;;) {
         {
@@ -67,7 +68,7 @@ void WorkerPool::Run(int worker) {
             if (stopping_) return;
             seen = generation_;
         }
-        Work(worker);
+        Work();
         std::lock_guard lock(mutex_);
         if (--busy_ == 0) done_.notify_one();
     }
