@@ -429,8 +429,9 @@ void PhysicsWorld::Impl::ResolveQueuedMoves() {
     // Every plan reads the world as it stands now and writes only its chunk's scratch,
     // so the plans are the same however the chunks fall to the threads.
     plans.resize(resolving.size());
-    // A few chunks per worker, so one slow chunk does not hold the rest up.
-    const size_t chunk = std::max<size_t>(4, resolving.size() / (4 * size_t(pool.workers())));
+    // A few chunks per worker, so one slow chunk does not hold the rest up, and none so
+    // small that waking a thread for it costs more than it saves.
+    const size_t chunk = std::max<size_t>(64, resolving.size() / (4 * size_t(pool.workers())));
     if (moveChunks.size() < WorkerPool::Chunks(resolving.size(), chunk))
         moveChunks.resize(WorkerPool::Chunks(resolving.size(), chunk));
     pool.ForChunks(resolving.size(), chunk, [&](size_t index, size_t begin, size_t end) {

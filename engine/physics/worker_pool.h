@@ -49,8 +49,8 @@ private:
     void* job_ = nullptr;
     Call call_ = nullptr;
     size_t count_ = 0, chunk_ = 1, next_ = 0;
-    uint64_t generation_ = 0;  // bumped for each job, so a worker takes each job once
-    int busy_ = 0;             // workers still in the current job
+    uint64_t generation_ = 0;  // bumped for each job, so a sleeping worker sees there is one
+    size_t pending_ = 0;       // chunks of the current job not done yet
     bool stopping_ = false;
 };
 

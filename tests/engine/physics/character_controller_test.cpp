@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/hash.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -258,11 +259,12 @@ TEST_F(CharacterControllerTest, ADisabledControllerDoesNotMove) {
 }
 
 // A crowd walking among boxes and flying triggers, its moves made `way`, the queued
-// ones planned on `threads` threads: every position after 240 frames, and every hit
-// every character heard, in order.
+// ones planned on `threads` threads: every position after 240 frames, every hit every
+// character heard, in order, and the world's hash.
 struct CrowdRun {
     std::vector<float> positions;
     std::vector<std::string> heard;
+    uint64_t hash = 0;  // of the whole world
 };
 
 CrowdRun RunCrowd(Walker::Way way = Walker::Way::Move, int threads = 1) {
@@ -280,9 +282,9 @@ CrowdRun RunCrowd(Walker::Way way = Walker::Way::Move, int threads = 1) {
     for (int i = 0; i < 6; ++i) box({float(i * 4 - 10), 1, 3}, {2, 2, 0.5f});
     std::vector<eng::CharacterController*> ccs;
     std::vector<Recorder*> recorders;
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 96; ++i) {  // a few chunks of queued moves
         auto& o = world->CreateObject("C" + std::to_string(i));
-        o.transform().SetPosition({float(i % 6) * 3 - 8, 0.1f, float(i / 6) * 2 - 6});
+        o.transform().SetPosition({float(i % 12) * 2 - 11, 0.1f, float(i / 12) * 2 - 8});
         auto& cc = o.AddComponent<eng::CharacterController>();
         cc.center = {0, 1, 0};
         auto& w = o.AddComponent<Walker>();
@@ -300,6 +302,7 @@ CrowdRun RunCrowd(Walker::Way way = Walker::Way::Move, int threads = 1) {
     }
     for (int f = 0; f < 240; ++f) world->Step(1.0f / 60);
     CrowdRun run;
+    run.hash = eng::HashWorld(*world);
     for (auto* cc : ccs) {
         Vec3 p = cc->transform().position();
         run.positions.insert(run.positions.end(), {p.x, p.y, p.z});
@@ -315,6 +318,7 @@ void ExpectSame(const CrowdRun& a, const CrowdRun& b) {
     ASSERT_EQ(a.positions.size(), b.positions.size());
     EXPECT_EQ(std::memcmp(a.positions.data(), b.positions.data(), a.positions.size() * sizeof(float)), 0);
     EXPECT_EQ(a.heard, b.heard);
+    EXPECT_EQ(a.hash, b.hash);
 }
 
 TEST(CharacterControllerDeterminism, TheSameSceneSteppedTwiceGivesBitIdenticalPositions) {

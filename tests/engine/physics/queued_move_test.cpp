@@ -74,6 +74,14 @@ protected:
         ENG_COMPONENT(world().registry(), HitCounter);
         ENG_COMPONENT(world().registry(), Leaver);
     }
+    // A hero standing on a floor; `start` is where.
+    eng::CharacterController& StandingHero(Vec3& start) {
+        Floor();
+        auto& cc = Character("Hero", {0, 0, 0});
+        Settle(cc);
+        start = cc.transform().position();
+        return cc;
+    }
     Director& Direct(std::vector<eng::CharacterController*> movers, std::vector<Vec3> speeds) {
         auto& d = Object("Director", {0, 0, 0}).AddComponent<Director>();
         for (auto* cc : movers) d.movers.emplace_back(cc);
@@ -83,10 +91,8 @@ protected:
 };
 
 TEST_F(QueuedMoveTest, AQueuedMoveIsMadeWhenTheUpdatePhaseEnds) {
-    Floor();
-    auto& cc = Character("Hero", {0, 0, 0});
-    Settle(cc);
-    const Vec3 start = cc.transform().position();
+    Vec3 start;
+    auto& cc = StandingHero(start);
     Director& d = Direct({&cc}, {{0, 0, 3}});
     Frames(1, kDt);
     EXPECT_EQ(d.afterQueue, start);
@@ -215,10 +221,8 @@ TEST(QueuedMoveBatch, TheResultsDoNotDependOnTheOrderOfQueueingAndTheHitsFollowI
 }
 
 TEST_F(QueuedMoveTest, QueuedTwiceBeforeItsTurnTheMotionsAddUp) {
-    Floor();
-    auto& cc = Character("Hero", {0, 0, 0});
-    Settle(cc);
-    const Vec3 start = cc.transform().position();
+    Vec3 start;
+    auto& cc = StandingHero(start);
     Director& d = Direct({&cc, &cc}, {{0, 0, 2}, {0, 0, 1}});
     Frames(1, kDt);
     EXPECT_NEAR(d.late.z - start.z, 3 * kDt, 1e-5f);
@@ -228,10 +232,8 @@ TEST_F(QueuedMoveTest, QueuedTwiceBeforeItsTurnTheMotionsAddUp) {
 class QueuedMoveLeaveTest : public QueuedMoveTest, public ::testing::WithParamInterface<Leave> {};
 
 TEST_P(QueuedMoveLeaveTest, AMoveWhoseControllerLeftBeforeItsTurnIsDropped) {
-    Floor();
-    auto& cc = Character("Hero", {0, 0, 0});
-    Settle(cc);
-    const Vec3 start = cc.transform().position();
+    Vec3 start;
+    auto& cc = StandingHero(start);
     Director& d = Direct({&cc}, {{0, 0, 3}});
     auto& leaver = Object("Leaver", {0, 0, 0}).AddComponent<Leaver>();
     leaver.target = &cc;
