@@ -546,8 +546,8 @@ void PhysicsWorld::Impl::SyncChanged() {
     for (const Transform* t : changed)
         if (t) CollectTree(*t);
     // The poses are read on the pool (each body once, so a worker writes only its own),
-    // then refiled here in the order of the list.
-    pool.ForChunks(posed.size(), 256, [&](size_t, size_t begin, size_t end) {
+    // then refiled here in the order of the list. Chunks are large: a pose is quick to read.
+    pool.ForChunks(posed.size(), 1024, [&](size_t, size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) posed[i].change = ReadPose(bodies[size_t(posed[i].body)]);
     });
     for (const PosedBody& p : posed) CommitPose(p.body, p.change);
@@ -576,7 +576,7 @@ void PhysicsWorld::Impl::SyncAll() {
     fresh.clear();
     // Fields and listeners change without telling us: they are looked at once a step, the
     // looking (which only reads) shared by the pool, the changes then made in body order.
-    constexpr size_t kScanChunk = 512;
+    constexpr size_t kScanChunk = 2048;  // bodies: each is quick to look at
     if (changedByChunk.size() < WorkerPool::Chunks(bodies.size(), kScanChunk))
         changedByChunk.resize(WorkerPool::Chunks(bodies.size(), kScanChunk));
     pool.ForChunks(bodies.size(), kScanChunk, [&](size_t index, size_t begin, size_t end) {
@@ -823,7 +823,7 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
 
     // Each chunk keeps its own pairs; sorted by key below, they come out the same however
     // the chunks fell to the threads.
-    constexpr size_t kChunk = 64;
+    constexpr size_t kChunk = 256;  // moved bodies: most have few pairs to look for
     if (pairChunks.size() < WorkerPool::Chunks(moved.size(), kChunk))
         pairChunks.resize(WorkerPool::Chunks(moved.size(), kChunk));
     pool.ForChunks(moved.size(), kChunk, [&](size_t index, size_t begin, size_t end) {
