@@ -29,9 +29,10 @@
 // code (size, radius, isTrigger, layer...) are seen from the next physics step, those
 // of a collider added since the last step at once.
 //
-// The trigger pair search and the queued moves (CharacterController::QueueSimpleMove)
-// can share the work with worker threads (SetThreads); the pairs, moves, events and
-// callbacks are the same, in the same order, on any number of them.
+// The step's parallel parts (reading changed transforms and fields, the trigger pair
+// search, the queued moves of CharacterController::QueueSimpleMove) can share the work
+// with worker threads (SetThreads); the pairs, moves, events and callbacks are the
+// same, in the same order, on any number of them.
 #include <memory>
 #include <vector>
 
@@ -132,8 +133,8 @@ public:
     };
     void SetProfiling(bool on);  // switching on starts from zero
 
-    // Threads of the step's parallel parts (the trigger pair search, the queued moves),
-    // this one included: 1 (the default) works on the stepping thread alone, 0 uses every core.
+    // Threads of the step's parallel parts, this one included: 1 (the default) works on
+    // the stepping thread alone, 0 uses every core.
     void SetThreads(int threads);
     int threads() const;
     const Profile& profile() const;
