@@ -102,15 +102,16 @@ def nadia_chain():
 # ---- Classroom: the ending ------------------------------------------------------------------
 
 NADIA_AT = [-2.3, 0, 4.7]
-HERO_MARK = [0, 0, 2.4]  # outside Nadia's volume, so E dismissing a line does not talk to her
+HERO_MARK = [0.9, 0, 2.3]  # outside Nadia's volume, so E dismissing a line does not talk to her
 ENDING = "Ending Canvas"
 # Who gathers for the ending, where they stand (between the teacher's desk and the board,
 # turned to the hero) and what each says; the hero's sibling is the one of the two who
 # is not the hero.
-GATHERED = [("Vale", [-5.6, 0, 5.3]), ("Kaoru", [-4.3, 0, 5.9]), ("Rose", [-0.7, 0, 5.9]),
-            ("Erica", [0.7, 0, 5.9]), ("Elise", [3.2, 0, 5.8]), ("Stella", [4.5, 0, 5.4]),
-            ("Cassie", [5.4, 0, 3.6]), ("Ken", [-5.9, 0, 3.4]), ("Sara", [-5.9, 0, 3.4])]
-TINTS = {"Nadia": "#c05a2a", "Vale": "#5b6b3a", "Rose": "#3f7a3a", "Erica": "#6a9a6a", "Kaoru": "#b8323a"}
+GATHERED = [("Vale", [-3.7, 0, 3.9]), ("Kaoru", [-3.2, 0, 5.9]), ("Rose", [-0.9, 0, 5.9]),
+            ("Erica", [0.5, 0, 5.9]), ("Elise", [1.9, 0, 5.9]), ("Stella", [3.3, 0, 5.8]),
+            ("Cassie", [3.9, 0, 4.4]), ("Ken", [-4.4, 0, 5.1]), ("Sara", [-4.4, 0, 5.1])]
+SPEAKERS = {"Nadia": "cast", "Vale": "talk", "Rose": "companions", "Erica": "cast", "Kaoru": "companions",
+            "Elise": "companions"}  # the folders of their portraits
 
 
 def figure(name):
@@ -137,13 +138,19 @@ def gathered():
 
 def ending_canvas():
     c = talk_canvas(ENDING, "Class Dismissed")
+    c["components"][0]["fields"]["sortingOrder"] = 30  # over the hero's interface, for the black and the credits
+    portraits = [obj("Portrait " + name, active=False, layer=5, comps=[
+        rect((0.5, 0), (0.5, 0), (-478, 100), (150, 176), (0.5, 0)),
+        {"type": "Image", "fields": {"sprite": "sprite:%s/portrait_%s" % (folder, name.lower()), "raycastTarget": False}}])
+        for name, folder in SPEAKERS.items()]
+    c["children"][1:1] = portraits  # under the box's words, over nothing else
     card = obj("The End", active=False, layer=5, comps=[
         rect((0.5, 0.5), (0.5, 0.5), (0, 20), (900, 160)), text(96, "#f3d27a", "The End", True, "MiddleCenter")])
-    lines = [(44, "#f3d27a", "A Hero of the Classroom"), (22, "#bdb6a4", ""),
+    lines = [(44, "#f3d27a", "Emberfall"), (22, "#bdb6a4", ""),
              (26, "#f2ede0", "Nadia, the teacher"), (26, "#f2ede0", "Vale, captain of the base camp"),
              (26, "#f2ede0", "Herald Aldric of the Warden's Council"), (26, "#f2ede0", "Rose of the rose garden"),
-             (26, "#f2ede0", "Erica of the club room"), (26, "#f2ede0", "Kaoru, Elise, Cassie, Ken and Stella,"),
-             (26, "#f2ede0", "swords for hire"), (26, "#f2ede0", "Sara, who raced you to the fountain"),
+             (26, "#f2ede0", "Erica of the club room"), (26, "#f2ede0", "Kaoru, Elise, Cassie, Stella and Ken,"),
+             (26, "#f2ede0", "the party"), (26, "#f2ede0", "Sara, who raced you to the fountain"),
              (22, "#bdb6a4", ""), (26, "#d8a93a", "and the Warden, who is not coming back"), (22, "#bdb6a4", ""),
              (26, "#bdb6a4", "Made with SDL2, OpenGL, Bullet, Recast and Detour,"),
              (26, "#bdb6a4", "Dear ImGui, GLM, nlohmann-json and SQLite"), (22, "#bdb6a4", ""),
@@ -157,6 +164,12 @@ def ending_canvas():
         rect((0.5, 0), (0.5, 0), (0, 0), (1000, y), (0.5, 1)), image("#00000000")])
     c["children"] += [card, roll]
     return c
+
+
+def line(speaker, words):
+    """A line of the closing talk, with the speaker's own portrait."""
+    return say(ENDING, speaker, words, portrait=False, imageVar=f"obj:{ENDING}/Portrait {speaker}#Image",
+               colorVar="#ffffff")
 
 
 def shot(name, eye, at):
@@ -179,20 +192,19 @@ def ending():
         step("Wait", floatVar=2.0),
         step("LookAtTarget", target="obj:Nadia", boolVar3=True, boolVar2=True),
         step("SetCameraTarget", target="obj:Ending Shot Nadia", boolVar2=True, boolVar3=True),
-        say(ENDING, "Nadia", "Quiet down, everyone. The herald rode back this morning: the Warden is gone, "
-                             "and the castle's gates stand open again.", tint=TINTS["Nadia"]),
-        say(ENDING, "Nadia", "And the one who did it used to sleep in the back row of this very class.",
-            tint=TINTS["Nadia"]),
+        line("Nadia", "Quiet down, everyone. The herald rode back this morning: the Warden is gone, "
+                             "and the castle's gates stand open again."),
+        line("Nadia", "And the one who did it used to sleep in the back row of this very class."),
         step("SetCameraTarget", target="obj:Ending Shot Cast", boolVar2=True, boolVar3=True),
-        say(ENDING, "Vale", "The camp holds and the arena is quiet. I owe you a drink, recruit. A juice, "
-                            "in here.", tint=TINTS["Vale"]),
-        say(ENDING, "Rose", "I brought roses from the garden. The red ones: they open at dusk, and it is "
-                            "nearly dusk.", tint=TINTS["Rose"]),
-        say(ENDING, "Erica", "I am painting this. Hold still, and try to look heroic.", tint=TINTS["Erica"]),
-        say(ENDING, "Kaoru", "Next time, wait for the rest of us before you storm a castle.",
-            tint=TINTS["Kaoru"]),
+        line("Vale", "The camp holds and the arena is quiet. I owe you a drink, recruit. A juice, "
+                            "in here."),
+        line("Rose", "I brought roses from the garden. The red ones: they open at dusk, and it is "
+                            "nearly dusk."),
+        line("Erica", "I am painting this. Hold still, and try to look heroic."),
+        line("Kaoru", "Next time, wait for the rest of us before you storm a castle."),
+        line("Elise", "I read every book in the castle library on the way out. Well, two."),
         step("SetCameraTarget", target="obj:Ending Shot Room", boolVar2=True, boolVar3=True),
-        say(ENDING, "Nadia", "Class dismissed. For good, this time. Thank you, all of you.", tint=TINTS["Nadia"]),
+        line("Nadia", "Class dismissed. For good, this time. Thank you, all of you."),
         step("PlayOneShotAudio", target=me, audiClip="audio:sfx/levelup"),
         step("DisableObject", target=f"obj:{ENDING}/Title Card"),
         step("FadeImage", imageVar=fader, colorVar=[0, 0, 0, 0], colorVar2=[0, 0, 0, 1], floatVar3=1.5),
@@ -206,7 +218,7 @@ def ending():
         step("Wait", floatVar=0.5),
         step("ChangeScene", stringVar="Title"),
     ]
-    room_eye, cast_eye, nadia_eye = [2.6, 2.7, -4.8], [1.4, 1.65, 1.6], [-0.5, 1.7, 2.9]
+    room_eye, cast_eye, nadia_eye = [2.6, 2.7, -4.8], [-0.8, 2.5, -1.2], [-0.3, 1.8, 1.4]
     return [
         obj("The Ending", NADIA_AT, active=False, comps=[
             {"type": "AudioSource", "fields": {"playOnAwake": False, "music": True, "volume": 0.6}}] +
@@ -215,8 +227,9 @@ def ending():
                                                  {"type": "SaveOnShowC"}]),
         obj("Ending Hero Mark", HERO_MARK, look_rotation(HERO_MARK, [0, 0, 6])),
         shot("Ending Shot Room", room_eye, [-0.6, 1.0, 4.8]),
-        shot("Ending Shot Cast", cast_eye, [-0.4, 1.35, 5.6]),
-        shot("Ending Shot Nadia", nadia_eye, [NADIA_AT[0], 1.5, NADIA_AT[2]]),
+        # Aimed low, so the faces stand above the box of the lines.
+        shot("Ending Shot Cast", cast_eye, [-0.3, 0.8, 5.0]),
+        shot("Ending Shot Nadia", nadia_eye, [NADIA_AT[0], 0.9, NADIA_AT[2]]),
         gathered(), ending_canvas()]
 
 
