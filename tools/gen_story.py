@@ -116,12 +116,11 @@ SPEAKERS = {"Nadia": "cast", "Vale": "talk", "Rose": "companions", "Erica": "cas
 
 def figure(name):
     """A cast member as a figure of the closing scene: their own dress, standing idle."""
-    if name in gen_companions.CAST:
-        m = gen_companions.model(gen_companions.CAST[name])
-        m["children"][4]["children"] = m["children"][4]["children"][:2]  # empty-handed: no weapon
-        return m
-    m = model(gen_camp_quests.LOOKS[name] if name in gen_camp_quests.LOOKS else gen_switch_scenes.look(name))
-    m.pop("components")  # no collider: the figures are only there for the camera
+    if name in gen_camp_quests.LOOKS:
+        m = model(gen_camp_quests.LOOKS[name])
+    else:
+        m = gen_switch_scenes.figure(name)
+    m["components"] = [c for c in m["components"] if c["type"] != "CapsuleCollider"]  # only there for the camera
     return m
 
 
@@ -235,8 +234,9 @@ def ending():
 
 def classroom():
     comps, givers = nadia_chain()
-    looks = {"Nadia": gen_switch_scenes.look("Nadia")}
-    nadia = person("Nadia", NADIA_AT, 160, comps, givers, looks)
+    nadia = obj("Nadia", NADIA_AT, [0, 160, 0], comps=[
+        {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.4, "isTrigger": True}},
+        {"type": "AudioSource", "fields": {"volume": 0.3}}] + comps, children=[gen_switch_scenes.figure("Nadia")] + givers)
     # The cupboard holds its slimes again whenever the Classroom opens with quest 19 under way.
     rattle = {"name": "Cupboard Rattle Check", "transform": {"position": [-8.45, 0, 4.6]},
               "components": [{"type": "SpawnFromQuestC", "fields": {
