@@ -241,7 +241,7 @@ def classroom():
     rattle = {"name": "Cupboard Rattle Check", "transform": {"position": [-8.45, 0, 4.6]},
               "components": [{"type": "SpawnFromQuestC", "fields": {
                   "questId": 19, "spawnPrefab": "template:quests/CupboardRattle", "progressBelow": 2}}]}
-    return [nadia, rattle] + ending()
+    return [nadia, rattle, kaorus_note()] + ending()
 
 
 # ---- BaseCamp: Vale reads the letter -------------------------------------------------------
@@ -280,7 +280,7 @@ def basecamp():
     check = {"name": "Letter Check", "transform": {"position": VALE_AT},
              "components": [{"type": "SpawnFromQuestC", "fields": {
                  "questId": 20, "spawnPrefab": "template:quests/LetterWaiting", "progressBelow": 1}}]}
-    return [letter, watch, check, talk_canvas(c)]
+    return [letter, watch, check, talk_canvas(c), kaorus_sign()]
 
 
 # ---- City: the garden gate and the way back from the castle --------------------------------
@@ -309,7 +309,60 @@ def city():
         spawn_point("FromRose", [16.2, 0, 16.2], GARDEN_YAW),
         # By the herald's red banner, facing the square.
         spawn_point("FromCastle", [-0.6, 0, -13.4], 0),
-    ]
+    ] + rose_in_the_city()
+
+
+# ---- The cast met in more than one place ---------------------------------------------------
+
+def note(name, pos, yaw, caption, title, lines, children=()):
+    """Something the hero reads with E: a note, a sign."""
+    return {"name": name, "transform": {"position": pos, "rotation": [0, yaw, 0]},
+            "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 1.5, "isTrigger": True}},
+                           {"type": "NoticeBoardC", "fields": {"caption": caption, "title": title, "lines": lines}}],
+            "children": list(children)}
+
+
+def until_friends(name, *keys):
+    """Hides the scene's `name` once any of the counters `keys` is 1 or more: the
+    character is met elsewhere from then on (a friend in their own place, or in the party)."""
+    return {"name": name + " Elsewhere", "components": [
+        {"type": "SetNotActivePref", "fields": {"hilang": "obj:" + name, "prefs": key}} for key in keys]}
+
+
+def rose_in_the_city():
+    rose = gen_switch_scenes.talker("Rose", [21.2, 0, 16.2], 250, pages(
+        ["Oh! Are you looking for the garden too?", "It is just through this gate."],
+        ["Grandmother's roses are all in bloom.", "Come in and say hello: I will be by the", "east bed."]))
+    return [rose, until_friends("Rose", "LoveRose", "Roselove")]
+
+
+def erica_at_the_mall():
+    erica = gen_switch_scenes.talker("Erica", [10.6, 0, -8.6], 250, pages(
+        ["Shh, I am sketching the lilies. The light in", "here is all wrong, but the colours..."],
+        ["I paint in the club room at school, up from", "the classroom through the ring. Come and see?"]))
+    return [erica, until_friends("Erica", "LoveErica")]
+
+
+def kaorus_note():
+    paper = [part("Paper", [0, 0.81, 0], [0.3, 0.01, 0.4], "#f4ecd8", "mesh:Cube", [0, 14, 0]),
+             part("Ink", [0.18, 0.84, -0.12], [0.06, 0.06, 0.06], "#1e2a4a", "mesh:Cylinder")]
+    return note("Kaoru's Note", [-5.4, 0, -1.4], 0, "Read Kaoru's note", "A note on Kaoru's desk", [
+        "Teacher, I am sorry.",
+        "I have gone to the base camp to sell my sword:",
+        "the tent with the red stripes, by the west fence.",
+        "I will be back for the exams. Probably.",
+        "                                        Kaoru"], paper)
+
+
+def kaorus_sign():
+    card = [part("Stake", [0, 0.7, 0.03], [0.07, 0.7, 0.07], "#6b4a2b", "mesh:Cylinder"),
+            part("Card", [0, 1.4, 0], [0.6, 0.4, 0.03], "#f2ece0", "mesh:Cube"),
+            part("Pin", [0, 1.58, -0.03], [0.05, 0.05, 0.05], "#c21e3a", "mesh:Sphere")]
+    return note("Kaoru's Sign", [-12, 0, 4.6], 180, "Read the sign", "Pinned to the red tent", [
+        "SWORDS FOR HIRE",
+        "Kaoru, Elise, Rose, Stella and more:",
+        "ask at the post by the banner.",
+        "Pay up front. We fight beside you, not for you."], card)
 
 
 # ---- Rose and Castle: the other ends of the joins -------------------------------------------
@@ -324,7 +377,8 @@ def castle():
 
 # ---- writing ---------------------------------------------------------------------------------
 
-SCENES = {"Classroom": classroom, "BaseCamp": basecamp, "City": city, "Rose": rose, "Castle": castle}
+SCENES = {"Classroom": classroom, "BaseCamp": basecamp, "City": city, "Rose": rose, "Castle": castle,
+          "Mall": erica_at_the_mall}
 
 TEMPLATES = {
     "CupboardRattle": ("The classroom cupboard holds the slimes of \"The Cupboard\" (switch %d)." % CUPBOARD_ARMED,
