@@ -6,6 +6,8 @@
 // would have filled it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,12 +76,21 @@ void ExpectNoWarning(const eng::World& world) {
         if (line.level != eng::LogLevel::Info) ADD_FAILURE() << line.text;
 }
 
+// A fresh world started in `scene`, its hero made, and the player.
+struct Opened {
+    Opened(uint64_t seed, const char* scene) : owned(test::MakeWorld(seed)), world(*owned), p(world) {
+        EXPECT_TRUE(world.LoadScene(scene));
+        p.Wait(5);
+    }
+    std::unique_ptr<eng::World> owned;
+    eng::World& world;
+    StoryPlayer p;
+};
+
 TEST(StoryLine, TheCupboardKeepsItsSlimesUntilNadiasQuestIsTaken) {
-    auto owned = test::MakeWorld(3);
-    eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("Classroom"));
-    StoryPlayer p(world);
-    p.Wait(5);
+    Opened o(3, "Classroom");
+    eng::World& world = o.world;
+    StoryPlayer& p = o.p;
     auto count = [&] {
         std::vector<eng::GameObject*> monsters;
         world.FindGameObjectsWithTag("Enemy", monsters);
@@ -118,11 +129,9 @@ TEST(StoryLine, TheCupboardKeepsItsSlimesUntilNadiasQuestIsTaken) {
 }
 
 TEST(StoryLine, ValeReadsTheLetterInHisPlaceAndThenOffersHisOwnQuests) {
-    auto owned = test::MakeWorld(4);
-    eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("BaseCamp"));
-    StoryPlayer p(world);
-    p.Wait(5);
+    Opened o(4, "BaseCamp");
+    eng::World& world = o.world;
+    StoryPlayer& p = o.p;
     p.Take(kLetter, 0);
     ASSERT_TRUE(world.LoadScene("BaseCamp"));  // the camp opens with the letter to deliver
     p.Wait(5);
@@ -149,11 +158,9 @@ TEST(StoryLine, ValeReadsTheLetterInHisPlaceAndThenOffersHisOwnQuests) {
 }
 
 TEST(StoryLine, HandingTheWardenToNadiaPlaysTheEndingSavesTheSlotAndLeavesForTheTitle) {
-    auto owned = test::MakeWorld(6);
-    eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("Classroom"));
-    StoryPlayer p(world);
-    p.Wait(5);
+    Opened o(6, "Classroom");
+    eng::World& world = o.world;
+    StoryPlayer& p = o.p;
     p.Cleared(kCupboard);
     p.Cleared(kLetter);
     p.Take(kWarden, 1);
