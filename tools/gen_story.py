@@ -11,16 +11,20 @@ the Camp" (20), and takes in "Cast Down the Warden" (21), which the city's heral
   20  Vale reads the letter in BaseCamp: while the quest waits for him (switch 41, set by
       templates/quests/LetterWaiting), the camp shows "Vale With The Letter" in his place,
       whose talk counts the step (templates/quests/LetterCounter) and gives Vale back;
-  21  the Warden's corpse counts it; Nadia's hand-in shows the ending.
+  21  the Warden's corpse counts it; Nadia's hand-in shows "The Ending": the cast gathered
+      in the Classroom, a closing talk, "The End", the credits, the slot saved with the
+      story counter "Campaign.Ended" raised, and the title.
 Joins: the Castle's gate to City ("FromCastle", by the herald's banner), and the garden gate
-between City and Rose ("FromCity" in Rose, "FromRose" in City)."""
+between City and Rose ("FromCity" in Rose, "FromRose" in City).
+The cast met in more than one place: Rose by the garden gate and Erica at the mall (until
+they count the hero a friend), Kaoru's note on her desk and her sign at the camp's tent."""
 import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from gen_city_people import giver_fields, model, pages, person  # noqa: E402
+from gen_city_people import giver_fields, model, pages  # noqa: E402
 from gen_event_scenes import image, look_rotation, obj, part, rect, say, sequence, step, talk_canvas, text  # noqa: E402
 from scene_block import write_block  # noqa: E402
 from scene_parts import mesh  # noqa: E402
@@ -252,7 +256,7 @@ VALE_YAW = 200
 
 def basecamp():
     c = "Letter Canvas"
-    figure = person("Vale", [0, 0, 0], 0, [], (), gen_camp_quests.LOOKS)["children"][0]
+    figure = model(gen_camp_quests.LOOKS["Vale"])
     letter = obj("Vale With The Letter", VALE_AT, [0, VALE_YAW, 0], active=False, comps=[
         {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 2.4, "center": [0, 1, 0]}},
         {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.5}}] + sequence([
