@@ -2,8 +2,8 @@
 // cupboard keeps its slimes until Nadia's first quest is taken; Vale reads Nadia's
 // letter in Vale's place and then is himself again; and handing the Warden's quest to
 // Nadia plays the ending, which saves the slot and leaves for the title with nothing of
-// the game carried over. The quest log is set up directly where an earlier chapter
-// would have filled it.
+// the game carried over; the slot then loads back with the ending remembered. The quest
+// log is set up directly where an earlier chapter would have filled it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,11 +17,13 @@
 #include "game/events/event_activator.h"
 #include "game/events/event_setting.h"
 #include "game/quests/quest_stat.h"
+#include "tests/scenarios/campaign_player.h"
 #include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
+using campaign::Named;
 using game::EventActivator;
 using game::EventSetting;
 using game::QuestStatC;
@@ -63,13 +65,6 @@ public:
         return world_.activeScene() != scene || !seq.underWay();
     }
 };
-
-// The scene object `name`, shown or hidden.
-eng::GameObject* Named(eng::World& world, std::string_view name) {
-    for (eng::GameObject* o : world.objects())
-        if (o->name == name && !o->destroying()) return o;
-    return nullptr;
-}
 
 void ExpectNoWarning(const eng::World& world) {
     for (const auto& line : world.log.lines())
@@ -157,7 +152,7 @@ TEST(StoryLine, ValeReadsTheLetterInHisPlaceAndThenOffersHisOwnQuests) {
     ExpectNoWarning(world);
 }
 
-TEST(StoryLine, HandingTheWardenToNadiaPlaysTheEndingSavesTheSlotAndLeavesForTheTitle) {
+TEST(StoryLine, HandingTheWardenToNadiaPlaysTheEndingWhichSavesTheSlotLeavesForTheTitleAndLoadsBack) {
     Opened o(6, "Classroom");
     eng::World& world = o.world;
     StoryPlayer& p = o.p;
@@ -190,6 +185,20 @@ TEST(StoryLine, HandingTheWardenToNadiaPlaysTheEndingSavesTheSlotAndLeavesForThe
     EXPECT_FALSE(game::GlobalConditionC::freezeCam);
     EXPECT_EQ(world.time.timeScale, 1);
     ExpectNoWarning(world);
+
+    // The slot loads back after the ending, and brings the ending with it.
+    world.Get<eng::PrefStore>().SetInt("Campaign.Ended", 0);  // as another game would have left it
+    campaign::Player again(world);
+    const std::string slot = store.GetString("Name0") + "\nLevel " + std::to_string(store.GetInt("PlayerLevel0"));
+    ASSERT_TRUE(again.Click("Load Game", true));
+    ASSERT_TRUE(again.Click(slot));
+    ASSERT_TRUE(again.Until([&] { return world.activeScene() == "Classroom" && again.hero(); }, 3));
+    again.Wait(3);
+    EXPECT_EQ(store.GetInt("Campaign.Ended"), 1);
+    EXPECT_GE(QuestStatC::questProgress[kWarden], 10);
+    EXPECT_LT(glm::distance(again.at(), PositionOf(world, "Ending Hero Mark")), 0.6f) << "where the ending saved";
+    EXPECT_FALSE(Named(world, "The Ending")->activeSelf()) << "the ending does not play again";
+    EXPECT_TRUE(again.NoWarnings());
 }
 
 }  // namespace
