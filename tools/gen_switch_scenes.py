@@ -33,28 +33,26 @@ import gen_talk_art  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 
-# The date cast who are not companions, dressed and fighting as the party's companions are
-# (tools/gen_companions.py builds their rig and template); the others are the party's own.
+# The date cast who are not companions, dressed as the party's companions are and fighting
+# in the style of one of them (tools/gen_companions.py builds their rig and template); the
+# others are the party's own.
+FIGHTS_LIKE = {"Sara": "Cassie", "Erica": "Rose", "Nadia": "Elise"}
 CAST = {
     "Sara": {"tag": "Ally", "blurb": "the hero's little sister, who raced you to the fountain: quick punches",
              "skin": "#f2c8a8", "hair": "#7a3a1e", "hairStyle": "bob", "top": "#e8b040", "trim": "#fff4d0",
              "legs": "#4a3a5a", "weapon": "Knuckles", "skirt": "#e07a3a", "scale": 0.86,
-             "headwear": [("ribbon", "#e0405a")], "stats": (2, 9, 4, 3, 3, 240), "style": {
-                 "attackType": "MeleeDash", "approachDistance": 1.8, "attackCast": 0.2, "continueAttackDelay": 0.3,
-                 "attackDelay": 0.7, "attackAnimation": ["attack1", "attack2"], "attackPrefab": "attacks/hero/FistPunch"}},
+             "headwear": [("ribbon", "#e0405a")], "stats": (2, 9, 4, 3, 3, 240)},
     "Erica": {"tag": "Ally", "blurb": "the club room's painter: a bow, from well back",
               "skin": "#f0caa8", "hair": "#e0c060", "hairStyle": "long", "top": "#6a9a6a", "trim": "#f2ece0",
               "legs": "#3a3a4a", "weapon": "Bow", "skirt": None, "scale": 0.96,
-              "headwear": [("beret", "#c04a4a")], "stats": (3, 10, 4, 6, 5, 260), "style": {
-                  "attackType": "Immobile", "approachDistance": 9, "attackCast": 0.4, "continueAttackDelay": 0.6,
-                  "attackDelay": 1.0, "attackAnimation": ["attack2", "attack2"], "attackPrefab": "attacks/hero/BowArrow"}},
+              "headwear": [("beret", "#c04a4a")], "stats": (3, 10, 4, 6, 5, 260)},
     "Nadia": {"tag": "Ally", "blurb": "the teacher: a staff and a stern look",
               "skin": "#c8906a", "hair": "#2a1a14", "hairStyle": "bun", "top": "#c05a2a", "trim": "#e8c060",
               "legs": "#4a2a1a", "weapon": "Staff", "skirt": "#5a3a2a", "scale": 1.0,
-              "headwear": [("glasses", "#2a2230")], "stats": (5, 6, 5, 14, 9, 300), "style": {
-                  "attackType": "Immobile", "approachDistance": 7, "attackCast": 0.45, "continueAttackDelay": 0.7,
-                  "attackDelay": 1.2, "attackAnimation": ["attack1", "attack2"], "attackPrefab": "attacks/hero/StaffBolt"}},
+              "headwear": [("glasses", "#2a2230")], "stats": (5, 6, 5, 14, 9, 300)},
 }
+for _name, _model in FIGHTS_LIKE.items():
+    CAST[_name]["style"] = gen_companions.CAST[_model]["style"]
 # Elise's counter is "LoveEliza".
 
 
