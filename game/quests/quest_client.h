@@ -142,7 +142,6 @@ protected:
 private:
     TalkSteps steps_;
     bool bagFull_ = false;  // the error box says inventoryFullText instead of errorLog
-    std::string caption_;
 };
 
 class QuestClientC : public QuestClient {
