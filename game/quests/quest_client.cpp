@@ -189,9 +189,7 @@ void QuestClient::OnDisable() {
 void QuestClient::Update() {
     const bool ready = enter && thisActive && !showError;
     steps_.OfferTalk(player.get(), gameObject(), ready && !BoxOpen(), StepMessage(), speakerName);
-    // A giver answers E in its volume even while the hero's prompt is held by something
-    // else; one step per frame keeps the prompt's press and the key from both counting.
-    if (ready && TalkSteps::StepKeys(world(), BoxOpen())) Step();
+    if (ready && player && steps_.KeyStep(world(), *player, BoxOpen())) Step();
 }
 
 void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok) {
