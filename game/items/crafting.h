@@ -114,7 +114,6 @@ public:
     eng::Ref<CraftingDataC> craftdb;
     int uiPage = 0;          // 0 closed, 1 recipe list, 2 recipe detail
     std::string showError;   // status line
-    bool enter = false;      // the hero is inside
 
     void OnOffMenu();
     void ShowItemQuantity();

@@ -45,7 +45,6 @@ public:
     bool buywindow = false, sellwindow = false;  // confirmation boxes
     bool buyerror = false;
     std::string buyErrorLog = "Not Enough Cash";
-    bool enter = false;  // the hero is inside
     int select = 0;      // chosen row: goods index or bag slot
     int num = 1;         // quantity in the confirmation box
     std::string text = "1";

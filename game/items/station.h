@@ -1,11 +1,12 @@
 #pragma once
 // A station the hero works at from inside its trigger volume (a shop counter, a
-// workbench): a body tagged "Player" carrying bags walks in and becomes the station's
-// `player` and sets its `enter`; that body walking out clears `enter`; E while inside
-// calls the station's Use(), which opens or closes its window.
+// workbench): a body tagged "Player" carrying bags walks in, becomes the station's
+// `player` and sets `enter`; that body walking out clears `enter`; E while inside calls
+// the station's Use(), which opens or closes its window.
 //
-// `Station` is the component built on it and declares `player`, `enter` and Use() (so
-// each keeps its own reflected fields); `Base` is the class it derives from.
+// `Station` is the component built on it and declares `player` (the workbench's comes
+// from the crafting base it shares with the crafting panel) and Use(); `Base` is the
+// class it derives from. Each station reflects `enter` among its own fields.
 #include "engine/core/component.h"
 
 namespace game {
@@ -23,11 +24,13 @@ struct StationSteps {
 template <class Station, class Base = eng::Component>
 class HeroStation : public Base {
 public:
+    bool enter = false;  // the hero is inside
+
     void Update() override {
-        if (StationSteps::UseKey(this->world(), self().enter)) self().Use();
+        if (StationSteps::UseKey(this->world(), enter)) self().Use();
     }
-    void OnTriggerEnter(eng::Collider& other) override { StationSteps::Enter(other, self().player, self().enter); }
-    void OnTriggerExit(eng::Collider& other) override { StationSteps::Exit(other, self().player, self().enter); }
+    void OnTriggerEnter(eng::Collider& other) override { StationSteps::Enter(other, self().player, enter); }
+    void OnTriggerExit(eng::Collider& other) override { StationSteps::Exit(other, self().player, enter); }
 
 private:
     Station& self() { return static_cast<Station&>(*this); }
