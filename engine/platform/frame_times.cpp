@@ -5,10 +5,26 @@
 
 namespace eng {
 
+int FrameTimes::BinOf(double ms) {
+    int bin = 0;
+    if (ms < 10)
+        bin = int(ms * 100);
+    else if (ms < 100)
+        bin = 1000 + int((ms - 10) * 10);
+    else
+        bin = 1900 + int(ms - 100);
+    return std::clamp(bin, 0, kBins - 1);
+}
+
+double FrameTimes::UpperEdgeMs(int bin) {
+    if (bin < 1000) return (bin + 1) * 0.01;
+    if (bin < 1900) return 10 + (bin - 1000 + 1) * 0.1;
+    return 100 + (bin - 1900 + 1);
+}
+
 void FrameTimes::Add(double ms) {
     ms = std::max(ms, 0.0);
-    const int bin = int(std::min(std::floor(ms / kBinMs), double(kBins - 1)));
-    ++bins_[size_t(bin)];
+    ++bins_[size_t(BinOf(ms))];
     ++frames_;
     sumMs_ += ms;
     slowestMs_ = std::max(slowestMs_, ms);
@@ -21,7 +37,7 @@ double FrameTimes::PercentileMs(double q) const {
     int64_t seen = 0;
     for (int i = 0; i < kBins; ++i) {
         seen += bins_[size_t(i)];
-        if (seen >= rank) return i == kBins - 1 ? slowestMs_ : std::min((i + 1) * kBinMs, slowestMs_);
+        if (seen >= rank) return i == kBins - 1 ? slowestMs_ : std::min(UpperEdgeMs(i), slowestMs_);
     }
     return slowestMs_;
 }
