@@ -1,8 +1,9 @@
 #pragma once
 // Frame times over a whole run, for the line a run prints when it ends: the mean, the
 // median, the 95th percentile and the slowest frame. Counted into bins a hundredth of a
-// millisecond wide below 10 ms, a tenth below 100 ms and a millisecond below 2 s (within 1 %
-// everywhere), so a run of any length costs a fixed 15 kB and nothing is allocated per frame.
+// millisecond wide below 10 ms, a tenth below 100 ms and a millisecond below 2 s (so within
+// 0.01 ms or 1 %, whichever is more), and a run of any length costs a fixed 15 kB and nothing
+// is allocated per frame.
 #include <array>
 #include <cstdint>
 

@@ -1,7 +1,9 @@
-// The run's frame-time figures: mean, percentiles within 1 %, the slowest frame.
+// The run's frame-time figures: mean, percentiles within 0.01 ms or 1 %, the slowest frame.
 #include "engine/platform/frame_times.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -12,7 +14,7 @@ TEST(FrameTimes, ARunOfNoFramesReportsZero) {
     EXPECT_EQ(t.PercentileMs(0.5), 0);
 }
 
-TEST(FrameTimes, PercentilesFallWithinOnePercentOfTheRankedFrame) {
+TEST(FrameTimes, PercentilesFallJustAboveTheRankedFrame) {
     // 90 quick frames, 9 slow ones, one stall; each width of bin is met.
     const struct {
         double quick, slow, stall;
@@ -29,7 +31,7 @@ TEST(FrameTimes, PercentilesFallWithinOnePercentOfTheRankedFrame) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.q);
             EXPECT_GE(t.PercentileMs(c.q), c.ms);
-            EXPECT_LE(t.PercentileMs(c.q), c.ms * 1.01);
+            EXPECT_LE(t.PercentileMs(c.q), c.ms + std::max(0.01, c.ms * 0.01));
         }
         EXPECT_EQ(t.frames(), 100);
         EXPECT_NEAR(t.meanMs(), (90 * run.quick + 9 * run.slow + run.stall) / 100, 1e-9);
