@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
                    "Bake the navigation mesh of every scene into FOLDER (content/nav) and exit");
     app.add_option("--at", o.at, "Where a direct start's hero is made: an object's name, or x,y,z,yaw")
         ->needs("--scene");
-    app.add_option("--size", o.size, "Window size WIDTHxHEIGHT (default 1280x720)")
+    app.add_option("--size", o.size, "Window size WIDTHxHEIGHT for this run, over the settings' (default 1280x720)")
         ->check(CLI::Validator(CheckSize, "WIDTHxHEIGHT"));
     app.add_flag("--devtools", o.devtools, "Show the developer overlay from the start (F12 toggles it)");
     CLI11_PARSE(app, argc, argv);
@@ -257,6 +257,7 @@ int main(int argc, char** argv) {
         eng::WindowOptions w;
         w.frames = o.frames;
         ParseSize(o.size, w.width, w.height);
+        w.keepSize = app.count("--size") > 0;  // this run's size wins over the player's setting
         w.screenshotPath = o.screenshot;
         w.recordPath = o.record;
         w.recordOptions = LaunchOptions(o);
