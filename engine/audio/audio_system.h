@@ -14,6 +14,7 @@ namespace eng {
 class World;
 class AudioSource;
 class AudioListener;
+class AudioClip;
 
 class AudioSystem : public System {
 public:
@@ -35,6 +36,9 @@ public:
     void Activate(AudioSource& source);
     void SetListener(AudioListener* listener);
     AudioListener* listener() const;
+    // A sound of the interface (a press, a typed letter): as loud everywhere, at the
+    // master and effects volumes, not tied to any source.
+    void PlayInterface(const AudioClip& clip);
     // Makes `source` the music channel's owner; the previous owner stops.
     void TakeMusic(AudioSource& source);
     void ReleaseMusic(const AudioSource& source);
