@@ -98,6 +98,15 @@ def effects():
     write("sfx/gacha", render(1.2, lambda t: tone(700 + 500 * ((t * 8) % 1), t) * env(t, 0.05, 1.2)))
     write("sfx/buy", render(0.35, lambda t: (tone(1319, t) + tone(1568, t)) * env(t, 0.005, 0.35)))
     write("sfx/error", render(0.3, lambda t: (tone(196, t) + 0.5 * tone(185, t)) * env(t, 0.01, 0.3)), gain=0.6)
+    write("sfx/jump", lowpass(render(0.18, lambda t: n() * env(t, 0.03, 0.18) * (0.4 + 0.6 * t / 0.18)), 0.3), gain=0.45)
+    write("sfx/land", mix(lowpass(render(0.16, lambda t: n() * env(t, 0.003, 0.16)), 0.06),
+                          render(0.16, lambda t: 0.8 * tone(70 - 120 * t, t) * env(t, 0.003, 0.12))), gain=0.55)
+    write("sfx/quest_accept", render(0.5, lambda t: (tone(784 if t < 0.12 else 1175, t) + 0.3 * tone(1568, t))
+                                                    * env(t % 0.12 if t < 0.12 else t - 0.12, 0.005, 0.12 if t < 0.12 else 0.38)))
+    write("sfx/quest_clear", render(1.3, lambda t: sum(tone(f, t) for f in [[523], [659], [784], [1047, 784, 659]][min(3, int(t / 0.13))])
+                                                   * env(t % 0.13 if t < 0.39 else t - 0.39, 0.01, 0.13 if t < 0.39 else 0.91)))
+    write("sfx/checkpoint", render(0.9, lambda t: (tone(880, t) + 0.5 * tone(1320, t) + 0.25 * tone(1760, t))
+                                                  * env(t, 0.01, 0.9) * (0.8 + 0.2 * tone(6, t))))
 
 
 def voices():
@@ -153,6 +162,22 @@ def song(name, bpm, chords, melody, seconds_per_chord):
     write("music/" + name, out, rate=MUSIC_RATE, bits=8, gain=0.7)
 
 
+def sting(name, notes, beat, tail):
+    """A short tune that plays once: notes (or chords, as lists) one beat each, the last
+    ringing for `tail` seconds."""
+    rate = MUSIC_RATE
+    out = [0.0] * int((beat * (len(notes) - 1) + tail) * rate)
+    for ni, note in enumerate(notes):
+        chord = note if isinstance(note, list) else [note]
+        length = tail if ni == len(notes) - 1 else beat * 1.5
+        for i in range(int(length * rate)):
+            t = i / rate
+            j = int(ni * beat * rate) + i
+            if j < len(out):
+                out[j] += sum(0.4 * (tone(freq(c), t) + 0.3 * tone(2 * freq(c), t)) for c in chord) * env(t, 0.01, length)
+    write("music/" + name, out, rate=MUSIC_RATE, bits=8, gain=0.7)
+
+
 def music():
     song("title", 84, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
          ["E5", None, "G5", "E5", "D5", None, "C5", None, "A4", None, "C5", "D5", "E5", None, "D5", None], 2.857)
@@ -162,6 +187,25 @@ def music():
          ["C5", "A4", "F4", "A4", "D5", None, "A4", None, "A#4", "D5", "F5", "D5", "E5", None, "G4", None], 2.5)
     song("battle", 140, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"], ["E3", "G#3", "B3"]],
          ["A4", "C5", "E5", "A5", "G5", "E5", "F5", "C5", "D5", "B4", "G4", "B4", "E5", "G#4", "B4", "E5"], 1.714)
+    # The classroom: a bright school morning.
+    song("school", 104, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["D4", "F4", "A4"], ["G3", "B3", "D4"]],
+         ["G4", "C5", "E5", "D5", "C5", None, "A4", None, "F4", "A4", "D5", "C5", "B4", "D5", "G4", None], 2.308)
+    # The club room at dusk: slow and warm.
+    song("club", 76, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["C4", "E4", "G4"], ["G3", "B3", "D4"]],
+         ["E5", None, "C5", None, "A4", "C5", "F5", None, "E5", None, "G5", "E5", "D5", None, "B4", None], 3.158)
+    # Rose's garden: a light dance in three.
+    song("garden", 90, [["D4", "F#4", "A4"], ["B3", "D4", "F#4"], ["G3", "B3", "D4"], ["A3", "C#4", "E4"]],
+         ["A4", "D5", "F#5", "E5", "D5", "B4", "G4", "B4", "D5", "E5", "C#5", "A4"], 2.0)
+    # The mall: busy and cheerful.
+    song("mall", 120, [["A#3", "D4", "F4"], ["G3", "A#3", "D4"], ["D#4", "G4", "A#4"], ["F3", "A3", "C4"]],
+         ["F5", "D5", "A#4", "D5", "G5", "F5", "D5", None, "D#5", "G5", "A#5", "G5", "F5", "C5", "A4", "C5"], 2.0)
+    # The Warden's throne room: driving and dark.
+    song("boss", 160, [["D3", "F3", "A3"], ["A#2", "D3", "F3"], ["C3", "E3", "G3"], ["A2", "C#3", "E3"]],
+         ["D5", "A4", "D5", "F5", "E5", "C5", "A#4", "A4", "G4", "C5", "E5", "G5", "F5", "E5", "C#5", "A4"], 1.5)
+    # The splash: a rising chime under the game's name.
+    sting("splash", ["C5", "E5", "G5", ["C5", "E5", "G5", "C6"]], 0.35, 2.4)
+    # Game over: a falling line that settles.
+    sting("gameover", ["E5", "C5", "A4", ["A3", "C4", "E4"]], 0.55, 2.8)
 
 
 AMBIENCE_SECONDS = 8
