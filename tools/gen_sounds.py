@@ -59,9 +59,16 @@ def mix(*tracks):
     return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
 
 
+# Every file peaks this far under full scale, so that a pile-up of sounds (a combo, a
+# kill, its loot, over music and ambience) stays near the master limiter's ceiling.
+HEADROOM = 0.6
+
+
 def write(name, samples, rate=SFX_RATE, bits=16, gain=0.8):
+    """Normalises to a peak of `gain` x HEADROOM: the sound's place in the mix
+    (tests/scenarios/mix_test.cpp measures the loudest moment and each sound against the music)."""
     peak = max(1e-6, max(abs(s) for s in samples))
-    scale = gain / peak
+    scale = gain * HEADROOM / peak
     path = os.path.join(ROOT, name + ".wav")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with wave.open(path, "wb") as w:
@@ -76,37 +83,40 @@ def write(name, samples, rate=SFX_RATE, bits=16, gain=0.8):
 
 def effects():
     n = Noise(7)
-    write("sfx/swing", lowpass(render(0.25, lambda t: n() * env(t, 0.06, 0.25) * (0.5 + 0.5 * tone(6, t))), 0.25))
+    write("sfx/swing", lowpass(render(0.25, lambda t: n() * env(t, 0.06, 0.25) * (0.5 + 0.5 * tone(6, t))), 0.25), gain=0.7)
     write("sfx/hit", mix(render(0.18, lambda t: n() * env(t, 0.002, 0.18)),
-                         render(0.18, lambda t: tone(110 - 200 * t, t) * env(t, 0.002, 0.16))))
-    write("sfx/step", lowpass(render(0.12, lambda t: n() * env(t, 0.004, 0.12)), 0.12), gain=0.5)
+                         render(0.18, lambda t: tone(110 - 200 * t, t) * env(t, 0.002, 0.16))), gain=0.6)
+    write("sfx/step", lowpass(render(0.12, lambda t: n() * env(t, 0.004, 0.12)), 0.12), gain=0.3)
     write("sfx/magic", render(0.8, lambda t: (sweep(300, 1200, 0.8)(t) + 0.4 * tone(1800 + 400 * tone(9, t), t))
-                                             * env(t, 0.08, 0.8)))
+                                             * env(t, 0.08, 0.8)), gain=0.48)
     write("sfx/explosion", lowpass(render(0.9, lambda t: n() * env(t, 0.01, 0.9)), 0.08), gain=0.9)
-    write("sfx/heal", render(0.7, lambda t: sum(tone(f, t) for f in (523, 659, 784)) * env(t, 0.05, 0.7)))
-    write("sfx/coin", render(0.3, lambda t: tone(988 if t < 0.07 else 1319, t) * env(t, 0.005, 0.3)))
-    write("sfx/pickup", render(0.25, lambda t: sweep(600, 1400, 0.25)(t) * env(t, 0.01, 0.25)))
+    write("sfx/heal", render(0.7, lambda t: sum(tone(f, t) for f in (523, 659, 784)) * env(t, 0.05, 0.7)), gain=0.6)
+    write("sfx/coin", render(0.3, lambda t: tone(988 if t < 0.07 else 1319, t) * env(t, 0.005, 0.3)), gain=0.36)
+    write("sfx/pickup", render(0.25, lambda t: sweep(600, 1400, 0.25)(t) * env(t, 0.01, 0.25)), gain=0.35)
     write("sfx/levelup", render(1.0, lambda t: tone([523, 659, 784, 1047][min(3, int(t / 0.15))], t)
-                                               * env(t % 0.15 if t < 0.6 else t - 0.45, 0.01, 0.15 if t < 0.6 else 0.55)))
-    write("sfx/click", render(0.05, lambda t: tone(1500, t) * env(t, 0.002, 0.05)), gain=0.5)
+                                               * env(t % 0.15 if t < 0.6 else t - 0.45, 0.01, 0.15 if t < 0.6 else 0.55)), gain=0.5)
+    write("sfx/click", render(0.05, lambda t: tone(1500, t) * env(t, 0.002, 0.05)), gain=0.27)
     write("sfx/open", mix(render(0.4, lambda t: tone(180 + 60 * t, t) * env(t, 0.02, 0.4) * (0.6 + 0.4 * tone(30, t))),
-                          render(0.4, lambda t: 0.3 * n() * env(t, 0.01, 0.15))))
-    write("sfx/teleport", render(0.9, lambda t: sweep(200, 1600, 0.9)(t) * tone(12, t) * env(t, 0.3, 0.9)))
-    write("sfx/death", render(0.8, lambda t: sweep(400, 80, 0.8)(t) * env(t, 0.02, 0.8)))
-    write("sfx/splash", lowpass(render(0.6, lambda t: n() * env(t, 0.01, 0.6)), 0.35))
+                          render(0.4, lambda t: 0.3 * n() * env(t, 0.01, 0.15))), gain=0.54)
+    write("sfx/teleport", render(0.9, lambda t: sweep(200, 1600, 0.9)(t) * tone(12, t) * env(t, 0.3, 0.9)), gain=0.49)
+    write("sfx/death", render(0.8, lambda t: sweep(400, 80, 0.8)(t) * env(t, 0.02, 0.8)), gain=0.4)
+    write("sfx/splash", lowpass(render(0.6, lambda t: n() * env(t, 0.01, 0.6)), 0.35), gain=0.7)
     write("sfx/engine", render(1.0, lambda t: (tone(55, t) + 0.5 * tone(110, t) + 0.2 * n()) * 0.7), gain=0.5)
-    write("sfx/gacha", render(1.2, lambda t: tone(700 + 500 * ((t * 8) % 1), t) * env(t, 0.05, 1.2)))
-    write("sfx/buy", render(0.35, lambda t: (tone(1319, t) + tone(1568, t)) * env(t, 0.005, 0.35)))
-    write("sfx/error", render(0.3, lambda t: (tone(196, t) + 0.5 * tone(185, t)) * env(t, 0.01, 0.3)), gain=0.6)
+    write("sfx/gacha", render(1.2, lambda t: tone(700 + 500 * ((t * 8) % 1), t) * env(t, 0.05, 1.2)), gain=0.39)
+    write("sfx/buy", render(0.35, lambda t: (tone(1319, t) + tone(1568, t)) * env(t, 0.005, 0.35)), gain=0.48)
+    write("sfx/error", render(0.3, lambda t: (tone(196, t) + 0.5 * tone(185, t)) * env(t, 0.01, 0.3)), gain=0.4)
     write("sfx/jump", lowpass(render(0.18, lambda t: n() * env(t, 0.03, 0.18) * (0.4 + 0.6 * t / 0.18)), 0.3), gain=0.45)
     write("sfx/land", mix(lowpass(render(0.16, lambda t: n() * env(t, 0.003, 0.16)), 0.06),
                           render(0.16, lambda t: 0.8 * tone(70 - 120 * t, t) * env(t, 0.003, 0.12))), gain=0.55)
     write("sfx/quest_accept", render(0.5, lambda t: (tone(784 if t < 0.12 else 1175, t) + 0.3 * tone(1568, t))
-                                                    * env(t % 0.12 if t < 0.12 else t - 0.12, 0.005, 0.12 if t < 0.12 else 0.38)))
+                                                    * env(t % 0.12 if t < 0.12 else t - 0.12, 0.005, 0.12 if t < 0.12 else 0.38)), gain=0.45)
     write("sfx/quest_clear", render(1.3, lambda t: sum(tone(f, t) for f in [[523], [659], [784], [1047, 784, 659]][min(3, int(t / 0.13))])
-                                                   * env(t % 0.13 if t < 0.39 else t - 0.39, 0.01, 0.13 if t < 0.39 else 0.91)))
+                                                   * env(t % 0.13 if t < 0.39 else t - 0.39, 0.01, 0.13 if t < 0.39 else 0.91)), gain=0.45)
     write("sfx/checkpoint", render(0.9, lambda t: (tone(880, t) + 0.5 * tone(1320, t) + 0.25 * tone(1760, t))
-                                                  * env(t, 0.01, 0.9) * (0.8 + 0.2 * tone(6, t))))
+                                                  * env(t, 0.01, 0.9) * (0.8 + 0.2 * tone(6, t))), gain=0.45)
+
+
+VOICE_GAIN = 0.36  # voices are dense: a low peak already sits well over the music
 
 
 def voices():
@@ -114,14 +124,14 @@ def voices():
     def call(f0, f1, length, bright):
         g = sweep(f0, f1, length)
         return lowpass(render(length, lambda t: (g(t) + 0.6 * math.copysign(1, g(t))) * env(t, 0.02, length)), bright)
-    write("voice/hero_attack1", call(260, 200, 0.22, 0.35))
-    write("voice/hero_attack2", call(240, 300, 0.22, 0.35))
-    write("voice/hero_attack3", call(300, 180, 0.35, 0.4))
-    write("voice/hero_hurt", call(340, 220, 0.3, 0.3))
-    write("voice/hero_cast", call(220, 330, 0.45, 0.3))
-    write("voice/monster_attack", call(120, 90, 0.35, 0.2))
-    write("voice/monster_hurt", call(180, 110, 0.3, 0.25))
-    write("voice/npc_hello", mix(call(280, 330, 0.15, 0.3), [0.0] * int(0.18 * SFX_RATE) + call(330, 260, 0.2, 0.3)))
+    write("voice/hero_attack1", call(260, 200, 0.22, 0.35), gain=VOICE_GAIN)
+    write("voice/hero_attack2", call(240, 300, 0.22, 0.35), gain=VOICE_GAIN)
+    write("voice/hero_attack3", call(300, 180, 0.35, 0.4), gain=VOICE_GAIN)
+    write("voice/hero_hurt", call(340, 220, 0.3, 0.3), gain=VOICE_GAIN)
+    write("voice/hero_cast", call(220, 330, 0.45, 0.3), gain=VOICE_GAIN)
+    write("voice/monster_attack", call(120, 90, 0.35, 0.2), gain=VOICE_GAIN)
+    write("voice/monster_hurt", call(180, 110, 0.3, 0.25), gain=VOICE_GAIN)
+    write("voice/npc_hello", mix(call(280, 330, 0.15, 0.3), [0.0] * int(0.18 * SFX_RATE) + call(330, 260, 0.2, 0.3)), gain=VOICE_GAIN)
 
 
 NOTES = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}

@@ -21,8 +21,10 @@ void Limiter::Process(float* samples, int frames, int channels) {
         // Instant attack: the frame that would pass the ceiling is turned down to it.
         if (peak * gain_ > kCeiling) gain_ = kCeiling / peak;
         minGain = std::min(minGain, gain_);
-        for (int c = 0; c < channels; ++c) frame[c] *= gain_;
-        peakOut = std::max(peakOut, peak * gain_);
+        for (int c = 0; c < channels; ++c) {
+            frame[c] = std::clamp(frame[c] * gain_, -kCeiling, kCeiling);  // rounding may pass it by a hair
+            peakOut = std::max(peakOut, std::fabs(frame[c]));
+        }
     }
     peakIn_.store(peakIn, std::memory_order_relaxed);
     peakOut_.store(peakOut, std::memory_order_relaxed);
