@@ -66,7 +66,7 @@ HEADROOM = 0.6
 
 def write(name, samples, rate=SFX_RATE, bits=16, gain=0.8):
     """Normalises to a peak of `gain` x HEADROOM: the sound's place in the mix
-    (tests/scenarios/mix_test.cpp measures the loudest moment and each sound against the music)."""
+    (tests/scenarios/sound_scenario_test.cpp measures the loudest moment and each sound against the music)."""
     peak = max(1e-6, max(abs(s) for s in samples))
     scale = gain * HEADROOM / peak
     path = os.path.join(ROOT, name + ".wav")
@@ -105,6 +105,12 @@ def effects():
     write("sfx/gacha", render(1.2, lambda t: tone(700 + 500 * ((t * 8) % 1), t) * env(t, 0.05, 1.2)), gain=0.39)
     write("sfx/buy", render(0.35, lambda t: (tone(1319, t) + tone(1568, t)) * env(t, 0.005, 0.35)), gain=0.48)
     write("sfx/error", render(0.3, lambda t: (tone(196, t) + 0.5 * tone(185, t)) * env(t, 0.01, 0.3)), gain=0.4)
+    write("sfx/bow", mix(render(0.3, lambda t: tone(330 - 120 * t, t) * env(t, 0.002, 0.3) * (1 + 0.3 * tone(45, t))),
+                         lowpass(render(0.3, lambda t: 0.5 * n() * env(t, 0.002, 0.08)), 0.4)), gain=0.6)
+    write("sfx/ice", render(0.6, lambda t: (tone(2093, t) + 0.7 * tone(2637, t) + 0.5 * tone(3136 + 200 * tone(7, t), t))
+                                           * env(t, 0.005, 0.6) * (0.6 + 0.4 * tone(23, t))), gain=0.45)
+    write("sfx/thunder", mix(lowpass(render(1.0, lambda t: n() * env(t, 0.005, 1.0) * (0.6 + 0.4 * abs(tone(9, t)))), 0.15),
+                             [0.6 * x for x in render(1.0, lambda t: n() * env(t, 0.001, 0.06))]), gain=0.8)
     write("sfx/jump", lowpass(render(0.18, lambda t: n() * env(t, 0.03, 0.18) * (0.4 + 0.6 * t / 0.18)), 0.3), gain=0.45)
     write("sfx/land", mix(lowpass(render(0.16, lambda t: n() * env(t, 0.003, 0.16)), 0.06),
                           render(0.16, lambda t: 0.8 * tone(70 - 120 * t, t) * env(t, 0.003, 0.12))), gain=0.55)

@@ -2,23 +2,16 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/gui.h"
-#include "engine/ui/interface.h"
+#include "game/core/sound.h"
 
 namespace game {
-
-namespace {
-// Opening and closing by key sounds like a press of the window's button.
-void Click(eng::World& world) {
-    if (auto* ui = world.FindSystem<eng::Interface>()) ui->Press();
-}
-}  // namespace
 
 bool MenuPause::Open(eng::World& world, bool& open) {
     if (open || world.time.timeScale == 0) return false;
     open = true;
     paused_ = true;
     world.time.timeScale = 0;
-    Click(world);
+    PlayInterfaceClick(world);  // opened or closed by key, it sounds like its button
     return true;
 }
 
@@ -28,7 +21,7 @@ bool MenuPause::OpenInPlaceOf(eng::World& world, bool& open, MenuPause& other, b
     open = true;
     paused_ = other.paused_;
     other.paused_ = false;
-    Click(world);
+    PlayInterfaceClick(world);
     return true;
 }
 
@@ -37,7 +30,7 @@ void MenuPause::Close(eng::World& world, bool& open) {
     open = false;
     if (paused_) world.time.timeScale = 1;
     paused_ = false;
-    Click(world);
+    PlayInterfaceClick(world);
 }
 
 bool MenuPause::Toggle(eng::World& world, bool& open) {

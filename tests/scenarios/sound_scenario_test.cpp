@@ -1,4 +1,5 @@
-// The mix at its loudest: a combo swing with the hero's shout, a monster hit and killed
+// What the player hears: a tune of its own in every scene, the Warden's when the throne
+// room is entered, and the mix at its loudest: a combo swing with the hero's shout, a monster hit and killed
 // (its cry, the impact, its death and the coin it drops), a pickup, a footstep and a level
 // up, over the city's music and ambience at the fountain, every volume setting full. It
 // runs through the real path: sources, the audio system and SDL_mixer (on SDL's disk
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "game/control/top_down_controller.h"
 #include "game/core/hero.h"
 #include "game/core/sound.h"
+#include "game/events/event_activator.h"
 #include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
@@ -152,6 +155,53 @@ TEST_F(LoudestMoment, NothingClipsTheLimiterDipsLittleAndEverySoundSitsInItsBand
         EXPECT_GE(rel, step ? -9.0f : -3.0f) << h.what << " is lost under the music";
         EXPECT_LE(rel, step ? 3.0f : 10.0f) << h.what << " drowns the music";
     }
+}
+
+// The music source playing after a scene has loaded (null when none plays).
+const AudioSource* PlayingMusic(eng::World& world) {
+    for (AudioSource* s : world.FindObjectsOfType<AudioSource>())
+        if (s->music && s->isPlaying()) return s;
+    return nullptr;
+}
+
+TEST(SceneMusic, EveryPlayedSceneOpensWithATuneOfItsOwn) {
+    std::map<std::string, std::string> tuneOf;  // track: the scene that opens with it
+    const std::vector<std::string> scenes = test::MakeWorld()->buildScenes();
+    for (const std::string& scene : scenes) {
+        if (scene.ends_with("Test")) continue;  // the renderer's and the cameras' test scenes
+        SCOPED_TRACE(scene);
+        auto world = test::MakeWorld();
+        ASSERT_TRUE(world->LoadScene(scene));
+        world->Step(1.0f / 60);
+        const AudioSource* music = PlayingMusic(*world);
+        ASSERT_NE(music, nullptr) << "no music plays";
+        auto [it, fresh] = tuneOf.emplace(music->clip->name, scene);
+        EXPECT_TRUE(fresh) << music->clip->name << " already opens " << it->second;
+    }
+}
+
+TEST(SceneMusic, TheThroneRoomTakesOverFromTheCastlesMusic) {
+    auto owned = test::MakeWorld();
+    eng::World& world = *owned;
+    ASSERT_TRUE(world.LoadScene("Castle"));
+    world.Step(1.0f / 60);
+    const AudioSource* music = PlayingMusic(world);
+    ASSERT_NE(music, nullptr);
+    const std::string castleTune = music->clip->name;
+    eng::GameObject* hero = game::FindHero(world);
+    ASSERT_NE(hero, nullptr);
+    const eng::GameObject* start = world.Find("Boss Music Start");
+    ASSERT_NE(start, nullptr);
+    const Vec3 door = start->transform().position();
+    hero->transform().SetPosition(door - Vec3(0, 0, 2));
+    for (int f = 0; f < 10; ++f) world.Step(1.0f / 60);
+    EXPECT_EQ(PlayingMusic(world)->clip->name, castleTune) << "outside the throne room";
+    hero->transform().SetPosition(door);
+    for (int f = 0; f < 10; ++f) world.Step(1.0f / 60);
+    const AudioSource* now = PlayingMusic(world);
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now->clip->name, castleTune);
+    EXPECT_TRUE(now->loop);
 }
 
 }  // namespace
