@@ -1,5 +1,6 @@
-// What the player hears: a tune of its own in every scene, the Warden's when the throne
-// room is entered, and the mix at its loudest: a combo swing with the hero's shout, a monster hit and killed
+// What the player hears: the hero's jumps, landings, quests, check points and rides, a
+// tune of its own in every scene, the Warden's when the throne room is entered, and the
+// mix at its loudest: a combo swing with the hero's shout, a monster hit and killed
 // (its cry, the impact, its death and the coin it drops), a pickup, a footstep and a level
 // up, over the city's music and ambience at the fountain, every volume setting full. It
 // runs through the real path: sources, the audio system and SDL_mixer (on SDL's disk
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,9 +30,13 @@
 #include "game/control/top_down_controller.h"
 #include "game/core/hero.h"
 #include "game/core/sound.h"
+#include "engine/input/session.h"
 #include "game/events/event_activator.h"
+#include "game/quests/quest_stat.h"
+#include "game/vehicles/mount_controller.h"
 #include "tests/support/builders.h"
 #include "tests/support/fixture.h"
+#include "tests/support/recording_audio.h"
 
 namespace {
 
@@ -202,6 +208,51 @@ TEST(SceneMusic, TheThroneRoomTakesOverFromTheCastlesMusic) {
     ASSERT_NE(now, nullptr);
     EXPECT_NE(now->clip->name, castleTune);
     EXPECT_TRUE(now->loop);
+}
+
+TEST(HeroSounds, EachActionIsHeardOnTheHero) {
+    auto owned = test::MakeWorld();
+    eng::World& world = *owned;
+    ASSERT_TRUE(world.LoadScene("BaseCamp"));
+    for (int f = 0; f < 30; ++f) world.Step(1.0f / 60);
+    eng::GameObject* hero = game::FindHero(world);
+    ASSERT_NE(hero, nullptr);
+    test::RecordingOutput& out = test::RecordAudio(world);
+    auto& quests = *hero->GetComponent<game::QuestStatC>();
+    const Vec3 at = hero->transform().position();
+    eng::GameObject* strider = nullptr;
+
+    struct Case {
+        const char* action;
+        std::function<void()> act;
+        const char* heard;
+    } cases[] = {
+        {"jump", [&] { eng::InputPlayer(eng::InputSession().KeyDown("space").Frame().Frame().Frame().KeyUp("space").Frame()).Run(world); },
+         "sfx/jump"},
+        {"land", [&] { for (int f = 0; f < 90; ++f) world.Step(1.0f / 60); }, "sfx/land"},
+        {"take a quest", [&] { quests.AddQuest(1); }, "sfx/quest_accept"},
+        {"clear it", [&] { quests.Clear(1); }, "sfx/quest_clear"},
+        {"touch a check point",
+         [&] {
+             world.Instantiate(world.templates().TryGet("flow/CheckPoint"), at, eng::kIdentity);
+             for (int f = 0; f < 3; ++f) world.Step(1.0f / 60);
+         },
+         "sfx/checkpoint"},
+        {"mount",
+         [&] {
+             strider = world.Instantiate(world.templates().TryGet("vehicles/Strider"), at + Vec3(3, 0, 0), eng::kIdentity);
+             strider->GetComponent<game::MountControllerC>()->GetOn();
+         },
+         "sfx/board"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const size_t before = out.voices.size();
+        c.act();
+        bool heard = false;
+        for (size_t v = before; v < out.voices.size(); ++v) heard = heard || out.voices[v].clip->name == c.heard;
+        EXPECT_TRUE(heard) << c.heard;
+    }
 }
 
 }  // namespace
