@@ -12,6 +12,8 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     output_ = output ? std::move(output) : std::make_unique<NullAudioOutput>();
+    for (const Ref<AudioSource>& r : playing_)
+        if (AudioSource* s = r.get()) s->Reconnect();
 }
 
 void AudioSystem::Activate(AudioSource& source) { playing_.push_back(Ref<AudioSource>(source)); }

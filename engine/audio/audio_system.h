@@ -25,7 +25,10 @@ public:
     float musicVolume = 1;    // music sources (AudioSource::music), 0 to 1, under the master
     float effectsVolume = 1;  // every other source, 0 to 1, under the master
 
-    // The window replaces the null output with the device's; the system owns it.
+    // The window replaces the null output with the device's; the system owns it. What
+    // already plays moves to the new output: the main clips (the scene's music and
+    // ambience, started as it loaded) start there from their beginning; one-shots under
+    // way stay with the old device.
     void SetOutput(std::unique_ptr<AudioOutput> output);
     AudioOutput& output() { return *output_; }
 

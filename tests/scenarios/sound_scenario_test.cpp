@@ -126,6 +126,9 @@ TEST_F(LoudestMoment, NothingClipsTheLimiterDipsLittleAndEverySoundSitsInItsBand
     const AudioSource* music = world().Find("Music")->GetComponent<AudioSource>();
     ASSERT_TRUE(music->isPlaying());
 
+    auto& settings = world().Get<eng::AudioSystem>();
+    settings.volume = settings.musicVolume = settings.effectsVolume = 1;  // every slider up
+    Frames(1);
     mixer_->SetPaused(true);  // everything below starts together
     auto& attack = *hero->GetComponent<game::AttackTriggerC>();
     OneShot("combo shout", *hero, attack.sound.attackComboVoice[2]);

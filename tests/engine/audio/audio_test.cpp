@@ -192,6 +192,28 @@ TEST_F(AudioTest, TheDeviceIsToldToPlayAndStopVoices) {
     EXPECT_TRUE(out.voices[2].stopped);
 }
 
+TEST_F(AudioTest, WhatPlaysBeforeTheDeviceOpensMovesToIt) {
+    // The first scene loads (music and ambience start) before the window opens the device.
+    AudioSource& music = Source(R"("clip": "audio:t/long", "loop": true, "music": true, "volume": 0.5)");
+    AudioSource& ambience = Source(R"("clip": "audio:t/long", "loop": true, "volume": 0.25)");
+    AudioSource& done = Source(R"("clip": "audio:t/quarter")");
+    AudioSource& shot = Source(R"("clip": "audio:t/long", "loop": true, "playOnAwake": false)");
+    shot.PlayOneShot(Clip("t/half"));
+    Seconds(0.3f);  // the quarter-second clip has ended
+    ASSERT_TRUE(music.isPlaying() && ambience.isPlaying() && shot.isPlaying());
+    ASSERT_FALSE(done.isPlaying());
+
+    test::RecordingOutput& out = Record();
+    const auto& sys = world().Get<eng::AudioSystem>();
+    EXPECT_EQ(out.music, &Clip("t/long"));
+    EXPECT_FLOAT_EQ(out.musicGain, 0.5f * sys.volume * sys.musicVolume);
+    ASSERT_EQ(out.voices.size(), 1u) << "only the ambience's loop: the ended clip and the one-shot are not replayed";
+    EXPECT_TRUE(out.voices[0].loop);
+    EXPECT_FLOAT_EQ(out.voices[0].gain, 0.25f * sys.volume * sys.effectsVolume);
+    ambience.Stop();
+    EXPECT_TRUE(out.voices[0].stopped) << "the new voice is the source's own";
+}
+
 TEST_F(AudioTest, SpatialSourcesFadeWithDistanceAndPanTowardsTheirSide) {
     test::RecordingOutput& out = Record();
     eng::GameObject& ears = world().CreateObject("Ears");
