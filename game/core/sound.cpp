@@ -13,6 +13,11 @@ void PlayOneShotOn(eng::GameObject& obj, const eng::AssetRef<eng::AudioClip>& cl
     if (auto* source = obj.GetComponent<eng::AudioSource>()) source->PlayOneShot(*clip);
 }
 
+void PlayWhileQuiet(eng::GameObject& obj, const eng::AssetRef<eng::AudioClip>& clip) {
+    if (!clip) return;
+    if (auto* source = obj.GetComponent<eng::AudioSource>(); source && !source->isPlaying()) source->PlayOneShot(*clip);
+}
+
 void PlayInterfaceClick(eng::World& world) {
     if (auto* ui = world.FindSystem<eng::Interface>()) ui->Press();
 }

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
@@ -201,9 +201,7 @@ void RideController::Steer() {
     const bool moving = direction != eng::Vec3(0);
     if (moving) {
         transform().SetRotation(eng::LookRotation(direction));
-        if (walkingSound)
-            if (auto* source = GetComponent<eng::AudioSource>(); source && !source->isPlaying())
-                source->PlayOneShot(*walkingSound);
+        PlayWhileQuiet(gameObject(), walkingSound);
     }
     if (CharacterMotorC* m = motor.get()) m->inputMoveDirection = direction;
     Animate(moving);
