@@ -113,6 +113,7 @@ def effects():
                              [0.6 * x for x in render(1.0, lambda t: n() * env(t, 0.001, 0.06))]), gain=0.8)
     write("sfx/board", mix(render(0.35, lambda t: tone(140 + 90 * tone(3, t), t) * env(t, 0.03, 0.35) * (0.6 + 0.4 * tone(37, t))),
                            lowpass(render(0.35, lambda t: 0.6 * n() * env(t, 0.005, 0.1)), 0.1)), gain=0.5)
+    write("sfx/swim", lowpass(render(0.7, lambda t: n() * env(t, 0.15, 0.7) * (0.7 + 0.3 * tone(11, t))), 0.2), gain=0.5)
     write("sfx/jump", lowpass(render(0.18, lambda t: n() * env(t, 0.03, 0.18) * (0.4 + 0.6 * t / 0.18)), 0.3), gain=0.45)
     write("sfx/land", mix(lowpass(render(0.16, lambda t: n() * env(t, 0.003, 0.16)), 0.06),
                           render(0.16, lambda t: 0.8 * tone(70 - 120 * t, t) * env(t, 0.003, 0.12))), gain=0.55)
