@@ -116,7 +116,7 @@ def effects():
     write("sfx/swim", lowpass(render(0.7, lambda t: n() * env(t, 0.15, 0.7) * (0.7 + 0.3 * tone(11, t))), 0.2), gain=0.5)
     write("sfx/jump", lowpass(render(0.18, lambda t: n() * env(t, 0.03, 0.18) * (0.4 + 0.6 * t / 0.18)), 0.3), gain=0.45)
     write("sfx/land", mix(lowpass(render(0.16, lambda t: n() * env(t, 0.003, 0.16)), 0.06),
-                          render(0.16, lambda t: 0.8 * tone(70 - 120 * t, t) * env(t, 0.003, 0.12))), gain=0.55)
+                          render(0.16, lambda t: 0.8 * tone(70 - 120 * t, t) * env(t, 0.003, 0.12))), gain=0.4)
     write("sfx/quest_accept", render(0.5, lambda t: (tone(784 if t < 0.12 else 1175, t) + 0.3 * tone(1568, t))
                                                     * env(t % 0.12 if t < 0.12 else t - 0.12, 0.005, 0.12 if t < 0.12 else 0.38)), gain=0.45)
     write("sfx/quest_clear", render(1.3, lambda t: sum(tone(f, t) for f in [[523], [659], [784], [1047, 784, 659]][min(3, int(t / 0.13))])
