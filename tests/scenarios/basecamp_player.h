@@ -2,14 +2,15 @@
 // A scripted player for the base camp: it looks at the world the way a player looks
 // at the screen and answers with keys and clicks only, one frame at a time. It walks
 // (WASD, relative to the camera's heading) along the navigation path toward the
-// nearest monster of a kind it has not beaten yet, leaving the ogres until level 3;
-// whatever notices it near the arena's gate it leads back to open ground outside and
-// fights there. It swings with "j" in reach, "2" (whirl slash) when crowded, "1"
-// (flame shot) at casters, "3" when hurt; after a level-up it spends its points in the
-// status panel ("c"), and once it has learned Healing Light it clicks it onto the
-// third shortcut from the skill tree ("k") and tries it; badly hurt with no mana left, it
-// drinks a red potion from the inventory ("i"). Every frame goes through the
-// world's Input, so an InputRecorder attached to the world records the whole run.
+// nearest monster of a kind it still wants (one of each unless told more), leaving
+// the ogres until level 3; whatever notices it near the arena's gate it leads back to
+// open ground outside and fights there. It swings with "j" in reach, "2" (whirl
+// slash) when crowded, "1" (flame shot) at casters, "3" when hurt; after a level-up
+// it spends its points in the status panel ("c"), and once it has learned Healing
+// Light it clicks it onto the third shortcut from the skill tree ("k") and tries it;
+// badly hurt with no mana left, it drinks a red potion from the inventory ("i").
+// Every frame goes through the world's Input, so an InputRecorder attached to the
+// world records the whole run.
 #include <array>
 #include <cmath>
 #include <set>
@@ -35,6 +36,7 @@ public:
     static constexpr int kHealingLight = 2;  // skill number in the skill database
     static constexpr int kRedPotion = 1;     // item number in the item database
     static constexpr float kReach = 2.3f;    // metres from a monster's centre where the sword lands
+    static constexpr float kElbow = 1.6f;    // a monster this close stands in the way
     static constexpr const char* kKinds[3] = {"Slime", "Ogre", "Shade"};
 
     explicit CampPlayer(eng::World& world) : KeyPlayer(world) {}
@@ -47,11 +49,19 @@ public:
 
     // Monsters of each kind killed and Healing Light casts, counted by the objects they leave.
     std::array<int, 3> kills{};
+    // How many of each kind the player is out to kill: kinds short of it are hunted first.
+    std::array<int, 3> wanted{1, 1, 1};
     int healingCasts = 0;
     int potionsDrunk = 0;
     bool assignedHealing = false;
     bool sawLearnedBanner = false;
 
+    // Frames of standing still with every key let go (a break in the fighting).
+    void Rest(int frames) {
+        resting_ = true;
+        for (int f = 0; f < frames; ++f) Step();
+        resting_ = false;
+    }
 
 private:
     eng::Ref<eng::GameObject> target_;
@@ -70,6 +80,7 @@ private:
     int menuStep_ = 0;    // skill window: 0 closed, then the clicks in turn
     int statusStep_ = 0;  // status window: 0 closed, 1 spending, 2 closing
     uint64_t lastSeen_ = 0;
+    bool resting_ = false;
 
     void Press(eng::InputSession& in, const char* key) {
         Hold(in, {});
@@ -179,7 +190,7 @@ private:
     }
     bool Beaten(const std::string& kind) const {
         const int k = KindOf(kind);
-        return k < 0 || kills[size_t(k)] > 0;
+        return k < 0 || kills[size_t(k)] >= wanted[size_t(k)];
     }
 
     eng::GameObject* ChooseTarget(eng::Vec3 from, int level) {
@@ -202,7 +213,7 @@ private:
         if (skillHeld_) in.KeyUp(skillKey_), skillHeld_ = false;
         eng::GameObject* h = hero();
         game::StatusC* s = status();
-        if (!h || !s || s->dead) return Hold(in, {});
+        if (resting_ || !h || !s || s->dead) return Hold(in, {});
         if (auto* skills = h->GetComponent<game::SkillWindowC>()) {
             sawLearnedBanner = sawLearnedBanner || skills->showSkillLearned;
             if (UseSkillWindow(in, *skills)) return;
@@ -238,6 +249,10 @@ private:
             if (glm::length(at - kRally) < 1.5f && ++quiet_ > 90) rally_ = false, quiet_ = 0, ++fruitlessRallies_;
             return WalkBack(in, at, kRally);
         }
+        // Out in the open, a foe at the hero's elbow is fought first: walking on past it
+        // gets nowhere.
+        if (at.z < kGateZ - 9)
+            if (eng::GameObject* m = NearestEnemy(at, kElbow)) return Engage(in, at, *s, *m);
         eng::GameObject* target = target_.get();
         auto* ts = target ? target->GetComponent<game::StatusC>() : nullptr;
         if (!target || !ts || ts->dead || target->destroying() || --repath_ <= 0) {
