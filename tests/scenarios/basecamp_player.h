@@ -73,6 +73,8 @@ private:
     int quiet_ = 0;       // frames at the rally point with nobody near
     int retreat_ = 0;     // frames of walking back before engaging again
     eng::Ref<eng::GameObject> stuckFoe_;  // the foe being swung at, its health and since when
+    eng::Ref<eng::GameObject> shunned_;   // a foe the sword could not reach, left alone for a while
+    float shunnedUntil_ = 0;
     int stuckHealth_ = 0;
     float stuckSince_ = 0;
     int fruitlessRallies_ = 0;  // rallies in a row that nobody followed
@@ -198,7 +200,7 @@ private:
         float bestScore = 1e9f;
         for (eng::GameObject* m : world_.FindGameObjectsWithTag("Enemy")) {
             auto* s = m->GetComponent<game::StatusC>();
-            if (!s || s->dead || m->destroying()) continue;
+            if (!s || s->dead || m->destroying() || Shunned(*m)) continue;
             float d = glm::length(m->transform().position() - from);
             // Ogres hit hard: left alone until level 3 unless one is already at hand.
             if (m->name == "Ogre" && level < 3 && d > 6) continue;
@@ -280,13 +282,18 @@ private:
     static constexpr float kGateZ = 31.0f;                 // the gate in the arena's south wall
     static constexpr eng::Vec3 kRally{0.0f, 0.0f, 14.0f};  // open ground outside the gate
 
+    bool Shunned(const eng::GameObject& m) const {
+        return &m == shunned_.get() && world_.time.time < shunnedUntil_;
+    }
+
     eng::GameObject* NearestEnemy(eng::Vec3 at, float radius) {
         eng::GameObject* best = nullptr;
         for (eng::GameObject* m : world_.FindGameObjectsWithTag("Enemy")) {
             auto* ms = m->GetComponent<game::StatusC>();
             eng::Vec3 d = m->transform().position() - at;
             d.y = 0;
-            if (ms && !ms->dead && !m->destroying() && glm::length(d) < radius) best = m, radius = glm::length(d);
+            if (ms && !ms->dead && !m->destroying() && !Shunned(*m) && glm::length(d) < radius)
+                best = m, radius = glm::length(d);
         }
         return best;
     }
@@ -297,7 +304,7 @@ private:
             auto* ms = m->GetComponent<game::StatusC>();
             eng::Vec3 d = m->transform().position() - at;
             d.y = 0;
-            if (ms && !ms->dead && !m->destroying() && glm::length(d) < radius) ++n;
+            if (ms && !ms->dead && !m->destroying() && !Shunned(*m) && glm::length(d) < radius) ++n;
         }
         return n;
     }
@@ -313,6 +320,8 @@ private:
             stuckSince_ = world_.time.time;
         } else if (world_.time.time - stuckSince_ > 5) {
             stuckSince_ = world_.time.time;
+            shunned_ = &foe;
+            shunnedUntil_ = world_.time.time + 20;
             rally_ = true;
             retreat_ = 180;
             return Hold(in, {});

@@ -21,6 +21,7 @@
 #include "game/companions/spawn_partner.h"
 #include "game/control/underwater.h"
 #include "game/core/global_condition.h"
+#include "game/events/dialogue.h"
 #include "game/items/inventory.h"
 #include "game/items/skill_window.h"
 #include "game/quests/quest_stat.h"
@@ -251,6 +252,71 @@ void PlayCampChapter(eng::World& world) {
     EXPECT_EQ(p.status().exp, exp);
     EXPECT_TRUE(p.quests().CheckQuestSlot(kArenaChampion));
 
+    // ---- the strider: up to its flank from the east, facing it, F.
+    auto ride = [&](const char* name) -> game::RideController& {
+        return *world.Find(name)->GetComponent<game::RideController>();
+    };
+    game::RideController& strider = ride("Strider");
+    ASSERT_TRUE(p.WalkTo({-3.6f, 0, -7.8f}, 0.4f));
+    pilot.LookAlong(270);
+    ASSERT_TRUE(pilot.Go(*p.hero(), {-4.6f, 0, -7.8f}, 0.3f, 200));
+    pilot.Tap("f");
+    ASSERT_TRUE(strider.onRiding) << "mounted";
+    p.Wait(60);
+    // Out between the tents and the fire, through the north gap and round to the mere.
+    for (const Vec3 waypoint : {Vec3{-5.2f, 0, -5.5f}, Vec3{-4.9f, 0, 3}, Vec3{0.8f, 0, 5.2f}, Vec3{1.2f, 0, 10},
+                                Vec3{0.5f, 0, 16}, Vec3{-9, 0, 27}, Vec3{-18, 0, 29}, Vec3{-18, 0, 44.5f}})
+        ASSERT_TRUE(pilot.Go(strider.gameObject(), waypoint, 1.2f, 900)) << waypoint.x << ", " << waypoint.z << " at " << strider.transform().position().x << ", " << strider.transform().position().z;
+    pilot.Tap("space");
+    p.Wait(60);
+    EXPECT_FALSE(strider.onRiding);
+    EXPECT_FALSE(game::GlobalConditionC::freezePlayer) << "on its own feet";
+
+    // ---- up the ramp, along the wall, onto the jetty and off its end into the mere.
+    eng::GameObject& hero = *p.hero();
+    auto& water = *world.Find("Mere Water")->GetComponent<game::UnderwaterC>();
+    for (const Vec3 waypoint :
+         {Vec3{-17.2f, 0, 48.4f}, Vec3{-22.8f, 0, 48.4f}, Vec3{-22.0f, 0, 50.4f}, Vec3{-21, 0, 52.5f}})
+        ASSERT_TRUE(pilot.Go(hero, waypoint, 0.35f, 600)) << waypoint.x << ", " << waypoint.z << " at " << strider.transform().position().x << ", " << strider.transform().position().z;
+    ASSERT_TRUE(pilot.Go(hero, {-21, 0, 56}, 0.5f, 300));
+    p.Wait(120);
+    ASSERT_TRUE(water.onUnderwater) << "swimming";
+    // Out to the far wall and back to the landing step, then up out of the water.
+    pilot.LookAlong(0);
+    const float startZ = hero.transform().position().z;
+    pilot.HoldFor({"w"}, 50);
+    EXPECT_GT(hero.transform().position().z, startZ + 2.5f) << "swam north";
+    pilot.LookAlong(180);
+    ASSERT_TRUE(pilot.Go(hero, {-21, 0, 54.8f}, 0.4f, 300));
+    pilot.HoldFor({"space", "w"}, 40);
+    p.Wait(30);
+    EXPECT_FALSE(water.onUnderwater) << "climbed out";
+    ASSERT_TRUE(pilot.Go(hero, {-21, 0, 52.2f}, 0.35f, 300));
+
+    // ---- the paddle boat: its talk boards it; out over the water and back, then off.
+    auto* boatHire = world.Find("Boat Hire")->GetComponent<game::Dialogue>();
+    for (int i = 0; i < 8 && !boatHire->talkFinish; ++i) p.Press("e", 6);
+    game::RideController& boat = ride("Boat");
+    ASSERT_TRUE(boat.onRiding) << "in the boat";
+    p.Wait(60);
+    const Vec3 moored = boat.transform().position();
+    pilot.HoldFor({"d"}, 60);  // the camera looks south: d paddles west
+    EXPECT_GT(glm::length(boat.transform().position() - moored), 2) << "paddled off";
+    ASSERT_TRUE(pilot.Go(boat.gameObject(), moored, 0.8f, 300)) << "back at the jetty";
+    pilot.Tap("space");
+    p.Wait(60);
+    EXPECT_FALSE(boat.onRiding);
+    EXPECT_TRUE(p.Until([&] { return water.onUnderwater; }, 5)) << "off the side, into the water";
+    // To the landing step, up onto the jetty and down the ramp.
+    // Clear of the boat and the step's corner, then up to the step.
+    for (const Vec3 waypoint : {Vec3{hero.transform().position().x, 0, 56}, Vec3{-21, 0, 56}, Vec3{-21, 0, 54.8f}})
+        ASSERT_TRUE(pilot.Go(hero, waypoint, 0.4f, 300)) << waypoint.x << ", " << waypoint.z;
+    pilot.HoldFor({"space", "w"}, 40);
+    p.Wait(30);
+    EXPECT_FALSE(water.onUnderwater);
+    for (const Vec3 waypoint : {Vec3{-21, 0, 52.2f}, Vec3{-22.0f, 0, 50.4f}, Vec3{-22.8f, 0, 48.4f}})
+        ASSERT_TRUE(pilot.Go(hero, waypoint, 0.35f, 600)) << waypoint.x << ", " << waypoint.z;
+
     // ---- a companion from the mercenary tent: the first one the purse allows.
     ASSERT_TRUE(p.WalkTo(scenario::PositionOf(world, "Mercenary Post"), 1.5f));
     p.Press("e");
@@ -284,6 +350,14 @@ void PlayCampChapter(eng::World& world) {
     EXPECT_TRUE(fireballFlew) << "the new skill cast";
     EXPECT_TRUE(companionFought) << "the companion took on a monster";
     ASSERT_TRUE(p.Talk("Vale", [&] { return Cleared(kArenaChampion); }));
+
+
+    // ---- back along the road to the city.
+    ASSERT_TRUE(p.LeaveThrough(scenario::PositionOf(world, "Road To City"), "BaseCamp", 60));
+    p.Wait(10);
+    ASSERT_EQ(world.activeScene(), "City");
+    ASSERT_NE(p.hero(), nullptr);
+    EXPECT_GE(p.status().level, 6) << "ready for the castle";
 }
 
 TEST(CampaignCamp, TheBaseCampChapterPlaysFromArrivalToTheRoadToTheCity) {
