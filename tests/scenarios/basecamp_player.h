@@ -31,6 +31,15 @@
 
 namespace scenario {
 
+// A shown widget of the hero's interface set by its path ("Skills/Frame/Slot0"), or null.
+inline const eng::RectTransform* ShownWidget(eng::World& world, const std::string& path) {
+    eng::GameObject* h = world.FindWithTag("Player");
+    auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
+    eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
+    if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
+    return t->gameObject().GetComponent<eng::RectTransform>();
+}
+
 class CampPlayer : public KeyPlayer {
 public:
     static constexpr int kHealingLight = 2;  // skill number in the skill database
@@ -141,14 +150,7 @@ private:
     }
     int spent_ = 0;
 
-    // A shown widget of the hero's interface set by its path, or null.
-    const eng::RectTransform* Widget(const std::string& path) {
-        eng::GameObject* h = hero();
-        auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
-        eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
-        if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
-        return t->gameObject().GetComponent<eng::RectTransform>();
-    }
+    const eng::RectTransform* Widget(const std::string& path) { return ShownWidget(world_, path); }
     // Clicks the centre of a shown widget; false (nothing done) while it is hidden.
     bool ClickWidget(eng::InputSession& in, const std::string& path) {
         const eng::RectTransform* w = Widget(path);
@@ -234,13 +236,14 @@ private:
         eng::Vec3 at = h->transform().position();
         // Pulling: a monster that notices the hero near the gate is led back to open
         // ground outside and fought there, so they come one or two at a time.
-        // From level 3 an ogre is fought where it stands.
+        // From level 3 an ogre is fought where it stands, from level 5 anything is.
         eng::GameObject* current = target_.get();
         const bool ogreHunt = s->level >= 3 && current && current->name == "Ogre";
+        const bool seasoned = s->level >= 5;
         // Twice back at the rally point with nobody following: the ones at the gate stay
         // put, so the hero goes in and fights there.
         const bool pressOn = fruitlessRallies_ >= 2;
-        if (!rally_ && !ogreHunt && !pressOn && at.z > kPullZ && EnemiesWithin(at, 9) > 0) rally_ = true;
+        if (!rally_ && !ogreHunt && !pressOn && !seasoned && at.z > kPullZ && EnemiesWithin(at, 9) > 0) rally_ = true;
         if (rally_) {
             eng::GameObject* m = retreat_ > 0 && retreat_-- ? nullptr : NearestEnemy(at, 12);
             if (m && at.z < kGateZ + 1 && m->transform().position().z < kGateZ + 2) {
@@ -251,10 +254,8 @@ private:
             if (glm::length(at - kRally) < 1.5f && ++quiet_ > 90) rally_ = false, quiet_ = 0, ++fruitlessRallies_;
             return WalkBack(in, at, kRally);
         }
-        // Out in the open, a foe at the hero's elbow is fought first: walking on past it
-        // gets nowhere.
-        if (at.z < kGateZ - 9)
-            if (eng::GameObject* m = NearestEnemy(at, kElbow)) return Engage(in, at, *s, *m);
+        // A foe at the hero's elbow is fought first: walking on past it gets nowhere.
+        if (eng::GameObject* m = NearestEnemy(at, kElbow)) return Engage(in, at, *s, *m);
         eng::GameObject* target = target_.get();
         auto* ts = target ? target->GetComponent<game::StatusC>() : nullptr;
         if (!target || !ts || ts->dead || target->destroying() || --repath_ <= 0) {
@@ -281,6 +282,8 @@ private:
     static constexpr float kPullZ = 27.0f;                 // a few metres before the arena's gate
     static constexpr float kGateZ = 31.0f;                 // the gate in the arena's south wall
     static constexpr eng::Vec3 kRally{0.0f, 0.0f, 14.0f};  // open ground outside the gate
+
+    static float Yaw(eng::Vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
 
     bool Shunned(const eng::GameObject& m) const {
         return &m == shunned_.get() && world_.time.time < shunnedUntil_;
@@ -332,7 +335,14 @@ private:
         facing.y = 0;
         const bool away = glm::length(d) > 1e-3f && glm::length(facing) > 1e-3f &&
                           glm::dot(glm::normalize(d), glm::normalize(facing)) < 0.8f;
-        if (away && ++turning_ < 15) return Hold(in, Steer(d));
+        if (away && ++turning_ < 15) {
+            // The hero faces where the camera looks: the mouse turns it toward the foe
+            // (half a degree of yaw per pixel).
+            const float off = std::remainder(Yaw(d) - Yaw(facing), 360.0f);
+            Hold(in, {});
+            in.MouseDelta({off * 2, 0});
+            return;
+        }
         turning_ = 0;
         Hold(in, {});
         if (!skillHeld_ && EnemiesWithin(at, 2.5f) >= 2 && s.mana >= 35) {

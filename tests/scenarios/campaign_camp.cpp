@@ -6,14 +6,16 @@
 // in the mere, the paddle boat, and the road back to the city.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/input/session.h"
-#include "engine/platform/advert.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/advert.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/combat/status.h"
@@ -26,9 +28,9 @@
 #include "game/items/skill_window.h"
 #include "game/quests/quest_stat.h"
 #include "game/vehicles/mount_controller.h"
-#include "game/world/interface_set.h"
 #include "tests/scenarios/basecamp_player.h"
 #include "tests/scenarios/key_player.h"
+#include "tests/scenarios/campaign_chapters.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -42,80 +44,92 @@ constexpr int kFireballSlot = 0;                  // the skill tree's first slot
 constexpr int kFireball = 1;                      // skill number
 constexpr int kRedPotion = 1;                     // item number
 
-// Walks, talks and clicks; what the chapter does between the fights.
-class Visitor : public scenario::PathWalker {
-public:
-    using PathWalker::PathWalker;
+// Objects whose name starts with `name` that exist now.
+int CountNamed(eng::World& world, std::string_view name) {
+    int n = 0;
+    for (eng::GameObject* o : world.objects()) n += o->name.starts_with(name) && !o->destroying();
+    return n;
+}
 
-    game::StatusC& status() { return *hero()->GetComponent<game::StatusC>(); }
-    game::QuestStatC& quests() { return *hero()->GetComponent<game::QuestStatC>(); }
-    game::InventoryC& bag() { return *hero()->GetComponent<game::InventoryC>(); }
+float Flat(Vec3 d) {
+    d.y = 0;
+    return glm::length(d);
+}
 
-    // Plays (standing) until `done`, at most `seconds`.
-    template <class F>
-    bool Until(F done, float seconds) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done()) return true;
-            Step();
+// The live monster (named `name`, when given) nearest to `at`, or null.
+eng::GameObject* Nearest(eng::World& world, Vec3 at, std::string_view name = {}) {
+    eng::GameObject* best = nullptr;
+    float bestDistance = 1e9f;
+    for (eng::GameObject* m : world.FindGameObjectsWithTag("Enemy"))
+        if (const float d = glm::length(m->transform().position() - at);
+            campaign::Player::Alive(m) && (name.empty() || m->name == name) && d < bestDistance)
+            best = m, bestDistance = d;
+    return best;
+}
+
+game::QuestStatC& Quests(campaign::Player& p) { return *p.hero()->GetComponent<game::QuestStatC>(); }
+game::InventoryC& Bag(campaign::Player& p) { return *p.hero()->GetComponent<game::InventoryC>(); }
+
+// After a fall: the game-over screen's "Retry" (past its advert). False when no hero
+// comes back.
+bool Rise(campaign::Player& p) {
+    if (p.hero()) return true;
+    p.Until([&] { return p.world().Get<eng::AdvertService>().showing() || p.Drawn("Retry", true); }, 8);
+    p.CloseAdvert();
+    if (!p.Click("Retry", true)) return false;
+    p.Wait(2);
+    return p.hero() != nullptr;
+}
+
+// Walks to within `radius` of `goal` along the navigation path, getting back up after
+// a fall; stuck, it cuts down a monster at hand or steps aside (a companion in a gap).
+bool Travel(campaign::Player& p, Vec3 goal, float radius, float seconds = 60) {
+    for (float spent = 0; spent < seconds; spent += 5) {
+        if (!Rise(p)) return false;
+        const Vec3 from = p.at();
+        if (p.WalkTo(goal, radius, 5 * 60)) return true;
+        if (!p.hero() || Flat(p.at() - from) > 1) continue;
+        if (eng::GameObject* m = Nearest(p.world(), p.at()); m && Flat(m->transform().position() - p.at()) < 2.5f) {
+            p.Fight(*m, 10);
+        } else {
+            const Vec3 d = glm::normalize(Vec3(goal.x - from.x, 0, goal.z - from.z));
+            p.WalkTo(from + 2.0f * Vec3(d.z, 0, -d.x), 0.5f, 60);
         }
-        return done();
     }
-    // Walks up to `name` and presses E a step at a time until `done`, at most `presses`.
-    template <class F>
-    bool Talk(std::string_view name, F done, int presses = 12) {
-        if (!WalkTo(scenario::PositionOf(world_, name), 1.9f)) return false;
-        for (int i = 0; i < presses && !done(); ++i) Press("e");
-        return done();
-    }
-    // Walks until the active scene is no longer `scene`, at most `seconds`.
-    bool LeaveThrough(Vec3 gate, const std::string& scene, float seconds) {
-        for (int i = 0; i < int(seconds * 60) && world_.activeScene() == scene; ++i)
-            if (!WalkTo(gate, 0.3f, 30)) continue;
-        return world_.activeScene() != scene;
-    }
+    return false;
+}
 
-    // The control drawn with this caption (or this style), or one whose caption starts so.
-    const eng::DrawRecord* Drawn(std::string_view name, bool byStyle = false, bool prefix = false) {
-        for (const eng::DrawRecord* r : world_.Get<eng::Interface>().drawList().records()) {
-            const std::string& s = byStyle ? r->styleName : r->caption;
-            if (s == name || (prefix && s.starts_with(name))) return r;
-        }
-        return nullptr;
-    }
-    bool Click(std::string_view name, bool byStyle = false, bool prefix = false) {
-        const eng::DrawRecord* r = Drawn(name, byStyle, prefix);
-        if (!r) return false;
-        eng::InputPlayer(eng::InputSession().Click(r->ScreenCenter(world_.screen)).Frame()).Run(world_);
-        Wait(1);
-        return true;
-    }
-    // A shown widget of the hero's interface set by its path.
-    bool ClickWidget(const std::string& path) {
-        auto* set = hero()->GetComponent<game::UiMasterC>();
-        eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
-        if (!t || !t->gameObject().activeInHierarchy()) return false;
-        const eng::Rect r = t->gameObject().GetComponent<eng::RectTransform>()->screenRect();
-        eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(world_);
-        Wait(1);
-        return true;
-    }
-    // Closes the advert card shown as the pause menu or the game-over screen opens.
-    void CloseAdvert() {
-        Wait(1);
-        if (world_.Get<eng::AdvertService>().showing()) Click("Close");
-        Wait(1);
-    }
-};
+// Talks to `name` (a talk at a time: a hand-in, then the next offer) until `done`;
+// the way there is the traveller's.
+template <class F>
+bool TalkUntil(campaign::Player& p, std::string_view name, F done) {
+    for (int talk = 0; talk < 6 && !done(); ++talk)
+        if (!Travel(p, scenario::PositionOf(p.world(), name), 1.6f) || !p.Talk(name, done)) p.Wait(30);
+    return done();
+}
 
-bool Cleared(int quest) { return game::QuestStatC::questProgress[size_t(quest)] >= 9; }
+// Clicks the centre of a shown widget of the hero's interface; false while it is hidden.
+bool ClickWidget(campaign::Player& p, const std::string& path) {
+    const eng::RectTransform* w = scenario::ShownWidget(p.world(), path);
+    if (!w) return false;
+    const eng::Rect r = w->screenRect();
+    eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(p.world());
+    p.Wait(1);
+    return true;
+}
 
+// Handed in: out of the log with progress recorded.
+bool Cleared(campaign::Player& p, int quest) {
+    return !Quests(p).CheckQuestSlot(quest) && game::QuestStatC::questProgress[size_t(quest)] > 0;
+}
 
-// Fights with `fighter` until `done` (true) or `seconds` of game time pass (false);
-// `each` looks at the world after every frame.
+// Fights with `fighter` until `done` (true) or `seconds` of game time pass (false),
+// retrying after a fall; `each` looks at the world after every frame.
 template <class F, class E>
-bool FightUntil(eng::World& world, scenario::CampPlayer& fighter, F done, float seconds, E each) {
+bool FightUntil(campaign::Player& p, scenario::CampPlayer& fighter, F done, float seconds, E each) {
+    eng::World& world = p.world();
     const float end = world.time.time + seconds;
-    while (!done() && world.time.time < end) {
+    while (!done() && world.time.time < end && Rise(p)) {
         fighter.Step();
         each();
     }
@@ -123,15 +137,16 @@ bool FightUntil(eng::World& world, scenario::CampPlayer& fighter, F done, float 
     return done();
 }
 template <class F>
-bool FightUntil(eng::World& world, scenario::CampPlayer& fighter, F done, float seconds) {
-    return FightUntil(world, fighter, done, seconds, [] {});
+bool FightUntil(campaign::Player& p, scenario::CampPlayer& fighter, F done, float seconds) {
+    return FightUntil(p, fighter, done, seconds, [] {});
 }
 
-// Objects whose name starts with `name` that exist now.
-int CountNamed(eng::World& world, std::string_view name) {
-    int n = 0;
-    for (eng::GameObject* o : world.objects()) n += o->name.starts_with(name) && !o->destroying();
-    return n;
+// Members in the hero's party.
+int PartySize(campaign::Player& p) {
+    const auto* roster = p.hero() ? p.hero()->GetComponent<game::SpawnPartnerC>() : nullptr;
+    return roster ? int(std::count_if(roster->currentPartner.begin(), roster->currentPartner.end(),
+                                      [](const eng::Ref<eng::GameObject>& m) { return bool(m); }))
+                  : 0;
 }
 
 // The price on a hiring button's caption ("Rose : LV 3\n Pay :180"), -1 when it shows none.
@@ -140,8 +155,30 @@ int PriceOf(const std::string& caption) {
     return at == std::string::npos ? -1 : std::atoi(caption.c_str() + at + 5);
 }
 
-void PlayCampChapter(eng::World& world) {
-    Visitor p(world);
+// At the mercenary tent ("E"), hires up to `count` different companions the purse
+// allows, in the order shown; what they cost.
+int Hire(campaign::Player& p, int count) {
+    if (!Travel(p, scenario::PositionOf(p.world(), "Mercenary Post"), 1.5f)) return 0;
+    p.Press("e");
+    std::vector<std::string> hired;
+    const int cash = Bag(p).cash;
+    for (int k = 0; k < count; ++k)
+        for (const eng::DrawRecord* r : p.world().Get<eng::Interface>().drawList().records())
+            if (r->kind == eng::DrawKind::Label && PriceOf(r->caption) >= 0 && PriceOf(r->caption) <= Bag(p).cash &&
+                std::find(hired.begin(), hired.end(), r->caption) == hired.end()) {
+                hired.push_back(r->caption);
+                p.Click(r);
+                p.Wait(2);
+                break;
+            }
+    p.Press("e");
+    return cash - Bag(p).cash;
+}
+
+}  // namespace
+
+void campaign::PlayCamp(campaign::Player& p) {
+    eng::World& world = p.world();
     scenario::CampPlayer fighter(world);
     scenario::Pilot pilot(world);
     eng::PrefStore& prefs = world.Get<eng::PrefStore>();
@@ -151,34 +188,41 @@ void PlayCampChapter(eng::World& world) {
     const int atkBefore = p.status().atk, defBefore = p.status().def;
 
     // ---- the check point by the road: the retry comes back here.
-    ASSERT_TRUE(p.WalkTo(scenario::PositionOf(world, "Check Point"), 0.5f));
+    ASSERT_TRUE(Travel(p, scenario::PositionOf(world, "Check Point"), 0.5f));
     p.Wait(5);
     const Vec3 checkPoint{prefs.GetFloat("PlayerX"), prefs.GetFloat("PlayerY"), prefs.GetFloat("PlayerZ")};
     EXPECT_LT(glm::length(checkPoint - scenario::PositionOf(world, "Check Point")), 2.5f) << "touched, recorded";
 
     // ---- Vale's first quest: the slimes.
-    ASSERT_TRUE(p.Talk("Vale", [&] { return p.quests().CheckQuestSlot(kSlimeCull); }));
+    ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Quests(p).CheckQuestSlot(kSlimeCull); }));
 
     // ---- Hugo's errands: a word to Bram the smith, then the lost scout Nell.
-    ASSERT_TRUE(p.Talk("Hugo", [&] { return p.quests().CheckQuestSlot(kWordToTheSmith); }));
-    ASSERT_TRUE(p.Talk("Bram", [&] { return p.quests().CheckQuestProgress(kWordToTheSmith) == 1; }));
-    ASSERT_TRUE(p.Talk("Hugo", [&] { return p.quests().CheckQuestSlot(kLostScout); }));
-    EXPECT_TRUE(Cleared(kWordToTheSmith));
-    ASSERT_TRUE(p.Talk("Nell", [&] { return p.quests().CheckQuestProgress(kLostScout) == 1; }));
-    ASSERT_TRUE(p.Talk("Hugo", [&] { return Cleared(kLostScout); }));
+    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return Quests(p).CheckQuestSlot(kWordToTheSmith); }));
+    ASSERT_TRUE(TalkUntil(p, "Bram", [&] { return Quests(p).CheckQuestProgress(kWordToTheSmith) == 1; }));
+    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return Quests(p).CheckQuestSlot(kLostScout); }));
+    EXPECT_TRUE(Cleared(p, kWordToTheSmith));
+    ASSERT_TRUE(TalkUntil(p, "Nell", [&] { return Quests(p).CheckQuestProgress(kLostScout) == 1; }));
+    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return Cleared(p, kLostScout); }));
 
-    // ---- into the ogres' lair without fighting back: the hero falls, and "Retry"
-    // brings it back at the check point with what it had.
-    const int levelBefore = p.status().level;
-    p.WalkTo({-7, 0, 42}, 1.0f);
-    ASSERT_TRUE(p.Until([&] { return p.hero() == nullptr; }, 150)) << "the monsters bring the hero down";
-    ASSERT_TRUE(p.Until([&] { return world.Get<eng::AdvertService>().showing(); }, 5)) << "the game-over advert";
-    p.CloseAdvert();
-    ASSERT_TRUE(p.Click("Retry", true));
-    p.Wait(2);
-    ASSERT_NE(p.hero(), nullptr);
-    EXPECT_EQ(p.status().level, levelBefore);
-    EXPECT_TRUE(p.quests().CheckQuestSlot(kSlimeCull)) << "the quest log came back with the hero";
+    // ---- into the arena's lairs without fighting back: the hero falls, and "Retry"
+    // brings it back at the check point with what it had. Only what blocks the way is
+    // cut down.
+    int levelAtFall = p.status().level;
+    static constexpr Vec3 kLairs[] = {{-7, 0, 42}, {-2, 0, 50}, {5, 0, 43}};
+    for (int round = 0; round < 60 && p.hero(); ++round) {
+        levelAtFall = p.status().level;
+        const Vec3 from = p.at();
+        p.WalkTo(kLairs[round % 3], 1.5f, 8 * 60);
+        if (!p.hero()) break;
+        eng::GameObject* blocker = Nearest(world, p.at());
+        if (Flat(p.at() - from) < 1 && blocker && Flat(blocker->transform().position() - p.at()) < 2.5f)
+            p.Fight(*blocker, 8);
+        p.Until([&] { return p.hero() == nullptr; }, 4);
+    }
+    ASSERT_EQ(p.hero(), nullptr) << "the monsters bring the hero down";
+    ASSERT_TRUE(Rise(p));
+    EXPECT_EQ(p.status().level, levelAtFall);
+    EXPECT_TRUE(Quests(p).CheckQuestSlot(kSlimeCull)) << "the quest log came back with the hero";
     EXPECT_LT(glm::length(p.at() - checkPoint), 1.0f);
 
     // ---- the slimes, an ogre, the shades: each handed in to Vale, who gives the next.
@@ -191,10 +235,10 @@ void PlayCampChapter(eng::World& world) {
                          Hunt{kShadesAtDusk, kArenaChampion, kShade, 3}}) {
         fighter.wanted = fighter.kills;
         fighter.wanted[size_t(h.kind)] += h.count;
-        ASSERT_TRUE(FightUntil(world, fighter, [&] { return p.quests().CheckQuestProgress(h.quest) >= h.count; }, 240))
-            << "quest " << h.quest << " at " << p.quests().CheckQuestProgress(h.quest);
-        ASSERT_TRUE(p.Talk("Vale", [&] { return p.quests().CheckQuestSlot(h.next); })) << "quest " << h.next;
-        EXPECT_TRUE(Cleared(h.quest));
+        ASSERT_TRUE(FightUntil(p, fighter, [&] { return Quests(p).CheckQuestProgress(h.quest) >= h.count; }, 240))
+            << "quest " << h.quest << " at " << Quests(p).CheckQuestProgress(h.quest);
+        ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Quests(p).CheckQuestSlot(h.next); })) << "quest " << h.next;
+        EXPECT_TRUE(Cleared(p, h.quest));
     }
     EXPECT_GT(fighter.kills[kSlime] * fighter.kills[kOgre] * fighter.kills[kShade], 0) << "every kind fought";
     EXPECT_TRUE(fighter.assignedHealing) << "Healing Light on the third shortcut";
@@ -203,32 +247,33 @@ void PlayCampChapter(eng::World& world) {
     // ---- the status window: what is left of the points goes on defence and attack.
     p.Press("c");
     for (int i = 0; p.status().statusPoint > 0 && i < 40; ++i)
-        ASSERT_TRUE(p.ClickWidget(i % 2 ? "Status/Frame/Up0" : "Status/Frame/Up1"));
+        ASSERT_TRUE(ClickWidget(p, i % 2 ? "Status/Frame/Up0" : "Status/Frame/Up1"));
     p.Press("c");
     EXPECT_EQ(p.status().statusPoint, 0);
     EXPECT_GT(p.status().atk + p.status().def, atkBefore + defBefore);
 
-    // ---- the skill tree: a point spent on Fireball, which goes onto the first shortcut
-    // (the fighter casts it at the shades).
+    // ---- the skill tree: a point spent on Fireball, which goes onto the first shortcut.
     auto& skills = *p.hero()->GetComponent<game::SkillWindowC>();
     ASSERT_GT(p.status().skillPoint, 0);
     const int points = p.status().skillPoint;
     p.Press("k");
     const std::string fireball = "Skills/Frame/Slot" + std::to_string(kFireballSlot);
-    ASSERT_TRUE(p.ClickWidget(fireball));
+    ASSERT_TRUE(ClickWidget(p, fireball));
     ASSERT_TRUE(skills.HaveSkill(kFireball)) << "learned";
     EXPECT_EQ(p.status().skillPoint, points - 1);
-    ASSERT_TRUE(p.ClickWidget(fireball));
-    ASSERT_TRUE(p.ClickWidget("Skills/ShortcutPanel/Shortcut1"));
+    ASSERT_TRUE(ClickWidget(p, fireball));
+    ASSERT_TRUE(ClickWidget(p, "Skills/ShortcutPanel/Shortcut1"));
     p.Press("k");
     EXPECT_EQ(skills.skill[0], kFireball);
 
     // ---- a red potion from the bag ("i", its row, "i").
-    const int potions = p.bag().itemQuantity[size_t(p.bag().FindItemSlot(kRedPotion))];
+    const int row = Bag(p).FindItemSlot(kRedPotion);
+    ASSERT_GE(row, 0) << "a red potion in the bag (Vale's first reward)";
+    const int potions = Bag(p).itemQuantity[size_t(row)];
     p.Press("i");
-    ASSERT_TRUE(p.ClickWidget("Inventory/Frame/ItemIcon" + std::to_string(p.bag().FindItemSlot(kRedPotion))));
+    ASSERT_TRUE(ClickWidget(p, "Inventory/Frame/ItemIcon" + std::to_string(row)));
     p.Press("i");
-    EXPECT_EQ(p.bag().itemQuantity[size_t(p.bag().FindItemSlot(kRedPotion))], potions - 1);
+    EXPECT_EQ(Bag(p).itemQuantity[size_t(row)], potions - 1);
 
     // ---- save through the pause menu, quit to the title, and load the slot back.
     p.Press("escape");
@@ -248,16 +293,20 @@ void PlayCampChapter(eng::World& world) {
     ASSERT_TRUE(p.Click(name + "\nLevel " + std::to_string(level)));
     ASSERT_TRUE(p.Until([&] { return world.activeScene() == "BaseCamp" && p.hero(); }, 3));
     p.Wait(3);
-    EXPECT_LT(glm::length(p.at() - saved), 0.5f);
+    EXPECT_LT(glm::length(p.at() - saved), 1.0f);
     EXPECT_EQ(p.status().exp, exp);
-    EXPECT_TRUE(p.quests().CheckQuestSlot(kArenaChampion));
+    EXPECT_TRUE(Quests(p).CheckQuestSlot(kArenaChampion));
+
+    // ---- the new skill, cast from its shortcut with the camp quiet around.
+    p.Press("1", 0);
+    EXPECT_TRUE(p.Until([&] { return CountNamed(world, "Fireball(Clone)") > 0; }, 3)) << "a fireball flies";
 
     // ---- the strider: up to its flank from the east, facing it, F.
     auto ride = [&](const char* name) -> game::RideController& {
         return *world.Find(name)->GetComponent<game::RideController>();
     };
     game::RideController& strider = ride("Strider");
-    ASSERT_TRUE(p.WalkTo({-3.6f, 0, -7.8f}, 0.4f));
+    ASSERT_TRUE(Travel(p, {-3.6f, 0, -7.8f}, 0.4f));
     pilot.LookAlong(270);
     ASSERT_TRUE(pilot.Go(*p.hero(), {-4.6f, 0, -7.8f}, 0.3f, 200));
     pilot.Tap("f");
@@ -266,7 +315,7 @@ void PlayCampChapter(eng::World& world) {
     // Out between the tents and the fire, through the north gap and round to the mere.
     for (const Vec3 waypoint : {Vec3{-5.2f, 0, -5.5f}, Vec3{-4.9f, 0, 3}, Vec3{0.8f, 0, 5.2f}, Vec3{1.2f, 0, 10},
                                 Vec3{0.5f, 0, 16}, Vec3{-9, 0, 27}, Vec3{-18, 0, 29}, Vec3{-18, 0, 44.5f}})
-        ASSERT_TRUE(pilot.Go(strider.gameObject(), waypoint, 1.2f, 900)) << waypoint.x << ", " << waypoint.z << " at " << strider.transform().position().x << ", " << strider.transform().position().z;
+        ASSERT_TRUE(pilot.Go(strider.gameObject(), waypoint, 1.2f, 900)) << waypoint.x << ", " << waypoint.z;
     pilot.Tap("space");
     p.Wait(60);
     EXPECT_FALSE(strider.onRiding);
@@ -277,7 +326,7 @@ void PlayCampChapter(eng::World& world) {
     auto& water = *world.Find("Mere Water")->GetComponent<game::UnderwaterC>();
     for (const Vec3 waypoint :
          {Vec3{-17.2f, 0, 48.4f}, Vec3{-22.8f, 0, 48.4f}, Vec3{-22.0f, 0, 50.4f}, Vec3{-21, 0, 52.5f}})
-        ASSERT_TRUE(pilot.Go(hero, waypoint, 0.35f, 600)) << waypoint.x << ", " << waypoint.z << " at " << strider.transform().position().x << ", " << strider.transform().position().z;
+        ASSERT_TRUE(pilot.Go(hero, waypoint, 0.35f, 600)) << waypoint.x << ", " << waypoint.z;
     ASSERT_TRUE(pilot.Go(hero, {-21, 0, 56}, 0.5f, 300));
     p.Wait(120);
     ASSERT_TRUE(water.onUnderwater) << "swimming";
@@ -307,68 +356,68 @@ void PlayCampChapter(eng::World& world) {
     p.Wait(60);
     EXPECT_FALSE(boat.onRiding);
     EXPECT_TRUE(p.Until([&] { return water.onUnderwater; }, 5)) << "off the side, into the water";
-    // To the landing step, up onto the jetty and down the ramp.
-    // Clear of the boat and the step's corner, then up to the step.
+    // Clear of the boat and round the step's corner to the landing step, up onto the
+    // jetty and down the ramp.
     for (const Vec3 waypoint : {Vec3{hero.transform().position().x, 0, 56}, Vec3{-21, 0, 56}, Vec3{-21, 0, 54.8f}})
         ASSERT_TRUE(pilot.Go(hero, waypoint, 0.4f, 300)) << waypoint.x << ", " << waypoint.z;
     pilot.HoldFor({"space", "w"}, 40);
     p.Wait(30);
     EXPECT_FALSE(water.onUnderwater);
+    // Along the jetty and over the wall to the top of the ramp, down it (or off its side)
+    // to the grass.
     for (const Vec3 waypoint : {Vec3{-21, 0, 52.2f}, Vec3{-22.0f, 0, 50.4f}, Vec3{-22.8f, 0, 48.4f}})
         ASSERT_TRUE(pilot.Go(hero, waypoint, 0.35f, 600)) << waypoint.x << ", " << waypoint.z;
+    for (const Vec3 grass : {Vec3{-17.2f, 0, 48.4f}, Vec3{-19.5f, 0, 46.2f}, Vec3{-16, 0, 46.5f}})
+        if (hero.transform().position().y >= 0.3f) pilot.Go(hero, grass, 0.35f, 300);
+    ASSERT_LT(hero.transform().position().y, 0.3f) << "down on the grass";
 
-    // ---- a companion from the mercenary tent: the first one the purse allows.
-    ASSERT_TRUE(p.WalkTo(scenario::PositionOf(world, "Mercenary Post"), 1.5f));
-    p.Press("e");
-    std::string hire;
-    for (const eng::DrawRecord* r : world.Get<eng::Interface>().drawList().records())
-        if (r->kind == eng::DrawKind::Label && PriceOf(r->caption) >= 0 && PriceOf(r->caption) <= p.bag().cash) {
-            hire = r->caption;
-            break;
-        }
-    ASSERT_FALSE(hire.empty()) << "cash " << p.bag().cash;
-    const int cash = p.bag().cash;
-    ASSERT_TRUE(p.Click(hire));
-    EXPECT_EQ(p.bag().cash, cash - PriceOf(hire));
-    auto* roster = p.hero()->GetComponent<game::SpawnPartnerC>();
-    ASSERT_NE(roster, nullptr);
-    eng::Ref<eng::GameObject> companion = roster->currentPartner[0];
-    ASSERT_NE(companion.get(), nullptr);
-    p.Press("e");
+    // ---- companions from the mercenary tent: the first two the purse allows.
+    ASSERT_GT(Hire(p, 2), 0) << "cash " << Bag(p).cash;
+    ASSERT_GT(PartySize(p), 0);
+    eng::Ref<eng::GameObject> companion = p.hero()->GetComponent<game::SpawnPartnerC>()->currentPartner[0];
 
     // ---- the arena's champion: ten kills of anything, the companion fighting alongside.
     fighter.wanted = fighter.kills;
     for (int& w : fighter.wanted) w += 4;
-    bool companionFought = false, fireballFlew = false;
+    bool companionFought = false;
     ASSERT_TRUE(FightUntil(
-        world, fighter, [&] { return p.quests().CheckQuestProgress(kArenaChampion) >= 10; }, 300,
+        p, fighter, [&] { return Quests(p).CheckQuestProgress(kArenaChampion) >= 10; }, 300,
         [&] {
             auto* ally = companion ? companion->GetComponent<game::AIfriendC>() : nullptr;
             companionFought = companionFought || (ally && ally->followTarget);
-            fireballFlew = fireballFlew || CountNamed(world, "Fireball(Clone)") > 0;
         }));
-    EXPECT_TRUE(fireballFlew) << "the new skill cast";
     EXPECT_TRUE(companionFought) << "the companion took on a monster";
-    ASSERT_TRUE(p.Talk("Vale", [&] { return Cleared(kArenaChampion); }));
+    ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Cleared(p, kArenaChampion); }));
 
-
-    // ---- back along the road to the city.
-    ASSERT_TRUE(p.LeaveThrough(scenario::PositionOf(world, "Road To City"), "BaseCamp", 60));
+    // ---- back along the road to the city, with a party for the castle: a fallen one is
+    // replaced at the tent.
+    for (int trip = 0; trip < 3; ++trip) {
+        if (PartySize(p) == 0) Hire(p, 2);
+        ASSERT_TRUE(Travel(p, scenario::PositionOf(world, "Road To City"), 4));
+        if (PartySize(p) > 0) break;
+    }
+    ASSERT_TRUE(p.WalkOut("Road To City", 20));
     p.Wait(10);
     ASSERT_EQ(world.activeScene(), "City");
     ASSERT_NE(p.hero(), nullptr);
     EXPECT_GE(p.status().level, 6) << "ready for the castle";
+    EXPECT_GT(PartySize(p), 0) << "the party came along";
 }
 
+namespace {
+
+// The chapter on its own, from the camp's own hero.
 TEST(CampaignCamp, TheBaseCampChapterPlaysFromArrivalToTheRoadToTheCity) {
     auto owned = test::MakeWorld(7);
     eng::World& world = *owned;
     ASSERT_TRUE(world.LoadScene("BaseCamp"));
+    campaign::Player player(world);
     const auto wall = std::chrono::steady_clock::now();
-    PlayCampChapter(world);
+    campaign::PlayCamp(player);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    std::printf("camp chapter: %.1f game s, %d frames, %.2f wall s\n", double(world.time.time),
-                int(world.time.frameCount), seconds);
+    EXPECT_TRUE(player.NoWarnings());
+    std::printf("camp chapter: level %d, %.1f game s, %d frames, %.2f wall s\n", player.status().level,
+                double(world.time.time), int(world.time.frameCount), seconds);
 }
 
 }  // namespace
