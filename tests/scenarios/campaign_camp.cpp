@@ -302,10 +302,7 @@ void campaign::PlayCamp(campaign::Player& p) {
     EXPECT_TRUE(p.Until([&] { return CountNamed(world, "Fireball(Clone)") > 0; }, 3)) << "a fireball flies";
 
     // ---- the strider: up to its flank from the east, facing it, F.
-    auto ride = [&](const char* name) -> game::RideController& {
-        return *world.Find(name)->GetComponent<game::RideController>();
-    };
-    game::RideController& strider = ride("Strider");
+    game::RideController& strider = scenario::On<game::RideController>(world, "Strider");
     ASSERT_TRUE(Travel(p, {-3.6f, 0, -7.8f}, 0.4f));
     pilot.LookAlong(270);
     ASSERT_TRUE(pilot.Go(*p.hero(), {-4.6f, 0, -7.8f}, 0.3f, 200));
@@ -345,7 +342,7 @@ void campaign::PlayCamp(campaign::Player& p) {
     // ---- the paddle boat: its talk boards it; out over the water and back, then off.
     auto* boatHire = world.Find("Boat Hire")->GetComponent<game::Dialogue>();
     for (int i = 0; i < 8 && !boatHire->talkFinish; ++i) p.Press("e", 6);
-    game::RideController& boat = ride("Boat");
+    game::RideController& boat = scenario::On<game::RideController>(world, "Boat");
     ASSERT_TRUE(boat.onRiding) << "in the boat";
     p.Wait(60);
     const Vec3 moored = boat.transform().position();
