@@ -24,6 +24,8 @@
 #include "game/control/underwater.h"
 #include "game/core/global_condition.h"
 #include "game/events/dialogue.h"
+#include "game/events/event_activator.h"
+#include "game/events/event_setting.h"
 #include "game/items/inventory.h"
 #include "game/items/skill_window.h"
 #include "game/quests/quest_stat.h"
@@ -38,7 +40,7 @@ namespace {
 using eng::Vec3;
 
 constexpr int kSlimeCull = 1, kBruteForce = 2, kShadesAtDusk = 3, kArenaChampion = 9;
-constexpr int kWordToTheSmith = 6, kLostScout = 7;
+constexpr int kWordToTheSmith = 6, kLostScout = 7, kLetter = 20;
 constexpr int kSlime = 0, kOgre = 1, kShade = 2;  // CampPlayer's kinds
 constexpr int kFireballSlot = 0;                  // the skill tree's first slot: Fireball, one point
 constexpr int kFireball = 1;                      // skill number
@@ -192,6 +194,23 @@ void campaign::PlayCamp(campaign::Player& p) {
     p.Wait(5);
     const Vec3 checkPoint{prefs.GetFloat("PlayerX"), prefs.GetFloat("PlayerY"), prefs.GetFloat("PlayerZ")};
     EXPECT_LT(glm::length(checkPoint - scenario::PositionOf(world, "Check Point")), 2.5f) << "touched, recorded";
+
+    // ---- Nadia's letter, when the hero carries it: Vale reads it in his place, a line
+    // at a time (E), and then is himself again.
+    if (eng::GameObject* reader = campaign::Named(world, "Vale With The Letter"); reader && reader->activeSelf()) {
+        ASSERT_TRUE(Travel(p, reader->transform().position() + Vec3(0, 0, -1.3f), 0.5f));
+        p.Press("e");
+        const auto& letter = *reader->GetComponent<game::EventActivator>();
+        ASSERT_TRUE(letter.underWay());
+        for (int f = 0; f < 60 * 90 && letter.underWay(); ++f) {
+            const game::EventSetting* step = letter.Step(letter.runEvent);
+            if (step && step->waiting() == game::StepWait::Player)
+                p.Press("e", 2);
+            else
+                p.Wait(1);
+        }
+        EXPECT_EQ(Quests(p).CheckQuestProgress(kLetter), 1) << "the letter delivered";
+    }
 
     // ---- Vale's first quest: the slimes.
     ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Quests(p).CheckQuestSlot(kSlimeCull); }));
