@@ -422,18 +422,34 @@ void campaign::PlayCamp(campaign::Player& p) {
 
 namespace {
 
-// The chapter on its own, from the camp's own hero.
+// The chapter on its own, from a new game's hero (the title's first slot, its default
+// name) walked from the classroom through the city to the camp.
 TEST(CampaignCamp, TheBaseCampChapterPlaysFromArrivalToTheRoadToTheCity) {
     auto owned = test::MakeWorld(7);
     eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("BaseCamp"));
+    ASSERT_TRUE(world.LoadScene(world.buildScenes().front()));
     campaign::Player player(world);
+    ASSERT_TRUE(player.Until([&] { return world.activeScene() == "Title"; }, 5));
+    player.Wait(2);
+    ASSERT_TRUE(player.Click("OK")) << "the first run's card about adverts";
+    ASSERT_TRUE(player.Click("Start Game", true));
+    ASSERT_TRUE(player.Click("SLOT 1"));
+    player.Wait(1);
+    ASSERT_TRUE(player.Click("Done", true));
+    ASSERT_TRUE(player.Until([&] { return world.activeScene() == "Classroom" && player.hero(); }, 2));
+    ASSERT_TRUE(player.WalkOut("Door To City", 20));
+    ASSERT_TRUE(player.Until([&] { return player.hero(); }, 2));
+    ASSERT_TRUE(player.WalkOut("Gate To Camp", 60));
+    ASSERT_TRUE(player.Until([&] { return world.activeScene() == "BaseCamp" && player.hero(); }, 2));
+
+    const float start = world.time.time;
+    const int frames = int(world.time.frameCount);
     const auto wall = std::chrono::steady_clock::now();
     campaign::PlayCamp(player);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     EXPECT_TRUE(player.NoWarnings());
     std::printf("camp chapter: level %d, %.1f game s, %d frames, %.2f wall s\n", player.status().level,
-                double(world.time.time), int(world.time.frameCount), seconds);
+                double(world.time.time - start), int(world.time.frameCount) - frames, seconds);
 }
 
 }  // namespace
