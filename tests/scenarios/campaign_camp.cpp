@@ -1,9 +1,10 @@
-// The base camp chapter of the campaign, played through keys and clicks only: Vale's
-// chain of kill quests (the slimes, an ogre, the shades, the arena's champion), Hugo's
-// errands to Bram and Nell, a fall to the monsters and a retry from the check point,
-// the status and skill windows, a potion, a save through the pause menu and a load
-// from the title, a hired companion who fights beside the hero, the strider, a swim
-// in the mere, the paddle boat, and the road back to the city.
+// The base camp chapter of the campaign, played through keys and clicks only: the check
+// point, Nadia's letter to Vale (when the hero carries it), Vale's chain of kill quests
+// (the slimes, an ogre, the shades, the arena's champion), Hugo's errands to Bram and
+// Nell, a fall to the monsters and a retry from the check point, the status and skill
+// windows, a potion, a save through the pause menu and a load from the title, the
+// strider, a swim in the mere, the paddle boat, hired companions who fight beside the
+// hero, and the road back to the city with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 
 #include "engine/core/world.h"
 #include "engine/input/session.h"
-#include "engine/platform/prefs.h"
 #include "engine/platform/advert.h"
+#include "engine/platform/prefs.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "game/combat/status.h"
@@ -31,8 +32,8 @@
 #include "game/quests/quest_stat.h"
 #include "game/vehicles/mount_controller.h"
 #include "tests/scenarios/basecamp_player.h"
-#include "tests/scenarios/key_player.h"
 #include "tests/scenarios/campaign_chapters.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ constexpr int kWordToTheSmith = 6, kLostScout = 7, kLetter = 20;
 constexpr int kSlime = 0, kOgre = 1, kShade = 2;  // CampPlayer's kinds
 constexpr int kFireballSlot = 0;                  // the skill tree's first slot: Fireball, one point
 constexpr int kFireball = 1;                      // skill number
-constexpr int kRedPotion = 1;                     // item number
+constexpr int kPotions[] = {1, 2, 3};             // item numbers: red and blue potions, elixir
 
 // Objects whose name starts with `name` that exist now.
 int CountNamed(eng::World& world, std::string_view name) {
@@ -285,9 +286,11 @@ void campaign::PlayCamp(campaign::Player& p) {
     p.Press("k");
     EXPECT_EQ(skills.skill[0], kFireball);
 
-    // ---- a red potion from the bag ("i", its row, "i").
-    const int row = Bag(p).FindItemSlot(kRedPotion);
-    ASSERT_GE(row, 0) << "a red potion in the bag (Vale's first reward)";
+    // ---- a potion from the bag ("i", its row, "i"): the first kind it holds.
+    int row = -1;
+    for (const int item : kPotions)
+        if (row < 0) row = Bag(p).FindItemSlot(item);
+    ASSERT_GE(row, 0) << "a potion in the bag (Vale's rewards hold some)";
     const int potions = Bag(p).itemQuantity[size_t(row)];
     p.Press("i");
     ASSERT_TRUE(ClickWidget(p, "Inventory/Frame/ItemIcon" + std::to_string(row)));
