@@ -3,14 +3,17 @@
 // at the screen and answers with keys and clicks only, one frame at a time. It walks
 // (WASD, relative to the camera's heading) along the navigation path toward the
 // nearest monster of a kind it still wants (one of each unless told more), leaving
-// the ogres until level 3; whatever notices it near the arena's gate it leads back to
-// open ground outside and fights there. It swings with "j" in reach, "2" (whirl
-// slash) when crowded, "1" (flame shot) at casters, "3" when hurt; after a level-up
-// it spends its points in the status panel ("c"), and once it has learned Healing
-// Light it clicks it onto the third shortcut from the skill tree ("k") and tries it;
-// badly hurt with no mana left, it drinks a red potion from the inventory ("i").
-// Every frame goes through the world's Input, so an InputRecorder attached to the
-// world records the whole run.
+// the ogres until level 3 and fighting first whatever stands at its elbow; below
+// level 5, whatever notices it near the arena's gate it leads back to open ground
+// outside and fights there. The hero faces where the camera looks, so it turns the
+// camera to its foe with the mouse, then swings with "j" in reach, "2" (whirl slash)
+// when crowded, "1" (the first shortcut) at casters, "3" when hurt; a foe that loses
+// nothing to its sword for five seconds is left alone for a while. After a level-up it
+// spends its points in the status panel ("c"), and once it has learned Healing Light it
+// clicks it onto the third shortcut from the skill tree ("k") and tries it; badly hurt
+// with no mana left, it drinks a red potion from the inventory ("i"). Every frame goes
+// through the world's Input, so an InputRecorder attached to the world records the
+// whole run.
 #include <array>
 #include <cmath>
 #include <set>
