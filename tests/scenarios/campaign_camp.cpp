@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -43,6 +45,8 @@ using eng::Vec3;
 constexpr int kSlimeCull = 1, kBruteForce = 2, kShadesAtDusk = 3, kArenaChampion = 9;
 constexpr int kWordToTheSmith = 6, kLostScout = 7, kLetter = 20;
 constexpr int kSlime = 0, kOgre = 1, kShade = 2;  // CampPlayer's kinds
+// What the camp's monster kinds leave when they fall.
+constexpr const char* kCorpses[] = {"YoungSlimeCorpse", "SlimeCorpse", "OgreCorpse", "ShadeCorpse"};
 constexpr int kFireballSlot = 0;                  // the skill tree's first slot: Fireball, one point
 constexpr int kFireball = 1;                      // skill number
 constexpr int kPotions[] = {1, 2, 3};             // item numbers: red and blue potions, elixir
@@ -138,10 +142,6 @@ bool FightUntil(campaign::Player& p, scenario::CampPlayer& fighter, F done, floa
     }
     fighter.Rest(20);
     return done();
-}
-template <class F>
-bool FightUntil(campaign::Player& p, scenario::CampPlayer& fighter, F done, float seconds) {
-    return FightUntil(p, fighter, done, seconds, [] {});
 }
 
 // Members in the hero's party.
@@ -251,16 +251,21 @@ void campaign::PlayCamp(campaign::Player& p) {
     struct Hunt {
         int quest, next, kind, count;
     };
+    std::array<bool, std::size(kCorpses)> fallen{};  // a corpse of each kind seen
+    auto lookAtTheFallen = [&] {
+        for (size_t k = 0; k < fallen.size(); ++k) fallen[k] = fallen[k] || CountNamed(world, kCorpses[k]) > 0;
+    };
     for (const Hunt h : {Hunt{kSlimeCull, kBruteForce, kSlime, 5}, Hunt{kBruteForce, kShadesAtDusk, kOgre, 1},
                          Hunt{kShadesAtDusk, kArenaChampion, kShade, 3}}) {
         fighter.wanted = fighter.kills;
         fighter.wanted[size_t(h.kind)] += h.count;
-        ASSERT_TRUE(FightUntil(p, fighter, [&] { return Quests(p).CheckQuestProgress(h.quest) >= h.count; }, 240))
+        ASSERT_TRUE(FightUntil(p, fighter, [&] { return Quests(p).CheckQuestProgress(h.quest) >= h.count; }, 240,
+                               lookAtTheFallen))
             << "quest " << h.quest << " at " << Quests(p).CheckQuestProgress(h.quest);
         ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Quests(p).CheckQuestSlot(h.next); })) << "quest " << h.next;
         EXPECT_TRUE(Cleared(p, h.quest));
     }
-    EXPECT_GT(fighter.kills[kSlime] * fighter.kills[kOgre] * fighter.kills[kShade], 0) << "every kind fought";
+    for (size_t k = 0; k < std::size(kCorpses); ++k) EXPECT_TRUE(fallen[k]) << kCorpses[k] << ": every kind fought";
     EXPECT_TRUE(fighter.assignedHealing) << "Healing Light on the third shortcut";
     EXPECT_GT(fighter.healingCasts, 0);
 
