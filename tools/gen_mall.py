@@ -138,7 +138,7 @@ def hall():
             "A full advert wins a better prize", "E   at the cafe counter: ask a friend out",
             "The south door leads back to the city"]}}]},
         {"name": "Music", "components": [{"type": "AudioSource", "fields": {
-            "clip": "audio:music/town", "loop": True, "playOnAwake": True, "music": True, "volume": 0.4}}]},
+            "clip": "audio:music/mall", "loop": True, "playOnAwake": True, "music": True, "volume": 0.4}}]},
     ]
     return objs
 

@@ -272,7 +272,7 @@ def rose():
                  "components": [{"type": "UpDownObjectC", "fields": {"moveY": 0.3}}], "children": flock})
     objs.append({"name": "Butterflies Leave", "components": [{"type": "HilangOtomatis", "fields": {"hilang": "obj:Butterflies", "tunggu": 12}}]})
     objs += common([0, 0, -10.5], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk",
-                                   "Talk with Rose among her roses", "The gate leads into the city"], "town")
+                                   "Talk with Rose among her roses", "The gate leads into the city"], "garden")
     objs.append(door("Gate To City", [0, 0, -17.5], 0, "TeleporterC", "City", "FromRose", "#c8b8a0"))
     objs.append(solid("Gate Floor", [0, -0.5, -18], [6, 1, 5], [], tag=None))
     settings = {"render": {"ambientLight": "#a08070", "fog": True, "fogMode": "Exponential", "fogColor": "#f0c8a0",
@@ -462,7 +462,7 @@ def club_room():
     # Reaching the club room counts the school as reached.
     objs.append({"name": "School Reached", "components": [{"type": "SetPref", "fields": {"prefs": "School"}}]})
     objs += common([0.75, 0, -3.2], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk, or read what you face",
-                                  "Step onto the stage's gold mark", "The ring leads back to the classroom"], "title")
+                                  "Step onto the stage's gold mark", "The ring leads back to the classroom"], "club")
     objs.append({"name": "FromClassroom", "transform": {"position": [0.75, 0, -3.2], "rotation": [0, 0, 0]}})
     objs.append(door("Door To Classroom", [-5.6, 0, -5.8], 90, "TeleporterC", "Classroom", "FromClass"))
     settings = {"render": {"ambientLight": "#8a7468", "fog": False, "skybox": "material:sky_dusk"}, "nav": NAV}
