@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,8 @@ public:
     }
     int Frames() const { return frames_; }
     int pages = 0;
+    std::map<std::string, int> spawned;  // objects that appeared since the player began, by name
+    int lowestHealth = 1 << 30;
 
     eng::GameObject* NearestFoe(Vec3 at, float radius) {
         eng::GameObject* best = nullptr;
@@ -162,7 +165,17 @@ protected:
         }
         Engage(in, *foe);
     }
-    void Count() override { ++frames_; }
+    void Count() override {
+        ++frames_;
+        if (game::StatusC* s = status()) lowestHealth = std::min(lowestHealth, s->health);
+        uint64_t newest = lastSeen_;
+        for (eng::GameObject* o : world_.objects()) {
+            if (o->creationOrder() <= lastSeen_) continue;
+            newest = std::max(newest, o->creationOrder());
+            ++spawned[o->name];
+        }
+        lastSeen_ = newest;
+    }
 
 private:
     static bool Standing(eng::GameObject* m) {
@@ -225,6 +238,7 @@ private:
     bool swing_ = false, heal_ = false;
     int chase_ = 0, turning_ = 0, stalled_ = 0, lastFoeHealth_ = 0, backOff_ = 0;
     int frames_ = 0;
+    uint64_t lastSeen_ = 0;
 };
 
 bool Shown(eng::World& world, std::string_view name) {
@@ -355,12 +369,26 @@ void HearSentry(ChapterPlayer& p, eng::World& world, const char* name) {
 // venom slimes, the sentries on the way, then the Warden with the party.
 void CrossTheCastle(ChapterPlayer& p, eng::World& world) {
     p.guard = 7;
+    // The pyromancers of the fire hall and the venom slimes of the cistern.
+    std::vector<eng::Ref<eng::GameObject>> casters;
+    for (eng::GameObject* m : world.FindGameObjectsWithTag("Enemy"))
+        if (const float z = m->transform().position().z; z > 34 && z < 82) casters.emplace_back(m);
+    ASSERT_EQ(casters.size(), 5u);
+    const std::map<std::string, int> before = p.spawned;
+    const auto met = [&](const char* name) {
+        const auto now = p.spawned.find(name);
+        const auto then = before.find(name);
+        return (now == p.spawned.end() ? 0 : now->second) - (then == before.end() ? 0 : then->second);
+    };
     HearSentry(p, world, "Ilsa");
     for (float z : {16.0f, 24.0f, 32.0f}) ASSERT_TRUE(p.Cross({0, 0, z}, 1.0f)) << "the arrow corridor, " << z;
     HearSentry(p, world, "Corin");
     for (float z : {36.0f, 46.0f, 57.0f, 60.0f, 70.0f, 81.0f, 85.0f})
         ASSERT_TRUE(p.Cross({0, 0, z}, 1.0f)) << "the halls, " << z;
     EXPECT_EQ(p.Hero<game::QuestStatC>()->CheckQuestProgress(kSentries), 2);
+    EXPECT_GT(met("Arrow(Clone)"), 0) << "the corridor's slits shot";
+    EXPECT_GT(met("TurretBolt(Clone)"), 0) << "the cistern's turrets shot";
+    for (const auto& caster : casters) EXPECT_TRUE(!caster || caster->destroying()) << "each caster on the way fell";
 
     auto& log = *p.Hero<game::QuestStatC>();
     eng::Ref<eng::GameObject> warden = world.Find("Warden");
@@ -407,21 +435,23 @@ std::vector<std::string> PlayChapter(ChapterPlayer& p, eng::World& world) {
     const auto wall = std::chrono::steady_clock::now();
     const float start = world.time.time;
     const int frames = p.Frames();
+    int level = 0;
     const auto done = [&] {
         std::string complaints;
         for (const eng::Log::Line& line : world.log.lines())
             if (line.level != eng::LogLevel::Info) complaints += line.text + "\n";
         EXPECT_EQ(complaints, "");
-        std::printf("castle chapter: %.1f game s, %d frames, %.2f wall s, level %d\n",
+        std::printf("castle chapter: %.1f game s, %d frames, %.2f wall s; level %d -> %d, lowest health %d\n",
                     double(world.time.time - start), p.Frames() - frames,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
-                    p.status() ? p.status()->level : 0);
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), level,
+                    p.status() ? p.status()->level : 0, p.lowestHealth);
         for (const std::string& l : lacking) std::printf("  lacking: %s\n", l.c_str());
         return lacking;
     };
     const auto failed = [] { return ::testing::Test::HasFatalFailure(); };
     EXPECT_EQ(world.activeScene(), "City");
     if (!p.status()) return done();
+    level = p.status()->level;
     if (p.GateTo("Rose")) {
         EXPECT_TRUE(p.TakeGateTo("Rose"));
         VisitRose(p, world);
