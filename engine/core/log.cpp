@@ -17,6 +17,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     line.level = level;
     line.text.assign(text);  // reuses the slot's storage
     line.frame = frame;
+    if (sink) sink(line);
     if (level >= echoLevel) {
         static const char* const kNames[] = {"info", "warning", "error"};
         std::fprintf(stderr, "[%s] %.*s\n", kNames[int(level)], int(text.size()), text.data());

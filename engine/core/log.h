@@ -3,6 +3,7 @@
 // fixed line each; tests read the lines back. The newest `kCapacity` lines are kept
 // in a ring whose text storage is reused, so steady logging allocates nothing.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ public:
 
     // Lines at or above this level are also printed to standard error.
     LogLevel echoLevel = LogLevel::Warning;
+    // When set, also receives every line as it is written (a watcher that must not miss
+    // lines the ring has since dropped, such as a long run's check for warnings).
+    std::function<void(const Line&)> sink;
     int frame = 0;  // stamped on each line
 
 private:

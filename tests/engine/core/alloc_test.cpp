@@ -63,5 +63,22 @@ TEST(LogRing, KeepsTheNewestLinesAndReusesTheirStorage) {
     EXPECT_EQ(log.Count("last"), 1);
 }
 
+TEST(LogRing, ASinkHearsEveryLineEvenThoseTheRingHasDropped) {
+    eng::Log log;
+    log.echoLevel = eng::LogLevel::Error;
+    int warnings = 0;
+    std::string first;
+    log.sink = [&](const eng::Log::Line& l) {
+        if (first.empty()) first = l.text;
+        warnings += l.level == eng::LogLevel::Warning;
+    };
+    log.Warning("early");
+    for (size_t i = 0; i < eng::Log::kCapacity; ++i) log.Info("filler");
+    log.Warning("late");
+    EXPECT_FALSE(log.Contains("early")) << "the ring dropped it";
+    EXPECT_EQ(first, "early");
+    EXPECT_EQ(warnings, 2);
+}
+
 }  // namespace
 }  // namespace coretest
