@@ -259,6 +259,9 @@ void CrossTheCastle(Player& p) {
     }
     EXPECT_FALSE(Player::Alive(warden.get())) << "the Warden is down";
     EXPECT_TRUE(partyFought) << "the party fought the Warden";
+    if (Log(p).CheckQuestSlot(kWarden)) {
+        EXPECT_EQ(Log(p).CheckQuestProgress(kWarden), 1) << "the herald's quest is done";
+    }
 }
 
 // Back to the gatehouse: Hale hears the news; out through the castle's gate.
