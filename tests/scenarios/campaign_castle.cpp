@@ -285,17 +285,9 @@ void TheEnding(Player& p) {
 
 void PlayCastleAndEnding(Player& p) {
     eng::World& world = p.world();
-    const auto wall = std::chrono::steady_clock::now();
-    const float start = world.time.time;
-    const int frame = world.time.frameCount;
-    const int level = p.status().level;
     std::vector<std::string> lacking;
     const auto report = [&] {
-        std::printf("castle chapter: %.1f game s, %d frames, %.2f wall s; level %d -> %d\n",
-                    double(world.time.time - start), world.time.frameCount - frame,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), level,
-                    p.hero() ? p.status().level : 0);
-        for (const std::string& l : lacking) std::printf("  lacking: %s\n", l.c_str());
+        for (const std::string& l : lacking) std::printf("[ campaign ] the castle chapter lacks %s\n", l.c_str());
     };
     ASSERT_EQ(world.activeScene(), "City");
     if (GateTo(world, "Rose")) {
@@ -349,8 +341,15 @@ TEST(CampaignCastle, FromTheCityThroughTheCastleToTheEndingByInputOnly) {
         VisitRose(p);
         ASSERT_FALSE(HasFatalFailure());
     }
+    const auto wall = std::chrono::steady_clock::now();
+    const float start = world.time.time;
+    const int frame = world.time.frameCount, level = p.status().level;
     PlayCastleAndEnding(p);
     EXPECT_TRUE(p.NoWarnings());
+    std::printf("[ campaign ] castle chapter: %.1f s of game time, %d frames, %.2f s of wall time; level %d -> %d\n",
+                double(world.time.time - start), world.time.frameCount - frame,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), level,
+                p.hero() ? p.status().level : 0);
 }
 
 }  // namespace campaign
