@@ -22,7 +22,6 @@
 #include "game/items/gacha.h"
 #include "game/items/inventory.h"
 #include "game/items/treasure.h"
-#include "game/quests/quest_client.h"
 #include "game/quests/quest_progressive_npc.h"
 #include "game/quests/quest_stat.h"
 #include "tests/scenarios/campaign_chapters.h"
@@ -207,13 +206,12 @@ void Gatehouse(Player& p) {
     ASSERT_TRUE(p.Talk("Hale", [&log] { return log.CheckQuestSlot(kSentries); }, 1.9f));
 }
 
-// A sentry's word for Hale's quest, asked from the sentry's north side (the way on, and
-// out of Hale's hearing: his prompt would take the E).
+// A sentry's word for Hale's quest: E at the sentry, and the game goes on.
 void HearSentry(Player& p, const char* name) {
     auto& log = Log(p);
     auto& sentry = *Named(p.world(), name)->GetComponent<game::QuestProgressiveNPCC>();
     const int progress = log.CheckQuestProgress(kSentries);
-    ASSERT_TRUE(p.WalkTo(At(p.world(), name) + Vec3(0, 0, 1.2f), 0.4f)) << name;
+    ASSERT_TRUE(p.WalkTo(At(p.world(), name), 1.9f)) << name;
     EXPECT_EQ(game::PromptOf(*p.hero())->prompt(), std::string("[E] Talk to ") + name);
     ASSERT_TRUE(p.Until(
         [&] {
@@ -223,6 +221,7 @@ void HearSentry(Player& p, const char* name) {
         },
         3))
         << name;
+    EXPECT_EQ(p.world().time.timeScale, 1) << "no other talk opened beside " << name << "'s";
 }
 
 // The halls to the throne, the sentries on the way, then the Warden with the party.
