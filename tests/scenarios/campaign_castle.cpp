@@ -67,6 +67,12 @@ bool TakeGateTo(Player& p, std::string_view scene) {
     return p.world().activeScene() == scene;
 }
 
+// Walks through the gate to `scene` and arrives at `spawn` there.
+void Travel(Player& p, std::string_view scene, std::string_view spawn) {
+    ASSERT_TRUE(TakeGateTo(p, scene)) << "a gate to " << scene;
+    EXPECT_LT(glm::distance(p.hero()->transform().position(), At(p.world(), spawn)), 2.5f) << "at " << spawn;
+}
+
 // A drawn control whose caption begins with `start`.
 const eng::DrawRecord* DrawnStarting(Player& p, std::string_view start) {
     for (const eng::DrawRecord* r : p.world().Get<eng::Interface>().drawList().records())
@@ -111,7 +117,7 @@ void VisitRose(Player& p) {
     ASSERT_TRUE(p.Talk("Rose"));
     p.Wait(5);
     EXPECT_EQ(prefs.GetInt("LoveRose"), std::max(love, 1)) << "friends";
-    ASSERT_TRUE(TakeGateTo(p, "City"));
+    Travel(p, "City", "FromRose");
 }
 
 // The mall: a draw from the gacha with its advert card watched to the end, the café
@@ -158,7 +164,7 @@ void VisitMall(Player& p) {
     ASSERT_TRUE(p.Click("talk", true));
     ASSERT_TRUE(p.Talk("Date Table", [&talk] { return talk.talkFinish; }));
     EXPECT_TRUE(Named(world, "Shared Dessert")->activeInHierarchy());
-    ASSERT_TRUE(TakeGateTo(p, "City"));
+    Travel(p, "City", "FromMall");
 }
 
 // The herald at his banner: his cut-scene ends in the castle.
@@ -269,51 +275,48 @@ void LeaveTheCastle(Player& p) {
     for (float z : {81.0f, 60.0f, 57.0f, 36.0f, 33.0f, 13.0f}) ASSERT_TRUE(p.WalkTo({0, 0, z}, 1.0f)) << z;
     ASSERT_TRUE(p.Talk("Hale", [&log] { return !log.CheckQuestSlot(kSentries); }, 1.9f));
     EXPECT_GE(game::QuestStatC::questProgress[kSentries], 12) << "cleared";
-    ASSERT_TRUE(TakeGateTo(p, "City")) << "the castle's gate leads back to the city";
+    Travel(p, "City", "FromCastle");
 }
 
-// The classroom: the last quest handed in to Nadia starts the ending, which ends on the title.
+// The classroom: the last quest handed in to Nadia starts the ending, which saves the
+// slot as finished and ends on the title.
 void TheEnding(Player& p) {
+    eng::World& world = p.world();
     ASSERT_TRUE(TakeGateTo(p, "Classroom"));
     auto& log = Log(p);
     ASSERT_TRUE(p.Talk("Nadia", [&log] { return !log.CheckQuestSlot(kWarden); }, 1.9f));
-    EXPECT_GE(SitThrough(p, "Title", 180), 1) << "the ending returns to the title";
+    EXPECT_GE(game::QuestStatC::questProgress[kWarden], 10) << "handed in";
+    ASSERT_TRUE(Named(world, "The Ending")->activeSelf()) << "the hand-in starts the ending";
+    EXPECT_GE(SitThrough(p, "Title", 180), 3) << "the closing talk was read";
+    ASSERT_EQ(world.activeScene(), "Title");
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr) << "the hero stays behind";
+    const auto& prefs = world.Get<eng::PrefStore>();
+    EXPECT_EQ(prefs.GetInt("Campaign.Ended" + std::to_string(prefs.GetInt("SaveSlot"))), 1)
+        << "the slot remembers the ending";
 }
 
 }  // namespace
 
 void PlayCastleAndEnding(Player& p) {
-    eng::World& world = p.world();
-    std::vector<std::string> lacking;
-    const auto report = [&] {
-        for (const std::string& l : lacking) std::printf("[ campaign ] the castle chapter lacks %s\n", l.c_str());
-    };
-    ASSERT_EQ(world.activeScene(), "City");
-    if (GateTo(world, "Rose")) {
-        ASSERT_TRUE(TakeGateTo(p, "Rose"));
-        VisitRose(p);
-        if (Failed()) return report();
-    } else {
-        lacking.push_back("the garden gate from City to Rose");
-    }
-    ASSERT_TRUE(TakeGateTo(p, "Mall"));
+    ASSERT_EQ(p.world().activeScene(), "City");
+    Travel(p, "Rose", "FromCity");
+    if (Failed()) return;
+    VisitRose(p);
+    if (Failed()) return;
+    Travel(p, "Mall", "FromCity");
+    if (Failed()) return;
     VisitMall(p);
-    if (Failed()) return report();
+    if (Failed()) return;
     CallTheHerald(p);
-    if (Failed()) return report();
-    if (!Log(p).CheckQuestSlot(kWarden)) lacking.push_back("quest 21 from the herald");
+    if (Failed()) return;
+    EXPECT_TRUE(Log(p).CheckQuestSlot(kWarden)) << "the herald's writ against the Warden";
     Gatehouse(p);
-    if (Failed()) return report();
+    if (Failed()) return;
     CrossTheCastle(p);
-    if (Failed()) return report();
-    if (!GateTo(world, "City")) {
-        lacking.push_back("the castle's gate to City");
-        return report();
-    }
+    if (Failed()) return;
     LeaveTheCastle(p);
-    if (Failed()) return report();
+    if (Failed()) return;
     TheEnding(p);
-    report();
 }
 
 TEST(CampaignCastle, FromTheCityThroughTheCastleToTheEndingByInputOnly) {
@@ -331,24 +334,23 @@ TEST(CampaignCastle, FromTheCityThroughTheCastleToTheEndingByInputOnly) {
     p.Wait(2);
     ASSERT_EQ(Party(p).size(), 1u);
     p.status().gainEXP(900);
+    // Nadia's first two errands, the school's and the camp's chapters' (given cleared here).
+    auto& log = Log(p);
+    for (int id : {19, 20}) {
+        log.AddQuest(id);
+        game::QuestStatC::questProgress[size_t(id)] = 100;
+        log.Clear(id);
+    }
     ASSERT_TRUE(world.LoadScene("City"));
     p.Wait(10);
-    if (!GateTo(world, "Rose")) {
-        // Until the city has its garden gate, the garden is played first from a direct start.
-        ASSERT_TRUE(world.LoadScene("Rose"));
-        p.Wait(10);
-        VisitRose(p);
-        ASSERT_FALSE(HasFatalFailure());
-    }
     const auto wall = std::chrono::steady_clock::now();
     const float start = world.time.time;
-    const int frame = world.time.frameCount, level = p.status().level;
+    const int frame = world.time.frameCount;
     PlayCastleAndEnding(p);
     EXPECT_TRUE(p.NoWarnings());
-    std::printf("[ campaign ] castle chapter: %.1f s of game time, %d frames, %.2f s of wall time; level %d -> %d\n",
+    std::printf("[ campaign ] castle chapter: %.1f s of game time, %d frames, %.2f s of wall time\n",
                 double(world.time.time - start), world.time.frameCount - frame,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), level,
-                p.hero() ? p.status().level : 0);
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
 }
 
 }  // namespace campaign
