@@ -18,6 +18,7 @@
 #include "game/core/interaction.h"
 #include "game/events/event_activator.h"
 #include "game/events/event_setting.h"
+#include "game/enemies/monster_skill.h"
 #include "game/flow/teleporter.h"
 #include "game/items/gacha.h"
 #include "game/items/inventory.h"
@@ -230,40 +231,39 @@ void HearSentry(Player& p, const char* name) {
     EXPECT_EQ(p.world().time.timeScale, 1) << "no other talk opened beside " << name << "'s";
 }
 
-// The pyromancers of the fire hall and the venom slimes of the cistern, with the place
-// along the castle (z) where each keeps watch as the hero arrives.
-using Casters = std::vector<std::pair<eng::Ref<eng::GameObject>, float>>;
-Casters CastersOf(eng::World& world) {
-    Casters casters;
+// The casters: the pyromancers of the fire hall and the venom slimes of the cistern
+// (the monsters with skills, but for the Warden).
+std::vector<eng::Ref<eng::GameObject>> Casters(eng::World& world) {
+    std::vector<eng::Ref<eng::GameObject>> casters;
     for (eng::GameObject* m : world.FindGameObjectsWithTag("Enemy"))
-        if (const float z = m->transform().position().z; z > 34 && z < 82) casters.emplace_back(m, z);
+        if (m->GetComponent<game::MonsterSkillC>() && m->name != "Warden" && Player::Alive(m)) casters.emplace_back(m);
     return casters;
 }
 
 // The halls to the throne, the sentries on the way, then the Warden with the party. A
-// hall crossed, the player goes after the casters still standing in it.
-void CrossTheCastle(Player& p, const Casters& casters) {
+// hall crossed, the player goes after the casters still standing behind it.
+void CrossTheCastle(Player& p) {
     eng::World& world = p.world();
+    const auto casters = Casters(world);
     ASSERT_EQ(casters.size(), 5u);
-    const auto clearHall = [&](float z0, float z1) {
-        for (const auto& [caster, z] : casters)
-            if (z > z0 && z < z1 && Player::Alive(caster.get())) p.Fight(*caster, 60);
+    const auto clearBehind = [&](float z) {
+        for (const auto& caster : casters)
+            if (Player::Alive(caster.get()) && caster->transform().position().z < z) p.Fight(*caster, 60);
     };
-
     HearSentry(p, "Ilsa");
     ASSERT_TRUE(p.WalkTo({0, 0, 22}, 1.0f));
     EXPECT_TRUE(p.Until([&] { return Named(world, "Arrow(Clone)"); }, 3)) << "the corridor's slits shoot";
     ASSERT_TRUE(Cross(p, {0, 0, 33}));
     HearSentry(p, "Corin");
     for (float z : {36.0f, 46.0f, 57.0f}) ASSERT_TRUE(Cross(p, {0, 0, z})) << "the fire hall, " << z;
-    clearHall(34, 58);
+    clearBehind(58);
     ASSERT_TRUE(Cross(p, {0, 0, 60}));
     ASSERT_TRUE(p.WalkTo({0, 0, 70}, 1.0f));
     EXPECT_TRUE(p.Until([&] { return Named(world, "TurretBolt(Clone)"); }, 3)) << "the cistern's turrets shoot";
     for (float z : {70.0f, 81.0f}) ASSERT_TRUE(Cross(p, {0, 0, z})) << "the cistern, " << z;
-    clearHall(58, 82);
+    clearBehind(82);
     ASSERT_TRUE(Cross(p, {0, 0, 85}));
-    for (const auto& [caster, z] : casters) EXPECT_FALSE(Player::Alive(caster.get())) << "the caster at z " << z << " fell";
+    for (const auto& caster : casters) EXPECT_FALSE(Player::Alive(caster.get())) << "each caster on the way fell";
     EXPECT_EQ(Log(p).CheckQuestProgress(kSentries), 2);
 
     eng::Ref<eng::GameObject> warden = Named(world, "Warden");
@@ -325,10 +325,9 @@ void PlayCastleAndEnding(Player& p) {
     CallTheHerald(p);
     if (Failed()) return;
     EXPECT_TRUE(Log(p).CheckQuestSlot(kWarden)) << "the herald's writ against the Warden";
-    const Casters casters = CastersOf(p.world());
     Gatehouse(p);
     if (Failed()) return;
-    CrossTheCastle(p, casters);
+    CrossTheCastle(p);
     if (Failed()) return;
     LeaveTheCastle(p);
     if (Failed()) return;
