@@ -270,8 +270,8 @@ void CrossTheCastle(Player& p) {
     ASSERT_TRUE(warden);
     ASSERT_FALSE(Party(p).empty()) << "the party came along";
     bool partyFought = false;
-    for (int round = 0; round < 180 && Player::Alive(warden.get()); ++round) {
-        p.Fight(*warden, 1);
+    for (int round = 0; round < 60 && Player::Alive(warden.get()); ++round) {
+        p.Fight(*warden, 3);
         for (eng::GameObject* m : Party(p))
             if (auto* brain = m->GetComponent<game::AIfriendC>())
                 partyFought = partyFought || brain->followTarget.get() == warden.get();
