@@ -121,8 +121,8 @@ def cellar_slime(name, pos):
 def treasure():
     objs = []
     # A giver answers E anywhere in its hearing (2.4 m), so none may hear the hero at a cage
-    # or at another giver: Brenna stands east of the cells, Hale south of Ilsa's post.
-    objs.append(giver("Brenna", [-1.4, 0, 0.7], 160, RESCUE, {
+    # or at another giver: Brenna waits by the gate, Hale south of Ilsa's post.
+    objs.append(giver("Brenna", [-1.2, 0, -3.2], 160, RESCUE, {
         "talkText": pages(["The Warden took three of our village folk.", "They sit in the cells along this wall."],
                           ["My keys are gone, but the old locks give", "to a firm hand. Press E at each cage."],
                           ["Free all three and I will see you paid."]),
