@@ -270,22 +270,12 @@ void CrossTheCastle(Player& p) {
     ASSERT_TRUE(warden);
     ASSERT_FALSE(Party(p).empty()) << "the party came along";
     bool partyFought = false;
-    const auto& wardenStatus = *warden->GetComponent<game::StatusC>();
     for (int round = 0; round < 60 && Player::Alive(warden.get()); ++round) {
-        const int before = wardenStatus.health;
         p.Fight(*warden, 2);
         ASSERT_TRUE(Player::Alive(p.hero())) << "the hero fell to the Warden";
         for (eng::GameObject* m : Party(p))
             if (auto* brain = m->GetComponent<game::AIfriendC>())
                 partyFought = partyFought || brain->followTarget.get() == warden.get();
-        game::StatusC& hero = p.status();
-        if (hero.health * 100 < hero.maxHealth * 45 && hero.mana >= 20) {
-            p.Tap("3");  // the healing shortcut
-            p.Wait(30);
-        }
-        // Two seconds of swings that did not hurt it (against a pillar or a wall it takes
-        // no blow): the hero draws it out into the middle of the hall and fights it there.
-        if (Player::Alive(warden.get()) && wardenStatus.health == before) p.WalkTo({0, 0, 93}, 1.0f, 60 * 4);
     }
     EXPECT_FALSE(Player::Alive(warden.get())) << "the Warden is down";
     EXPECT_TRUE(partyFought) << "the party fought the Warden";
