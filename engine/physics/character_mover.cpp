@@ -418,12 +418,12 @@ void PhysicsWorld::Impl::ResolveQueuedMoves() {
     resolving.swap(queuedMoves);
     for (QueuedMove& q : resolving)
         if (CharacterController* cc = q.cc.get()) cc->queued_ = -1;
+    // The changed transforms are synced here; fields set by code are seen from the next
+    // physics step, as everywhere (a collider added since the last one is read at once).
     SyncChanged();
     std::erase_if(resolving, [&](QueuedMove& q) {
         CharacterController* cc = q.cc.get();
-        if (!cc || !Movable(*cc, q.motion)) return true;
-        Sync(cc->body_);
-        return !cc->inPhysicsWorld();
+        return !cc || !Movable(*cc, q.motion);
     });
 
     // Every plan reads the world as it stands now and writes only its chunk's scratch,
