@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the scripted events of the scenes, each into its own block at the end of the
-scene's objects: the herald's cut-scene in City (it ends in the castle, at the spawn point
+"""Writes the scripted events of the scenes, each into its own block of the scene's
+objects: the herald's cut-scene in City (it ends in the castle, at the spawn point
 this also writes into Castle), the bounty board and the rumbling ground in BaseCamp, and the
 cupboard ambush in Classroom. Run it again after editing; the rest of each scene is left as
 it is. Steps name their jump targets by label; the labels become step numbers here."""
@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scene_block import write_block  # noqa: E402
+import scene_block  # noqa: E402
 
 SCENES = os.path.join(os.path.dirname(__file__), "..", "content", "scenes")
 
@@ -460,16 +460,18 @@ def classroom():
 
 # ---- writing the blocks ----------------------------------------------------------------
 
-def write_scene_block(scene, block, objects):
-    write_block(os.path.join(SCENES, scene + ".json"), f"  // ---- {block} (tools/gen_event_scenes.py) ----\n",
-                f"  // ---- end of {block} ----\n", objects)
+def write_block(scene, block, objects):
+    """Rewrites this generator's block of the scene in its own place (added last when new)."""
+    scene_block.write_block(os.path.join(SCENES, scene + ".json"),
+                            f"  // ---- {block} (tools/gen_event_scenes.py) ----\n",
+                            f"  // ---- end of {block} ----\n", objects)
 
 
 def main():
-    write_scene_block("City", "City cut-scene", city())
-    write_scene_block("Castle", "Arrival from the City herald", castle())
-    write_scene_block("BaseCamp", "Camp events", basecamp())
-    write_scene_block("Classroom", "Classroom ambush", classroom())
+    write_block("City", "City cut-scene", city())
+    write_block("Castle", "Arrival from the City herald", castle())
+    write_block("BaseCamp", "Camp events", basecamp())
+    write_block("Classroom", "Classroom ambush", classroom())
 
 
 if __name__ == "__main__":
