@@ -110,9 +110,10 @@ bool Travel(campaign::Player& p, Vec3 goal, float radius, float seconds = 60) {
 // the way there is the traveller's.
 template <class F>
 bool TalkUntil(campaign::Player& p, std::string_view name, F done) {
-    for (int talk = 0; talk < 6 && !done(); ++talk)
-        if (!Travel(p, scenario::PositionOf(p.world(), name), 1.6f) || !p.Talk(name, done)) p.Wait(30);
-    return done();
+    auto standingDone = [&] { return p.hero() && done(); };  // a fallen hero reads nothing
+    for (int talk = 0; talk < 6 && !standingDone(); ++talk)
+        if (!Travel(p, scenario::PositionOf(p.world(), name), 1.6f) || !p.Talk(name, standingDone)) p.Wait(30);
+    return standingDone();
 }
 
 // Clicks the centre of a shown widget of the hero's interface; false while it is hidden.
@@ -136,12 +137,12 @@ template <class F, class E>
 bool FightUntil(campaign::Player& p, scenario::CampPlayer& fighter, F done, float seconds, E each) {
     eng::World& world = p.world();
     const float end = world.time.time + seconds;
-    while (!done() && world.time.time < end && Rise(p)) {
+    while (Rise(p) && !done() && world.time.time < end) {
         fighter.Step();
         each();
     }
     fighter.Rest(20);
-    return done();
+    return Rise(p) && done();
 }
 
 // Members in the hero's party.
