@@ -299,7 +299,9 @@ void TheEnding(Player& p) {
     eng::World& world = p.world();
     ASSERT_TRUE(TakeGateTo(p, "Classroom"));
     auto& log = Log(p);
-    ASSERT_TRUE(p.Talk("Nadia", [&log] { return !log.CheckQuestSlot(kWarden); }, 1.9f));
+    // One talk a quest: an errand of hers not yet handed in (the letter) comes first.
+    for (int talk = 0; talk < 3 && log.CheckQuestSlot(kWarden); ++talk)
+        ASSERT_TRUE(p.Talk("Nadia", [&log] { return !log.CheckQuestSlot(kWarden); }, 1.9f));
     EXPECT_GE(game::QuestStatC::questProgress[kWarden], 10) << "handed in";
     ASSERT_TRUE(Named(world, "The Ending")->activeSelf()) << "the hand-in starts the ending";
     EXPECT_GE(SitThrough(p, "Title", 180), 3) << "the closing talk was read";
