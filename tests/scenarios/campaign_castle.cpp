@@ -351,13 +351,14 @@ TEST(CampaignCastle, FromTheCityThroughTheCastleToTheEndingByInputOnly) {
     p.Wait(2);
     ASSERT_EQ(Party(p).size(), 1u);
     p.status().gainEXP(900);
-    // Nadia's first two errands, the school's and the camp's chapters' (given cleared here).
+    // Nadia's errands as the earlier chapters leave them, set here: the cupboard handed
+    // in, the letter read by Vale and not yet reported back to her.
     auto& log = Log(p);
-    for (int id : {19, 20}) {
-        log.AddQuest(id);
-        game::QuestStatC::questProgress[size_t(id)] = 100;
-        log.Clear(id);
-    }
+    log.AddQuest(19);
+    game::QuestStatC::questProgress[19] = 100;
+    log.Clear(19);
+    log.AddQuest(20);
+    log.Progress(20);
     ASSERT_TRUE(world.LoadScene("City"));
     p.Wait(10);
     const auto wall = std::chrono::steady_clock::now();
