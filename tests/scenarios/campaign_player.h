@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/platform/advert.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
+#include "engine/ui/widgets.h"
 #include "game/combat/status.h"
 #include "game/core/hero.h"
 #include "game/events/dialogue.h"
@@ -62,11 +65,27 @@ public:
         Run(eng::InputSession().Click(r->ScreenCenter(world_.screen)).Frame());
         return true;
     }
+    // Clicks the centre of the retained widget at `path` under `root` (false when hidden).
+    bool ClickWidget(eng::GameObject& root, std::string_view path) {
+        eng::Transform* t = root.transform().Find(path);
+        if (!t || !t->gameObject().activeInHierarchy()) return false;
+        const eng::Rect r = t->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+        Run(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame());
+        return true;
+    }
     // Closes the advert card shown as the pause menu or the game-over screen opens.
     void CloseAdvert() {
         Wait(1);
         if (world_.Get<eng::AdvertService>().showing()) Click("Close");
         Wait(1);
+    }
+    // Holds exactly `keys` for `frames` frames, then lets go.
+    void HoldKeys(std::set<std::string> keys, int frames) {
+        mode_ = Mode::Hold;
+        keys_ = std::move(keys);
+        Wait(frames);
+        mode_ = Mode::Stand;
+        Step();
     }
     // One key press, with no frames after it.
     void Tap(std::string_view key) { Run(eng::InputSession().PressKey(key)); }
@@ -95,6 +114,25 @@ public:
         return left;
     }
     bool WalkOut(std::string_view gate, float seconds) { return WalkOut(Named(world_, gate)->transform().position(), seconds); }
+
+    // Turns the camera with the mouse (and so the hero, who faces where it looks) toward
+    // `point`; true once within a few degrees.
+    bool Face(eng::Vec3 point) {
+        for (int f = 0; f < 120; ++f) {
+            eng::GameObject* cam = world_.FindWithTag("MainCamera");
+            eng::GameObject* h = hero();
+            if (!cam || !h) return false;
+            const eng::Vec3 look = cam->transform().forward(), to = point - h->transform().position();
+            float turn = glm::degrees(std::atan2(to.x, to.z) - std::atan2(look.x, look.z));
+            turn = std::remainder(turn, 360.0f);
+            if (std::fabs(turn) < 3) return true;
+            // Two pixels of mouse travel turn the camera a degree.
+            eng::InputSession in;
+            in.Post({eng::InputEventKind::MouseDelta, 0, {std::clamp(turn * 2, -90.0f, 90.0f), 0}});
+            Run(std::move(in.Frame()));
+        }
+        return false;
+    }
 
     // ---- Talking ----
     // Walks up to `speaker` and pages through its talk with E until the box closes (or
@@ -157,15 +195,17 @@ public:
 protected:
     void Decide(eng::InputSession& in) override {
         if (mode_ == Mode::Fight) return DecideFight(in);
+        if (mode_ == Mode::Hold) return Hold(in, keys_);
         if (walking_ && hero()) return PathWalker::Decide(in);
         Hold(in, {});
     }
 
 private:
-    enum class Mode { Stand, Fight };
+    enum class Mode { Stand, Hold, Fight };
     static constexpr float kReach = 2.0f;  // metres from a foe's centre where the sword lands
 
     Mode mode_ = Mode::Stand;
+    std::set<std::string> keys_;  // held while holding
     eng::Ref<eng::GameObject> foe_;  // the chosen foe, or the nearest one's while fighting around
     eng::Vec3 arena_{0};
     float radius_ = 0;

@@ -7,7 +7,18 @@
 
 #include "engine/platform/advert.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/material.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/interface.h"
 #include "game/combat/status.h"
+#include "game/events/dialogue.h"
+#include "game/items/crafting.h"
+#include "game/items/inventory.h"
+#include "game/items/item_data.h"
+#include "game/items/shop.h"
+#include "game/quests/quest_stat.h"
+#include "game/vehicles/mount_controller.h"
+#include "game/world/interface_set.h"
 #include "tests/scenarios/campaign_chapters.h"
 #include "tests/support/fixture.h"
 
@@ -82,6 +93,177 @@ void ClubRoom(Player& p) {
     ASSERT_EQ(world.activeScene(), "Classroom");
 }
 
+constexpr int kFlourRun = 12;
+constexpr int kRedPotion = 1, kIronOre = 10, kHealingHerb = 11;
+constexpr int kIronSword = 1, kSpear = 2, kSteelSword = 8;
+
+game::InventoryC& Bag(Player& p) { return *p.hero()->GetComponent<game::InventoryC>(); }
+const game::ItemDataC& Items(Player& p) { return *Bag(p).database->GetComponent<game::ItemDataC>(); }
+bool HasEquipment(Player& p, int id) { return size_t(Bag(p).FindEquipmentSlot(id)) < Bag(p).equipment.size(); }
+int Held(Player& p, int id) {
+    const size_t slot = size_t(Bag(p).FindItemSlot(id));  // beyond the bag when absent
+    return slot < Bag(p).itemQuantity.size() ? Bag(p).itemQuantity[slot] : 0;
+}
+
+// The icon button of a shop row inside the shop's window.
+bool ClickRow(Player& p, const eng::Asset* icon) {
+    const eng::DrawRecord* row = nullptr;
+    for (const eng::DrawRecord* r : p.world().Get<eng::Interface>().drawList().records())
+        if (r->kind == eng::DrawKind::Button && r->window >= 0 && icon && r->texture == icon->name) row = r;
+    return p.Click(row);
+}
+// Types a quantity into the shop's confirmation box (it shows "1").
+void TypeQuantity(Player& p, std::string_view digits) {
+    const eng::DrawRecord* field = nullptr;
+    for (const eng::DrawRecord* r : p.world().Get<eng::Interface>().drawList().records())
+        if (r->kind == eng::DrawKind::TextField) field = r;
+    ASSERT_TRUE(p.Click(field)) << "the quantity field";
+    p.Tap("backspace");
+    p.Type(digits);
+}
+
+// The four kinds of city talk: the flower seller, the gate guard, the late pupil, the
+// busker whose finished song shows his tune and takes off his hat.
+void CityFolk(Player& p) {
+    eng::World& world = p.world();
+    for (const char* who : {"Tim", "Lio", "Mara"}) {
+        ASSERT_TRUE(p.Talk(who)) << who;
+        EXPECT_TRUE(Named(world, who)->GetComponent<game::Dialogue>()->talkFinish) << who;
+        if (who == std::string_view("Lio")) {
+            EXPECT_TRUE(Named(world, "Lio's Tune")->activeSelf());
+            EXPECT_FALSE(Named(world, "Tip Hat")->activeSelf());
+        }
+    }
+    EXPECT_TRUE(Named(world, "Tip Hat")->activeSelf()) << "walking away undoes the busker's finished song";
+}
+
+// Oskar's flour: taken by talking, two sacks picked up down the south street, handed in.
+void FlourRun(Player& p) {
+    eng::World& world = p.world();
+    auto& log = *p.hero()->GetComponent<game::QuestStatC>();
+    ASSERT_TRUE(p.Talk("Oskar", [&] { return log.CheckQuestSlot(kFlourRun); }));
+    p.Until([&] { return !p.TalkOpen(); }, 1);
+    ASSERT_TRUE(log.CheckQuestSlot(kFlourRun)) << "Flour Run taken";
+    for (const char* sack : {"Flour 1", "Flour 2"})
+        ASSERT_TRUE(p.WalkTo(Named(world, sack)->transform().position(), 0.5f, 60 * 20)) << sack;
+    p.Wait(10);
+    ASSERT_EQ(log.CheckQuestProgress(kFlourRun), 2);
+    const int cash = Bag(p).cash, potions = Held(p, kRedPotion);
+    ASSERT_TRUE(p.Talk("Oskar", [&] { return !log.CheckQuestSlot(kFlourRun); }));
+    p.Until([&] { return !p.TalkOpen(); }, 1);
+    EXPECT_FALSE(log.CheckQuestSlot(kFlourRun)) << "handed in";
+    EXPECT_GE(game::QuestStatC::questProgress[kFlourRun], 2 + 9) << "cleared";
+    EXPECT_EQ(Bag(p).cash, cash + 30);
+    EXPECT_EQ(Held(p, kRedPotion), potions + 1);
+}
+
+// The park bench (F facing it, R to stand) and the red runabout at its kerb.
+void BenchAndCar(Player& p) {
+    eng::World& world = p.world();
+    auto& bench = *Named(world, "Park Bench")->GetComponent<game::RideController>();
+    const eng::Vec3 seat = bench.transform().position();
+    ASSERT_TRUE(p.WalkTo(seat - eng::Vec3(1.3f, 0, 0), 0.3f, 60 * 20));
+    ASSERT_TRUE(p.Face(seat));
+    p.Press("f", 60);
+    ASSERT_TRUE(bench.onRiding) << "seated";
+    p.Press("r", 60);
+    EXPECT_FALSE(bench.onRiding);
+
+    ASSERT_TRUE(p.Talk("Keys"));
+    auto& car = *Named(world, "Runabout")->GetComponent<game::RideController>();
+    ASSERT_TRUE(p.Until([&] { return car.onRiding; }, 2)) << "at the wheel";
+    const eng::Vec3 kerb = car.transform().position();
+    p.HoldKeys({"w"}, 90);
+    EXPECT_GT(glm::length(car.transform().position() - kerb), 4.0f) << "drove up the street";
+    p.Press("space", 60);
+    EXPECT_FALSE(car.onRiding);
+}
+
+// The market: a potion and ore at the general store, a herb from the herbalist's cart, a
+// spear at the armourer (worn), a steel sword made at the workbench from the old sword.
+void Market(Player& p) {
+    eng::World& world = p.world();
+    int cash = Bag(p).cash;
+    ASSERT_GE(cash, 30 + 4 * 12 + 8 + 250) << "enough for the shopping";
+
+    auto& store = *Named(world, "General Store")->GetComponent<game::ShopC>();
+    ASSERT_TRUE(p.WalkTo(store.transform().position() + eng::Vec3(0, 0, 1.8f), 0.4f, 60 * 30));
+    p.Press("e", 2);
+    ASSERT_TRUE(store.menu);
+    ASSERT_TRUE(p.Click("Buy"));
+    ASSERT_TRUE(ClickRow(p, Items(p).UsableAt(kRedPotion).icon.get()));
+    const int potions = Held(p, kRedPotion);
+    ASSERT_TRUE(p.Click("Buy"));
+    EXPECT_EQ(Bag(p).cash, cash -= 30);
+    EXPECT_EQ(Held(p, kRedPotion), potions + 1);
+    ASSERT_TRUE(ClickRow(p, Items(p).UsableAt(kIronOre).icon.get()));
+    TypeQuantity(p, "4");
+    ASSERT_TRUE(p.Click("Buy"));
+    EXPECT_EQ(Bag(p).cash, cash -= 48);
+    EXPECT_EQ(Held(p, kIronOre), 4);
+    p.Press("e", 2);
+    EXPECT_FALSE(store.menu);
+
+    eng::GameObject& cart = *Named(world, "Herbalist");
+    ASSERT_TRUE(p.WalkTo(cart.transform().position() - eng::Vec3(0, 0, 1.7f), 0.4f, 60 * 30));
+    p.Press("e", 2);
+    ASSERT_TRUE(p.ClickWidget(cart, "Panel/Menu/Buy"));
+    ASSERT_TRUE(p.ClickWidget(cart, "Panel/Goods/Icon0"));
+    ASSERT_TRUE(p.ClickWidget(cart, "Panel/BuyConfirm/Buy"));
+    EXPECT_EQ(Bag(p).cash, cash -= 8);
+    EXPECT_EQ(Held(p, kHealingHerb), 1);
+    ASSERT_TRUE(p.ClickWidget(cart, "Panel/Goods/Close"));
+
+    auto& armourer = *Named(world, "Armourer")->GetComponent<game::ShopC>();
+    ASSERT_TRUE(p.WalkTo(armourer.transform().position() - eng::Vec3(0, 0, 1.8f), 0.4f, 60 * 30));
+    p.Press("e", 2);
+    ASSERT_TRUE(p.Click("Buy"));
+    ASSERT_TRUE(p.Click("Equip"));
+    ASSERT_TRUE(ClickRow(p, Items(p).EquipAt(kSpear).icon.get()));
+    ASSERT_TRUE(p.Click("Buy"));
+    EXPECT_EQ(Bag(p).cash, cash -= 250);
+    EXPECT_TRUE(HasEquipment(p, kSpear));
+    p.Press("e", 2);
+    EXPECT_FALSE(armourer.menu);
+
+    // The spear worn from the inventory panel; the sword goes back into the bag.
+    auto* set = p.hero()->GetComponent<game::UiMasterC>();
+    p.Press("i", 2);
+    ASSERT_TRUE(p.ClickWidget(*set->ev, "Inventory/Frame/EquipIcon" + std::to_string(Bag(p).FindEquipmentSlot(kSpear))));
+    EXPECT_EQ(Bag(p).weaponEquip, kSpear);
+    p.Press("i", 2);
+    ASSERT_TRUE(HasEquipment(p, kIronSword));
+
+    auto& bench = *Named(world, "Workbench")->GetComponent<game::CraftingC>();
+    ASSERT_TRUE(p.WalkTo(bench.transform().position() + eng::Vec3(0, 0, 1.1f), 0.4f, 60 * 30));
+    p.Press("e", 2);
+    ASSERT_EQ(bench.uiPage, 1);
+    ASSERT_TRUE(p.Click("Steel Sword"));
+    ASSERT_TRUE(p.Click("Craft"));
+    EXPECT_EQ(Held(p, kIronOre), 0);
+    EXPECT_TRUE(HasEquipment(p, kSteelSword));
+    EXPECT_FALSE(HasEquipment(p, kIronSword)) << "the old sword went into it";
+    p.Press("e", 2);
+    EXPECT_EQ(bench.uiPage, 0);
+    EXPECT_EQ(Bag(p).cash, cash) << "crafting costs nothing";
+}
+
+void City(Player& p) {
+    CityFolk(p);
+    if (::testing::Test::HasFatalFailure()) return;
+    FlourRun(p);
+    if (::testing::Test::HasFatalFailure()) return;
+    BenchAndCar(p);
+    if (::testing::Test::HasFatalFailure()) return;
+    Market(p);
+    if (::testing::Test::HasFatalFailure()) return;
+    // The gate guard by the road to the camp, then the road.
+    ASSERT_TRUE(p.Talk("Pell"));
+    ASSERT_TRUE(p.WalkOut("Gate To Camp", 30));
+    p.Wait(5);
+    ASSERT_EQ(p.world().activeScene(), "BaseCamp");
+}
+
 }  // namespace
 
 void PlaySchool(Player& p) {
@@ -94,6 +276,7 @@ void PlaySchool(Player& p) {
     ASSERT_TRUE(p.WalkOut("Door To City", 20));
     p.Wait(5);
     ASSERT_EQ(p.world().activeScene(), "City");
+    City(p);
 }
 
 TEST(CampaignSchool, ANewGameFightsTheCupboardSlimesMakesFriendsAndReachesTheCity) {
