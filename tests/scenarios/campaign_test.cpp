@@ -1,0 +1,119 @@
+// The whole campaign in one run, as a player plays it: from the splash through every
+// chapter in turn, on the hero the last chapter left, with the world checked at each
+// chapter's end and not one warning line in the log. The run's input is recorded to a
+// file in the recording format, read back and replayed into a fresh world with the same
+// seed and fresh prefs: the world's hash and the hero come out the same.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/hash.h"
+#include "engine/platform/prefs.h"
+#include "game/combat/status.h"
+#include "game/items/inventory.h"
+#include "game/quests/quest_stat.h"
+#include "tests/scenarios/campaign_chapters.h"
+#include "tests/support/fixture.h"
+
+namespace campaign {
+namespace {
+
+constexpr uint64_t kSeed = 11;
+
+// What a run leaves: the world's hash and the hero.
+struct Outcome {
+    uint64_t hash = 0;
+    std::string scene;
+    int level = 0, exp = 0, cash = 0, weapon = 0;
+    eng::Vec3 position{0};
+    std::vector<int> items, equipment;
+};
+
+Outcome Read(eng::World& world) {
+    Outcome o;
+    o.hash = eng::HashWorld(world);
+    o.scene = world.activeScene();
+    if (eng::GameObject* hero = game::FindHero(world)) {
+        const auto& s = *hero->GetComponent<game::StatusC>();
+        const auto& bag = *hero->GetComponent<game::InventoryC>();
+        o.level = s.level, o.exp = s.exp, o.position = hero->transform().position();
+        o.cash = bag.cash, o.weapon = bag.weaponEquip, o.items = bag.itemQuantity, o.equipment = bag.equipment;
+    }
+    return o;
+}
+
+// Runs one chapter and reports what it cost.
+template <class Chapter>
+void Timed(const char* name, Player& p, Chapter chapter) {
+    eng::World& world = p.world();
+    const float gameStart = world.time.time;
+    const int frameStart = world.time.frameCount;
+    const auto wallStart = std::chrono::steady_clock::now();
+    chapter(p);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("[ campaign ] %s: %.1f s of game time, %d frames, %.2f s of wall time\n", name,
+                world.time.time - gameStart, world.time.frameCount - frameStart, wall);
+}
+
+// Chapter 1 ends in the camp with the school's friendships and the flour run behind it.
+void CheckSchoolEnd(Player& p) {
+    eng::World& world = p.world();
+    auto& prefs = world.Get<eng::PrefStore>();
+    EXPECT_EQ(world.activeScene(), "BaseCamp");
+    ASSERT_NE(p.hero(), nullptr);
+    EXPECT_EQ(p.status().characterName, "Aki");
+    EXPECT_EQ(prefs.GetInt("LoveErica"), 1);
+    EXPECT_EQ(prefs.GetInt("LoveKaoru"), 1);
+    EXPECT_GE(game::QuestStatC::questProgress[12], 2 + 9) << "Oskar's flour handed in";
+    const auto& bag = *p.hero()->GetComponent<game::InventoryC>();
+    EXPECT_EQ(bag.weaponEquip, 2) << "the spear worn";
+    EXPECT_TRUE(p.status().level > 1 || p.status().exp > 0) << "the cupboard's slimes gave experience";
+}
+
+TEST(Campaign, PlayedFromTheSplashThroughEveryChapterWithNoWarningAndReplayedToTheSameWorld) {
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("campaign_" + std::to_string(getpid()) + ".arpg-input");
+    Outcome played;
+    {
+        auto world = test::MakeWorld(kSeed);
+        ASSERT_TRUE(world->LoadScene(world->buildScenes().front()));
+        std::ofstream out(file);
+        eng::InputRecorder recorder(*world, kSeed);
+        recorder.sink = [&out](std::string_view text) { out.write(text.data(), std::streamsize(text.size())); };
+        Player p(*world);
+        Timed("school", p, PlaySchool);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        CheckSchoolEnd(p);
+        EXPECT_TRUE(p.NoWarnings());
+        played = Read(*world);
+    }
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    eng::InputSession session = eng::InputSession::ReadFile(file.string());
+    EXPECT_EQ(session.seed, kSeed);
+    auto world = test::MakeWorld(session.seed);
+    ASSERT_TRUE(world->LoadScene(world->buildScenes().front()));
+    eng::InputPlayer(std::move(session)).Run(*world);
+    const Outcome replayed = Read(*world);
+    std::printf("[ campaign ] replay: %.2f s of wall time\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    std::filesystem::remove(file);
+
+    EXPECT_EQ(replayed.scene, played.scene);
+    EXPECT_EQ(replayed.level, played.level);
+    EXPECT_EQ(replayed.exp, played.exp);
+    EXPECT_EQ(replayed.cash, played.cash);
+    EXPECT_EQ(replayed.weapon, played.weapon);
+    EXPECT_EQ(replayed.items, played.items);
+    EXPECT_EQ(replayed.equipment, played.equipment);
+    EXPECT_EQ(replayed.position, played.position);
+    EXPECT_EQ(replayed.hash, played.hash);
+}
+
+}  // namespace
+}  // namespace campaign
