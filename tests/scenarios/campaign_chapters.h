@@ -4,7 +4,17 @@
 // what its chapter must show with gtest assertions and returns.
 #include "tests/scenarios/campaign_player.h"
 
+#include <initializer_list>
+
 namespace campaign {
+
+// Plays the parts of a chapter in turn, stopping after one that failed fatally.
+inline void PlayInTurn(Player& p, std::initializer_list<void (*)(Player&)> parts) {
+    for (auto part : parts) {
+        part(p);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
 
 // From the splash: the title, a new game, the classroom, the club room, the city and
 // its market, the gate to the camp. Ends standing in BaseCamp.

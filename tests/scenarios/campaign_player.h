@@ -91,6 +91,20 @@ public:
     void Tap(std::string_view key) { Run(eng::InputSession().PressKey(key)); }
     void Type(std::string_view text) { Run(eng::InputSession().Text(text).Frame()); }
 
+    // From the title's main page: "Start Game" in the first slot, `name` typed over the
+    // default, the character `steps` clicks of ">" along the list, "Done".
+    void NewGame(std::string_view name, int steps) {
+        ASSERT_TRUE(Click("Start Game", true));
+        ASSERT_TRUE(Click("SLOT 1"));
+        Wait(1);
+        ASSERT_TRUE(Click("PLAYER"));
+        for (int i = 0; i < 6; ++i) Tap("backspace");
+        Type(name);
+        for (int i = 0; i < steps; ++i) ASSERT_TRUE(Click(">", true));
+        ASSERT_TRUE(Click("Done", true));
+        Wait(2);
+    }
+
     // ---- Waiting and walking ----
     // Plays (standing) until `done`, at most `seconds` of frames.
     template <class F>

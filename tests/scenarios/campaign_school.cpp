@@ -20,7 +20,6 @@
 #include "game/vehicles/mount_controller.h"
 #include "game/world/interface_set.h"
 #include "tests/scenarios/campaign_chapters.h"
-#include "tests/support/fixture.h"
 
 namespace campaign {
 namespace {
@@ -31,14 +30,7 @@ void NewGame(Player& p) {
     ASSERT_TRUE(p.Until([&] { return world.activeScene() == "Title"; }, 6));
     p.Wait(2);
     ASSERT_TRUE(p.Click("OK")) << "the first run's card about adverts";
-    ASSERT_TRUE(p.Click("Start Game", true));
-    ASSERT_TRUE(p.Click("SLOT 1"));
-    p.Wait(1);
-    ASSERT_TRUE(p.Click("PLAYER"));
-    for (int i = 0; i < 6; ++i) p.Tap("backspace");
-    p.Type("Aki");
-    ASSERT_TRUE(p.Click("Done", true));
-    p.Wait(2);
+    p.NewGame("Aki", 0);
     ASSERT_EQ(world.activeScene(), "Classroom");
     ASSERT_NE(p.hero(), nullptr);
     EXPECT_EQ(p.status().characterName, "Aki");
@@ -91,6 +83,12 @@ void ClubRoom(Player& p) {
     ASSERT_TRUE(p.WalkOut("Door To Classroom", 20));
     p.Wait(5);
     ASSERT_EQ(world.activeScene(), "Classroom");
+}
+
+void IntoTheCity(Player& p) {
+    ASSERT_TRUE(p.WalkOut("Door To City", 20));
+    p.Wait(5);
+    ASSERT_EQ(p.world().activeScene(), "City");
 }
 
 constexpr int kFlourRun = 12;
@@ -248,15 +246,7 @@ void Market(Player& p) {
     EXPECT_EQ(Bag(p).cash, cash) << "crafting costs nothing";
 }
 
-void City(Player& p) {
-    CityFolk(p);
-    if (::testing::Test::HasFatalFailure()) return;
-    FlourRun(p);
-    if (::testing::Test::HasFatalFailure()) return;
-    BenchAndCar(p);
-    if (::testing::Test::HasFatalFailure()) return;
-    Market(p);
-    if (::testing::Test::HasFatalFailure()) return;
+void ToTheCamp(Player& p) {
     // The gate guard by the road to the camp, then the road.
     ASSERT_TRUE(p.Talk("Pell"));
     ASSERT_TRUE(p.WalkOut("Gate To Camp", 30));
@@ -267,24 +257,7 @@ void City(Player& p) {
 }  // namespace
 
 void PlaySchool(Player& p) {
-    NewGame(p);
-    if (::testing::Test::HasFatalFailure()) return;
-    Cupboard(p);
-    if (::testing::Test::HasFatalFailure()) return;
-    ClubRoom(p);
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(p.WalkOut("Door To City", 20));
-    p.Wait(5);
-    ASSERT_EQ(p.world().activeScene(), "City");
-    City(p);
-}
-
-TEST(CampaignSchool, ANewGameFightsTheCupboardSlimesMakesFriendsAndReachesTheCity) {
-    auto world = test::MakeWorld(7);
-    ASSERT_TRUE(world->LoadScene(world->buildScenes().front()));
-    Player p(*world);
-    PlaySchool(p);
-    EXPECT_TRUE(p.NoWarnings());
+    PlayInTurn(p, {NewGame, Cupboard, ClubRoom, IntoTheCity, CityFolk, FlourRun, BenchAndCar, Market, ToTheCamp});
 }
 
 }  // namespace campaign

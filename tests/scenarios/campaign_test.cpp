@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <ostream>
 
 #include "engine/core/hash.h"
 #include "engine/platform/prefs.h"
@@ -32,7 +32,14 @@ struct Outcome {
     int level = 0, exp = 0, cash = 0, weapon = 0;
     eng::Vec3 position{0};
     std::vector<int> items, equipment;
+    bool operator==(const Outcome&) const = default;
 };
+
+void PrintTo(const Outcome& o, std::ostream* out) {
+    *out << o.scene << ", level " << o.level << " exp " << o.exp << ", cash " << o.cash << ", weapon " << o.weapon
+         << ", at " << o.position.x << " " << o.position.y << " " << o.position.z << ", " << o.items.size()
+         << " item slots, hash " << o.hash;
+}
 
 Outcome Read(eng::World& world) {
     Outcome o;
@@ -104,15 +111,7 @@ TEST(Campaign, PlayedFromTheSplashThroughEveryChapterWithNoWarningAndReplayedToT
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
     std::filesystem::remove(file);
 
-    EXPECT_EQ(replayed.scene, played.scene);
-    EXPECT_EQ(replayed.level, played.level);
-    EXPECT_EQ(replayed.exp, played.exp);
-    EXPECT_EQ(replayed.cash, played.cash);
-    EXPECT_EQ(replayed.weapon, played.weapon);
-    EXPECT_EQ(replayed.items, played.items);
-    EXPECT_EQ(replayed.equipment, played.equipment);
-    EXPECT_EQ(replayed.position, played.position);
-    EXPECT_EQ(replayed.hash, played.hash);
+    EXPECT_EQ(replayed, played);
 }
 
 }  // namespace

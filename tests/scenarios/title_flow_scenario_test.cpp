@@ -36,15 +36,7 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     p.Wait(2);
     ASSERT_TRUE(p.Click("OK")) << "the first run's card about adverts";
     EXPECT_TRUE(world.Get<eng::AdvertService>().initialized());
-    ASSERT_TRUE(p.Click("Start Game", true));
-    ASSERT_TRUE(p.Click("SLOT 1"));
-    p.Wait(1);
-    ASSERT_TRUE(p.Click("PLAYER"));
-    for (int i = 0; i < 6; ++i) p.Tap("backspace");
-    p.Type("Mira");
-    ASSERT_TRUE(p.Click(">", true));
-    ASSERT_TRUE(p.Click("Done", true));
-    p.Wait(2);
+    p.NewGame("Mira", 1);
     ASSERT_EQ(world.activeScene(), "Classroom");
     ASSERT_NE(p.hero(), nullptr);
     EXPECT_EQ(p.status().characterName, "Mira");
