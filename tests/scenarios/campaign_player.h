@@ -18,6 +18,7 @@
 #include "engine/input/session.h"
 #include "engine/nav/nav_world.h"
 #include "engine/platform/advert.h"
+#include "engine/render/material.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/widgets.h"
@@ -72,6 +73,22 @@ public:
         const eng::Rect r = t->gameObject().GetComponent<eng::RectTransform>()->screenRect();
         Run(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame());
         return true;
+    }
+    // The icon button of a shop's row (in the shop's window) showing `icon`.
+    bool ClickRow(const eng::Texture* icon) {
+        const eng::DrawRecord* row = nullptr;
+        for (const eng::DrawRecord* r : world_.Get<eng::Interface>().drawList().records())
+            if (r->kind == eng::DrawKind::Button && r->window >= 0 && icon && r->texture == icon->name) row = r;
+        return Click(row);
+    }
+    // Types a quantity into the drawn text field (a shop's confirmation box shows "1").
+    void TypeQuantity(std::string_view digits) {
+        const eng::DrawRecord* field = nullptr;
+        for (const eng::DrawRecord* r : world_.Get<eng::Interface>().drawList().records())
+            if (r->kind == eng::DrawKind::TextField) field = r;
+        ASSERT_TRUE(Click(field)) << "the quantity field";
+        Tap("backspace");
+        Type(digits);
     }
     // Closes the advert card shown as the pause menu or the game-over screen opens.
     void CloseAdvert() {

@@ -7,9 +7,6 @@
 
 #include "engine/platform/advert.h"
 #include "engine/platform/prefs.h"
-#include "engine/render/material.h"
-#include "engine/ui/draw_list.h"
-#include "engine/ui/interface.h"
 #include "game/combat/status.h"
 #include "game/events/dialogue.h"
 #include "game/items/crafting.h"
@@ -103,23 +100,6 @@ int Held(Player& p, int id) {
     return slot < Bag(p).itemQuantity.size() ? Bag(p).itemQuantity[slot] : 0;
 }
 
-// The icon button of a shop row inside the shop's window.
-bool ClickRow(Player& p, const eng::Asset* icon) {
-    const eng::DrawRecord* row = nullptr;
-    for (const eng::DrawRecord* r : p.world().Get<eng::Interface>().drawList().records())
-        if (r->kind == eng::DrawKind::Button && r->window >= 0 && icon && r->texture == icon->name) row = r;
-    return p.Click(row);
-}
-// Types a quantity into the shop's confirmation box (it shows "1").
-void TypeQuantity(Player& p, std::string_view digits) {
-    const eng::DrawRecord* field = nullptr;
-    for (const eng::DrawRecord* r : p.world().Get<eng::Interface>().drawList().records())
-        if (r->kind == eng::DrawKind::TextField) field = r;
-    ASSERT_TRUE(p.Click(field)) << "the quantity field";
-    p.Tap("backspace");
-    p.Type(digits);
-}
-
 // The four kinds of city talk: the flower seller, the gate guard, the late pupil, the
 // busker whose finished song shows his tune and takes off his hat.
 void CityFolk(Player& p) {
@@ -189,13 +169,13 @@ void Market(Player& p) {
     p.Press("e", 2);
     ASSERT_TRUE(store.menu);
     ASSERT_TRUE(p.Click("Buy"));
-    ASSERT_TRUE(ClickRow(p, Items(p).UsableAt(kRedPotion).icon.get()));
+    ASSERT_TRUE(p.ClickRow(Items(p).UsableAt(kRedPotion).icon.get()));
     const int potions = Held(p, kRedPotion);
     ASSERT_TRUE(p.Click("Buy"));
     EXPECT_EQ(Bag(p).cash, cash -= 30);
     EXPECT_EQ(Held(p, kRedPotion), potions + 1);
-    ASSERT_TRUE(ClickRow(p, Items(p).UsableAt(kIronOre).icon.get()));
-    TypeQuantity(p, "4");
+    ASSERT_TRUE(p.ClickRow(Items(p).UsableAt(kIronOre).icon.get()));
+    p.TypeQuantity("4");
     ASSERT_TRUE(p.Click("Buy"));
     EXPECT_EQ(Bag(p).cash, cash -= 48);
     EXPECT_EQ(Held(p, kIronOre), 4);
@@ -217,7 +197,7 @@ void Market(Player& p) {
     p.Press("e", 2);
     ASSERT_TRUE(p.Click("Buy"));
     ASSERT_TRUE(p.Click("Equip"));
-    ASSERT_TRUE(ClickRow(p, Items(p).EquipAt(kSpear).icon.get()));
+    ASSERT_TRUE(p.ClickRow(Items(p).EquipAt(kSpear).icon.get()));
     ASSERT_TRUE(p.Click("Buy"));
     EXPECT_EQ(Bag(p).cash, cash -= 250);
     EXPECT_TRUE(HasEquipment(p, kSpear));

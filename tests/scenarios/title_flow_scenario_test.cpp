@@ -10,10 +10,8 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/input/session.h"
 #include "engine/platform/advert.h"
 #include "engine/platform/prefs.h"
-#include "engine/ui/widgets.h"
 #include "game/combat/status.h"
 #include "game/items/inventory.h"
 #include "game/world/interface_set.h"
@@ -87,10 +85,7 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     p.Tap("i");
     const auto* set = p.hero()->GetComponent<game::UiMasterC>();
     ASSERT_TRUE(set && set->ev);
-    eng::Transform* row = set->ev->transform().Find("Inventory/Frame/ItemIcon0");
-    ASSERT_NE(row, nullptr);
-    const eng::Rect r = row->gameObject().GetComponent<eng::RectTransform>()->screenRect();
-    eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(world);
+    ASSERT_TRUE(p.ClickWidget(*set->ev, "Inventory/Frame/ItemIcon0"));
     p.Tap("i");
     ASSERT_EQ(bag->itemQuantity[0], potions - 1);
     const std::vector<int> carried = bag->itemQuantity;
