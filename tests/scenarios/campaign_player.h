@@ -199,6 +199,7 @@ public:
     // Fights `foe` with J and the skill keys until it is dead (true) or `seconds` pass.
     bool Fight(eng::GameObject& foe, float seconds) {
         foe_ = &foe;
+        radius_ = 0;
         return FightUntil([&] { return !Alive(foe_.get()); }, seconds);
     }
     // Fights the foes within `radius` of where the hero stands now until none is left.
@@ -239,7 +240,7 @@ private:
     std::set<std::string> keys_;  // held while holding
     eng::Ref<eng::GameObject> foe_;  // the chosen foe, or the nearest one's while fighting around
     eng::Vec3 arena_{0};
-    float radius_ = 0;
+    float radius_ = 0;  // 0 while fighting one chosen foe
     int fightFrame_ = 0;
     std::vector<std::string> warnings_;
 
@@ -248,6 +249,8 @@ private:
     bool Typing() {
         for (game::Dialogue* t : world_.FindObjectsOfType<game::Dialogue>())
             if (t->PageOpen() && t->begin) return true;
+        for (game::QuestClientC* q : world_.FindObjectsOfType<game::QuestClientC>())
+            if (q->showGui && q->begin) return true;
         return false;
     }
 
