@@ -77,7 +77,9 @@ def camp_folk():
                               ["Do it, and the camp's best axe is yours."]),
             "ongoingQuestText": pages(["Ten kills. The arena keeps count for me."]),
             "finishQuestText": pages(["Ten! The Battle Axe is yours,", "champion of the camp."]),
-            "alreadyFinishText": pages(["Every recruit here wants to be you now."])}, None)])
+            "alreadyFinishText": pages(["Every recruit here wants to be you now."],
+                                       ["The castle's herald is in the city, by the", "red banner south of the fountain.",
+                                        "Go and hear him: the Warden is your size."])}, None)])
     objs.append(person("Vale", [4.2, 0, 10.4], 200, comps, givers, LOOKS))
 
     objs.append(group("Healing Herbs", [

@@ -294,10 +294,10 @@ def city():
         step("AddEquipment", intVar=7),
         step("AddSkillPoint", intVar=1),
         step("AddStatusPoint", intVar=2),
-        step("AddQuest", intVar=9),
+        step("AddQuest", intVar=21),
         step("ControlBoolean", intVar=20, boolVar=True),
         say(CANVAS, "Herald Aldric", "Take the council's seal, a purse for the road, two elixirs and a charm. "
-                                     "And your name is on the arena champion's list."),
+                                     "And the council's writ: cast down the Warden in his throne room."),
         step("GoToEvent", to="road"),
         say(CANVAS, "Herald Aldric", "Back again? The seal is still yours, and the Warden still waits.",
             tint="#5a3a4a", label="again"),
@@ -387,9 +387,16 @@ def classroom():
                    comps=[{"type": "BoxCollider", "fields": {"center": [0, 1.05, 0], "size": [1.5, 2.1, 0.7]}},
                           {"type": "AudioSource", "fields": {"playOnAwake": False}}] +
                    sequence([
-                       step("ConditionCheck", intVar=31, boolVar=True, **{"pass": "end", "fail": "burst"},
-                            note="switch 31: the cupboard already burst"),
-                       step("ControlBoolean", label="burst", intVar=31, boolVar=True),
+                       step("ConditionCheck", intVar=40, boolVar=True, **{"pass": "burst", "fail": "shut"},
+                            note="switch 40: the slimes of \"The Cupboard\" wait inside (tools/gen_story.py)"),
+                       step("ConditionCheck", label="shut", intVar=31, boolVar=True, **{"pass": "end", "fail": "scratch"},
+                            note="switch 31: the cupboard burst this run"),
+                       say(c, "Supply Cupboard", "The doors are shut tight, and something scratches inside. "
+                                                 "Best ask Miss Nadia about it first.", portrait=False,
+                           label="scratch"),
+                       step("BreakEvent"),
+                       step("ControlBoolean", label="burst", intVar=40, boolVar=False),
+                       step("ControlBoolean", intVar=31, boolVar=True),
                        step("ScreenShake", floatVar=0.22, floatVar2=0.5),
                        step("PlayOneShotAudio", target="obj:Supply Cupboard", audiClip="audio:sfx/hit"),
                        step("DisableObject", target="obj:Supply Cupboard/Doors"),

@@ -250,7 +250,7 @@ def rose():
     objs.append({"name": "Butterflies Leave", "components": [{"type": "HilangOtomatis", "fields": {"hilang": "obj:Butterflies", "tunggu": 12}}]})
     objs += common([0, 0, -10.5], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk",
                                    "Talk with Rose among her roses", "The gate leads into the city"], "town")
-    objs.append(door("Gate To City", [0, 0, -17.5], 0, "TeleporterC", "City", "PlayerSpawnPointC", "#c8b8a0"))
+    objs.append(door("Gate To City", [0, 0, -17.5], 0, "TeleporterC", "City", "FromRose", "#c8b8a0"))
     objs.append(solid("Gate Floor", [0, -0.5, -18], [6, 1, 5], [], tag=None))
     settings = {"render": {"ambientLight": "#a08070", "fog": True, "fogMode": "Exponential", "fogColor": "#f0c8a0",
                            "fogDensity": 0.012, "skybox": "material:sky_dusk"}, "nav": NAV}
@@ -610,6 +610,8 @@ if __name__ == "__main__":
     rose()
     club_room()
     ambience("Rose")
+    import gen_story  # the way in from the city (it imports this file)
+    gen_story.write_scene("Rose")
     ambience("Class")
     classroom()
     block("Mall.json", mall())

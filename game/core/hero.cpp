@@ -19,6 +19,11 @@ void OwnByHero(eng::GameObject& hero, eng::GameObject& obj) {
     if (hero.dontDestroyOnLoad()) hero.world().DontDestroyOnLoad(obj);
 }
 
+void LeaveTravellersBehind(eng::World& world) {
+    for (eng::GameObject* obj : world.objects())
+        if (obj->dontDestroyOnLoad() && !obj->transform().parent() && !obj->destroying()) world.Destroy(*obj);
+}
+
 void HeroOwnedC::OnDestroy() {
     for (const auto& ref : owned)
         if (eng::GameObject* o = ref.get(); o && !o->destroying()) world().Destroy(*o);

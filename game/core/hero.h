@@ -32,6 +32,11 @@ T* FindHeroComponent(eng::World& world) {
 // for what travels with the hero: its interface, its party. Linking twice is harmless.
 void OwnByHero(eng::GameObject& hero, eng::GameObject& obj);
 
+// Destroys every top-level object that survives scene loads (the hero with what it owns,
+// its camera, its party): the title starts from nothing a game carried over, however it
+// was reached (the pause menu, game over, an event's scene change).
+void LeaveTravellersBehind(eng::World& world);
+
 // Kept on the hero by OwnByHero: the objects it owns.
 class HeroOwnedC : public eng::Component {
 public:

@@ -103,10 +103,7 @@ void GameOver::LoadData() {
 
 void GameOver::QuitGame() {
     if (canVasUI) world().Destroy(*canVasUI);
-    if (eng::GameObject* cam = world().FindWithTag(tags::kMainCamera)) world().Destroy(*cam);
-    // What travels with the hero from scene to scene does not come along to the title.
-    for (eng::GameObject* obj : world().objects())
-        if (obj->dontDestroyOnLoad() && !obj->transform().parent()) world().Destroy(*obj);
+    LeaveTravellersBehind(world());
     world().time.timeScale = 1;
     world().LoadScene("Title");
 }

@@ -31,6 +31,7 @@ void Register(eng::World& world) {
     ENG_COMPONENT(r, ChangeScene);
     ENG_COMPONENT(r, DontDestroyOnloadC);
     ENG_COMPONENT(r, CheckPointC);
+    ENG_COMPONENT(r, SaveOnShowC);
     ENG_COMPONENT(r, GameOverC);
     ENG_COMPONENT(r, GaneOverNoLoadDatabase);
     ENG_COMPONENT(r, GDPRS);

@@ -198,9 +198,9 @@ bool SaveLoad::Load(Arrival how) {
 // ---- Quitting ----
 
 void SaveLoad::QuitGame() {
-    if (eng::GameObject* cam = world().FindWithTag(tags::kMainCamera)) world().Destroy(*cam);
-    // What the hero owns (its interface, its party) goes with it.
-    if (eng::GameObject* hero = player.get()) world().Destroy(*hero);
+    LeaveTravellersBehind(world());
+    // Also a hero riding something (not a top-level object then); what it owns goes with it.
+    if (eng::GameObject* hero = player.get(); hero && !hero->destroying()) world().Destroy(*hero);
     world().time.timeScale = 1;
     world().LoadScene(title);
 }

@@ -3,8 +3,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/prefs.h"
+#include "game/core/hero.h"
 #include "game/core/types.h"
 #include "game/flow/retry_point.h"
+#include "game/flow/save_load.h"
 
 namespace game {
 
@@ -51,6 +53,15 @@ void CheckPointC::SaveData() {
         RetryPoint::Record(world(), player->transform().position());
     }
     world().log.Info("Saved");
+}
+
+void SaveOnShowC::Start() {
+    auto* store = FindHeroComponent<SaveLoad>(world());
+    if (!store) {
+        world().log.Warning(gameObject().name + ": no hero with a save store; nothing was saved");
+        return;
+    }
+    store->SaveData();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Scene changes that are not teleporters: a timed scene changer, the keep-alive that
-// makes an object survive scene loads, and the check point that records where a retry
-// after death starts.
+// makes an object survive scene loads, the check point that records where a retry
+// after death starts, and the save a scene's story makes for the player.
 #include <string>
 
 #include "engine/core/component.h"
@@ -41,6 +41,15 @@ public:
     void SaveData();
 
     static void Reflect(eng::Reflector<CheckPointC>& r);
+};
+
+// Saves the game into the hero's current slot on its first frame, as the pause menu's
+// "Save Game" does: a scene shows it when the story reaches a point the slot must keep
+// (the ending). Without a hero carrying a save store it saves nothing and says so.
+class SaveOnShowC : public eng::Component {
+public:
+    void Start() override;
+    static void Reflect(eng::Reflector<SaveOnShowC>&) {}
 };
 
 }  // namespace game

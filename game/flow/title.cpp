@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "game/combat/status.h"
+#include "game/core/hero.h"
 #include "game/core/hero_record.h"
 #include "game/flow/character_data.h"
 #include "game/flow/save_slot.h"
@@ -61,6 +62,7 @@ void TitleR::Reflect(eng::Reflector<TitleR>& r) {
 }
 
 void Title::Start() {
+    LeaveTravellersBehind(world());
     if (characterDatabase) charData = characterDatabase->GetComponent<CharacterDataC>();
     if (charData) {
         maxChar = int(charData->player.size());

@@ -125,7 +125,7 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     EXPECT_LT(size_t(bag.FindEquipmentSlot(7)), bag.equipment.size()) << "the lucky charm";
     EXPECT_EQ(status.skillPoint, skillPoints + 1);
     EXPECT_EQ(status.statusPoint, statusPoints + 2);
-    EXPECT_TRUE(hero.GetComponent<game::QuestStatC>()->CheckQuestSlot(9));
+    EXPECT_TRUE(hero.GetComponent<game::QuestStatC>()->CheckQuestSlot(21)) << "the writ against the Warden";
     EXPECT_TRUE(EventSetting::globalBoolean[20]);
     eng::GameObject* seal = world.Find("Seal");
     ASSERT_NE(seal, nullptr);

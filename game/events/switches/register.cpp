@@ -33,10 +33,12 @@ void RegisterSwitches(eng::World& world) {
     ENG_COMPONENT(r, PlayerActivateEvent);
     // The counters the store switches read and raise, each with a copy per save slot:
     // the progress flags raised by play (the school reached, the stage's first show),
-    // the dating window's relationship counters and the party window's friendship ones.
+    // the dating window's relationship counters and the party window's friendship ones,
+    // and the main line's end (raised by the Classroom's ending).
     static constexpr const char* kStoryCounters[] = {
-        "School",   "Q5",         "LoveKaoru", "LoveEliza", "LoveRose", "LoveErica", "LoveNadia",  "LoveKen",
-        "LoveSara", "LoveCassie", "Kaorulove", "Eliselove", "Roselove", "Kenlove",   "Stellalove", "Cassielove"};
+        "School",    "Q5",      "LoveKaoru",  "LoveEliza",  "LoveRose",      "LoveErica",
+        "LoveNadia", "LoveKen", "LoveSara",   "LoveCassie", "Kaorulove",     "Eliselove",
+        "Roselove",  "Kenlove", "Stellalove", "Cassielove", "Campaign.Ended"};
     auto& record = HeroRecord::Of(world);
     for (const char* key : kStoryCounters) record.StoryCounter(key);
 }
