@@ -25,7 +25,9 @@
 #include "game/combat/status.h"
 #include "game/core/hero.h"
 #include "game/events/dialogue.h"
+#include "game/items/inventory.h"
 #include "game/quests/quest_client.h"
+#include "game/quests/quest_stat.h"
 #include "tests/scenarios/key_player.h"
 
 namespace campaign {
@@ -52,6 +54,19 @@ public:
     // The hero, hidden ones too (in a vehicle, between a warp and its arrival).
     eng::GameObject* hero() { return game::FindHero(world_); }
     game::StatusC& status() { return *hero()->GetComponent<game::StatusC>(); }
+    game::QuestStatC& quests() { return *hero()->GetComponent<game::QuestStatC>(); }
+    game::InventoryC& bag() { return *hero()->GetComponent<game::InventoryC>(); }
+    // How many of item `id` the bag holds.
+    int Held(int id) {
+        const size_t slot = size_t(bag().FindItemSlot(id));  // beyond the bag when absent
+        return slot < bag().itemQuantity.size() ? bag().itemQuantity[slot] : 0;
+    }
+    // A piece of equipment `id` lies in the bag (not worn).
+    bool InBag(int id) { return size_t(bag().FindEquipmentSlot(id)) < bag().equipment.size(); }
+    // Quest `id` is in the hero's log (taken, not yet handed in).
+    bool Taken(int id) { return quests().CheckQuestSlot(id); }
+    // Quest `id` was handed in: out of the log with its progress kept (a cancelled one's is 0).
+    bool Cleared(int id) { return !Taken(id) && game::QuestStatC::questProgress[size_t(id)] > 0; }
 
     // ---- Looking and clicking ----
     // The control drawn with this caption, or with this style when `byStyle`.

@@ -1,6 +1,7 @@
 // The campaign's first chapter, played through keys and clicks only: the splash fades
 // into the title, a new game starts in the first slot with a typed name and Kaito; in
-// the classroom the supply cupboard bursts and its two young slimes are fought; the ring
+// the classroom Nadia asks about the supply cupboard, which bursts at a bump, its two
+// young slimes are fought and Nadia, told, gives a letter for the camp's captain; the ring
 // leads to the club room, where the stage's gold mark opens the curtain, the noticeboard
 // is read and Erica befriended; back through the classroom into the city.
 #include <gtest/gtest.h>
@@ -34,15 +35,28 @@ void NewGame(Player& p) {
     EXPECT_EQ(p.status().playerID, 0) << "Kaito, the first character";
 }
 
+// Quests, items and equipment by their database numbers.
+constexpr int kFlourRun = 12, kTheCupboard = 19, kLetterForTheCamp = 20;
+constexpr int kRedPotion = 1, kIronOre = 10, kHealingHerb = 11;
+constexpr int kIronSword = 1, kSpear = 2, kSteelSword = 8;
+
+
+// Nadia's first quest: what lives in the supply cupboard.
+void TakeTheCupboard(Player& p) {
+    ASSERT_TRUE(p.Talk("Nadia", [&] { return p.Taken(kTheCupboard); }));
+    p.Until([&] { return !p.TalkOpen(); }, 1);
+    ASSERT_TRUE(p.Taken(kTheCupboard)) << "The Cupboard taken";
+}
+
 // Bumping the cupboard lets out two young slimes; both are fought down.
 void Cupboard(Player& p) {
     eng::World& world = p.world();
-    const eng::Vec3 cupboard = Named(world, "Supply Cupboard")->transform().position();
+    eng::GameObject& cupboard = *Named(world, "Supply Cupboard");
     // Walked into: its doors burst at the touch, a line tells what came out (E goes on).
-    p.WalkTo(cupboard, 0.3f, 60 * 8);
+    p.WalkTo(cupboard.transform().position(), 0.3f, 60 * 8);
     eng::GameObject& box = Named(world, "Ambush Canvas")->transform().Find("Box")->gameObject();
     ASSERT_TRUE(box.activeSelf()) << "the cupboard burst";
-    EXPECT_FALSE(Named(world, "Doors")->activeSelf());
+    EXPECT_FALSE(cupboard.transform().Find("Doors")->gameObject().activeSelf());
     ASSERT_TRUE(p.Until(
         [&] {
             if (!world.FindGameObjectsWithTag("Enemy").empty()) return true;
@@ -52,6 +66,20 @@ void Cupboard(Player& p) {
         10));
     EXPECT_EQ(world.FindGameObjectsWithTag("Enemy").size(), 2u);
     ASSERT_TRUE(p.FightAround(8, 60)) << "both young slimes fall";
+    p.Wait(30);
+    EXPECT_EQ(p.quests().CheckQuestProgress(kTheCupboard), 2);
+}
+
+// Handed in to Nadia, who then gives the letter for the camp's captain.
+void TakeTheLetter(Player& p) {
+    const int cash = p.bag().cash;
+    ASSERT_TRUE(p.Talk("Nadia", [&] { return p.Cleared(kTheCupboard); }));
+    p.Until([&] { return !p.TalkOpen(); }, 1);
+    ASSERT_TRUE(p.Cleared(kTheCupboard)) << "The Cupboard handed in";
+    EXPECT_EQ(p.bag().cash, cash + 40);
+    ASSERT_TRUE(p.Talk("Nadia", [&] { return p.Taken(kLetterForTheCamp); }));
+    p.Until([&] { return !p.TalkOpen(); }, 1);
+    ASSERT_TRUE(p.Taken(kLetterForTheCamp)) << "A Letter for the Camp taken";
 }
 
 // The club room: the gold mark on the stage, the noticeboard, Erica.
@@ -88,17 +116,7 @@ void IntoTheCity(Player& p) {
     ASSERT_EQ(p.world().activeScene(), "City");
 }
 
-constexpr int kFlourRun = 12;
-constexpr int kRedPotion = 1, kIronOre = 10, kHealingHerb = 11;
-constexpr int kIronSword = 1, kSpear = 2, kSteelSword = 8;
-
-game::InventoryC& Bag(Player& p) { return *p.hero()->GetComponent<game::InventoryC>(); }
-const game::ItemDataC& Items(Player& p) { return *Bag(p).database->GetComponent<game::ItemDataC>(); }
-bool HasEquipment(Player& p, int id) { return size_t(Bag(p).FindEquipmentSlot(id)) < Bag(p).equipment.size(); }
-int Held(Player& p, int id) {
-    const size_t slot = size_t(Bag(p).FindItemSlot(id));  // beyond the bag when absent
-    return slot < Bag(p).itemQuantity.size() ? Bag(p).itemQuantity[slot] : 0;
-}
+const game::ItemDataC& Items(Player& p) { return *p.bag().database->GetComponent<game::ItemDataC>(); }
 
 // The four kinds of city talk: the flower seller, the gate guard, the late pupil, the
 // busker whose finished song shows his tune and takes off his hat.
@@ -118,21 +136,19 @@ void CityFolk(Player& p) {
 // Oskar's flour: taken by talking, two sacks picked up down the south street, handed in.
 void FlourRun(Player& p) {
     eng::World& world = p.world();
-    auto& log = *p.hero()->GetComponent<game::QuestStatC>();
-    ASSERT_TRUE(p.Talk("Oskar", [&] { return log.CheckQuestSlot(kFlourRun); }));
+    ASSERT_TRUE(p.Talk("Oskar", [&] { return p.Taken(kFlourRun); }));
     p.Until([&] { return !p.TalkOpen(); }, 1);
-    ASSERT_TRUE(log.CheckQuestSlot(kFlourRun)) << "Flour Run taken";
+    ASSERT_TRUE(p.Taken(kFlourRun)) << "Flour Run taken";
     for (const char* sack : {"Flour 1", "Flour 2"})
         ASSERT_TRUE(p.WalkTo(Named(world, sack)->transform().position(), 0.5f, 60 * 20)) << sack;
     p.Wait(10);
-    ASSERT_EQ(log.CheckQuestProgress(kFlourRun), 2);
-    const int cash = Bag(p).cash, potions = Held(p, kRedPotion);
-    ASSERT_TRUE(p.Talk("Oskar", [&] { return !log.CheckQuestSlot(kFlourRun); }));
+    ASSERT_EQ(p.quests().CheckQuestProgress(kFlourRun), 2);
+    const int cash = p.bag().cash, potions = p.Held(kRedPotion);
+    ASSERT_TRUE(p.Talk("Oskar", [&] { return p.Cleared(kFlourRun); }));
     p.Until([&] { return !p.TalkOpen(); }, 1);
-    EXPECT_FALSE(log.CheckQuestSlot(kFlourRun)) << "handed in";
-    EXPECT_GE(game::QuestStatC::questProgress[kFlourRun], 2 + 9) << "cleared";
-    EXPECT_EQ(Bag(p).cash, cash + 30);
-    EXPECT_EQ(Held(p, kRedPotion), potions + 1);
+    EXPECT_TRUE(p.Cleared(kFlourRun));
+    EXPECT_EQ(p.bag().cash, cash + 30);
+    EXPECT_EQ(p.Held(kRedPotion), potions + 1);
 }
 
 // The park bench (F facing it, R to stand) and the red runabout at its kerb.
@@ -161,7 +177,7 @@ void BenchAndCar(Player& p) {
 // spear at the armourer (worn), a steel sword made at the workbench from the old sword.
 void Market(Player& p) {
     eng::World& world = p.world();
-    int cash = Bag(p).cash;
+    int cash = p.bag().cash;
     ASSERT_GE(cash, 30 + 4 * 12 + 8 + 250) << "enough for the shopping";
 
     auto& store = *Named(world, "General Store")->GetComponent<game::ShopC>();
@@ -170,15 +186,15 @@ void Market(Player& p) {
     ASSERT_TRUE(store.menu);
     ASSERT_TRUE(p.Click("Buy"));
     ASSERT_TRUE(p.ClickRow(Items(p).UsableAt(kRedPotion).icon.get()));
-    const int potions = Held(p, kRedPotion);
+    const int potions = p.Held(kRedPotion);
     ASSERT_TRUE(p.Click("Buy"));
-    EXPECT_EQ(Bag(p).cash, cash -= 30);
-    EXPECT_EQ(Held(p, kRedPotion), potions + 1);
+    EXPECT_EQ(p.bag().cash, cash -= 30);
+    EXPECT_EQ(p.Held(kRedPotion), potions + 1);
     ASSERT_TRUE(p.ClickRow(Items(p).UsableAt(kIronOre).icon.get()));
     p.TypeQuantity("4");
     ASSERT_TRUE(p.Click("Buy"));
-    EXPECT_EQ(Bag(p).cash, cash -= 48);
-    EXPECT_EQ(Held(p, kIronOre), 4);
+    EXPECT_EQ(p.bag().cash, cash -= 48);
+    EXPECT_EQ(p.Held(kIronOre), 4);
     p.Press("e", 2);
     EXPECT_FALSE(store.menu);
 
@@ -188,8 +204,8 @@ void Market(Player& p) {
     ASSERT_TRUE(p.ClickWidget(cart, "Panel/Menu/Buy"));
     ASSERT_TRUE(p.ClickWidget(cart, "Panel/Goods/Icon0"));
     ASSERT_TRUE(p.ClickWidget(cart, "Panel/BuyConfirm/Buy"));
-    EXPECT_EQ(Bag(p).cash, cash -= 8);
-    EXPECT_EQ(Held(p, kHealingHerb), 1);
+    EXPECT_EQ(p.bag().cash, cash -= 8);
+    EXPECT_EQ(p.Held(kHealingHerb), 1);
     ASSERT_TRUE(p.ClickWidget(cart, "Panel/Goods/Close"));
 
     auto& armourer = *Named(world, "Armourer")->GetComponent<game::ShopC>();
@@ -199,18 +215,18 @@ void Market(Player& p) {
     ASSERT_TRUE(p.Click("Equip"));
     ASSERT_TRUE(p.ClickRow(Items(p).EquipAt(kSpear).icon.get()));
     ASSERT_TRUE(p.Click("Buy"));
-    EXPECT_EQ(Bag(p).cash, cash -= 250);
-    EXPECT_TRUE(HasEquipment(p, kSpear));
+    EXPECT_EQ(p.bag().cash, cash -= 250);
+    EXPECT_TRUE(p.InBag(kSpear));
     p.Press("e", 2);
     EXPECT_FALSE(armourer.menu);
 
     // The spear worn from the inventory panel; the sword goes back into the bag.
     auto* set = p.hero()->GetComponent<game::UiMasterC>();
     p.Press("i", 2);
-    ASSERT_TRUE(p.ClickWidget(*set->ev, "Inventory/Frame/EquipIcon" + std::to_string(Bag(p).FindEquipmentSlot(kSpear))));
-    EXPECT_EQ(Bag(p).weaponEquip, kSpear);
+    ASSERT_TRUE(p.ClickWidget(*set->ev, "Inventory/Frame/EquipIcon" + std::to_string(p.bag().FindEquipmentSlot(kSpear))));
+    EXPECT_EQ(p.bag().weaponEquip, kSpear);
     p.Press("i", 2);
-    ASSERT_TRUE(HasEquipment(p, kIronSword));
+    ASSERT_TRUE(p.InBag(kIronSword));
 
     auto& bench = *Named(world, "Workbench")->GetComponent<game::CraftingC>();
     ASSERT_TRUE(p.WalkTo(bench.transform().position() + eng::Vec3(0, 0, 1.1f), 0.4f, 60 * 30));
@@ -218,12 +234,12 @@ void Market(Player& p) {
     ASSERT_EQ(bench.uiPage, 1);
     ASSERT_TRUE(p.Click("Steel Sword"));
     ASSERT_TRUE(p.Click("Craft"));
-    EXPECT_EQ(Held(p, kIronOre), 0);
-    EXPECT_TRUE(HasEquipment(p, kSteelSword));
-    EXPECT_FALSE(HasEquipment(p, kIronSword)) << "the old sword went into it";
+    EXPECT_EQ(p.Held(kIronOre), 0);
+    EXPECT_TRUE(p.InBag(kSteelSword));
+    EXPECT_FALSE(p.InBag(kIronSword)) << "the old sword went into it";
     p.Press("e", 2);
     EXPECT_EQ(bench.uiPage, 0);
-    EXPECT_EQ(Bag(p).cash, cash) << "crafting costs nothing";
+    EXPECT_EQ(p.bag().cash, cash) << "crafting costs nothing";
 }
 
 void ToTheCamp(Player& p) {
@@ -237,7 +253,7 @@ void ToTheCamp(Player& p) {
 }  // namespace
 
 void PlaySchool(Player& p) {
-    PlayInTurn(p, {NewGame, Cupboard, ClubRoom, IntoTheCity, CityFolk, FlourRun, BenchAndCar, Market, ToTheCamp});
+    PlayInTurn(p, {NewGame, TakeTheCupboard, Cupboard, TakeTheLetter, ClubRoom, IntoTheCity, CityFolk, FlourRun, BenchAndCar, Market, ToTheCamp});
 }
 
 }  // namespace campaign

@@ -16,7 +16,6 @@
 #include "engine/platform/prefs.h"
 #include "game/combat/status.h"
 #include "game/items/inventory.h"
-#include "game/quests/quest_stat.h"
 #include "tests/scenarios/campaign_chapters.h"
 #include "tests/support/fixture.h"
 
@@ -76,9 +75,11 @@ void CheckSchoolEnd(Player& p) {
     EXPECT_EQ(p.status().characterName, "Aki");
     EXPECT_EQ(prefs.GetInt("LoveErica"), 1);
     EXPECT_EQ(prefs.GetInt("LoveKaoru"), 1);
-    EXPECT_GE(game::QuestStatC::questProgress[12], 2 + 9) << "Oskar's flour handed in";
-    const auto& bag = *p.hero()->GetComponent<game::InventoryC>();
-    EXPECT_EQ(bag.weaponEquip, 2) << "the spear worn";
+    EXPECT_TRUE(p.Cleared(19)) << "The Cupboard";
+    EXPECT_TRUE(p.Taken(20)) << "A Letter for the Camp, for Vale";
+    EXPECT_TRUE(p.Cleared(12)) << "Oskar's flour";
+    EXPECT_EQ(p.bag().weaponEquip, 2) << "the spear worn";
+    EXPECT_TRUE(p.InBag(8)) << "the steel sword made at the workbench";
     EXPECT_TRUE(p.status().level > 1 || p.status().exp > 0) << "the cupboard's slimes gave experience";
 }
 

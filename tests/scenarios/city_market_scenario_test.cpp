@@ -52,10 +52,6 @@ protected:
     const std::string& TextOf(eng::GameObject& root, const std::string& path) {
         return root.transform().Find(path)->gameObject().GetComponent<eng::Text>()->text;
     }
-    int Held(int id) {
-        const size_t slot = size_t(inv().FindItemSlot(id));  // beyond the bag when absent
-        return slot < inv().itemQuantity.size() ? inv().itemQuantity[slot] : 0;
-    }
     eng::GameObject* hero = nullptr;
     std::unique_ptr<campaign::Player> player;
 };
@@ -66,7 +62,7 @@ TEST_F(CityMarketScenario, DropsAreSoldPotionsHerbsAndASpearBoughtPotionsCrafted
     ASSERT_FALSE(inv().AddItem(8, 2));  // ogre tusk, 20 each
     int cash = inv().cash;
     ASSERT_EQ(cash, 500);
-    ASSERT_EQ(Held(1), 3);
+    ASSERT_EQ(player->Held(1), 3);
 
     // The general store: two tusks sold at 10 each, one jelly at 2.
     auto& store = At<game::ShopC>("General Store");
@@ -83,11 +79,11 @@ TEST_F(CityMarketScenario, DropsAreSoldPotionsHerbsAndASpearBoughtPotionsCrafted
     player->TypeQuantity("2");
     ClickButton("Sell");
     EXPECT_EQ(inv().cash, cash += 20);
-    EXPECT_EQ(Held(8), 0) << "the tusks are gone and the bag packed";
+    EXPECT_EQ(player->Held(8), 0) << "the tusks are gone and the bag packed";
     ASSERT_TRUE(player->ClickRow(items().UsableAt(7).icon.get()));
     ClickButton("Sell");
     EXPECT_EQ(inv().cash, cash += 2);
-    EXPECT_EQ(Held(7), 3);
+    EXPECT_EQ(player->Held(7), 3);
 
     // Back to the main page, then a red potion and two healing herbs bought.
     player->Tap("e");
@@ -99,12 +95,12 @@ TEST_F(CityMarketScenario, DropsAreSoldPotionsHerbsAndASpearBoughtPotionsCrafted
     ASSERT_TRUE(player->ClickRow(items().UsableAt(1).icon.get()));
     ClickButton("Buy");
     EXPECT_EQ(inv().cash, cash -= 30);
-    EXPECT_EQ(Held(1), 4);
+    EXPECT_EQ(player->Held(1), 4);
     ASSERT_TRUE(player->ClickRow(items().UsableAt(11).icon.get()));
     player->TypeQuantity("2");
     ClickButton("Buy");
     EXPECT_EQ(inv().cash, cash -= 16);
-    EXPECT_EQ(Held(11), 2);
+    EXPECT_EQ(player->Held(11), 2);
     player->Tap("e");
     EXPECT_FALSE(store.menu);
 
@@ -135,9 +131,9 @@ TEST_F(CityMarketScenario, DropsAreSoldPotionsHerbsAndASpearBoughtPotionsCrafted
     ASSERT_EQ(bench.uiPage, 2);
     ClickButton("Craft");
     EXPECT_EQ(bench.showError, "You Got Red Potion x2");
-    EXPECT_EQ(Held(1), 6);
-    EXPECT_EQ(Held(11), 0);
-    EXPECT_EQ(Held(7), 2);
+    EXPECT_EQ(player->Held(1), 6);
+    EXPECT_EQ(player->Held(11), 0);
+    EXPECT_EQ(player->Held(7), 2);
     EXPECT_EQ(inv().cash, cash) << "crafting costs nothing";
     player->Tap("e");
     EXPECT_EQ(bench.uiPage, 0);
@@ -178,7 +174,7 @@ TEST_F(CityMarketScenario, ThePanelShopAndThePanelTableTradeAndCraftThroughTheir
     EXPECT_EQ(TextOf(cart, "Panel/BuyConfirm/PriceText"), "24");
     ASSERT_TRUE(player->ClickWidget(cart, "Panel/BuyConfirm/Buy"));
     EXPECT_EQ(inv().cash, cash -= 24);
-    EXPECT_EQ(Held(11), 3);
+    EXPECT_EQ(player->Held(11), 3);
     EXPECT_EQ(TextOf(cart, "Panel/Goods/Cash"), "$ : " + std::to_string(cash));
 
     // The second page: a traveller's tunic, one piece with no quantity field.
@@ -201,7 +197,7 @@ TEST_F(CityMarketScenario, ThePanelShopAndThePanelTableTradeAndCraftThroughTheir
     EXPECT_EQ(TextOf(cart, "Panel/SellConfirm/PriceText"), "5");
     ASSERT_TRUE(player->ClickWidget(cart, "Panel/SellConfirm/Sell"));
     EXPECT_EQ(inv().cash, cash += 5);
-    EXPECT_EQ(Held(7), 2);
+    EXPECT_EQ(player->Held(7), 2);
     ASSERT_TRUE(player->ClickWidget(cart, "Panel/Goods/Close"));
     EXPECT_FALSE(Shown(cart, "Panel/Goods"));
     EXPECT_EQ(world().time.timeScale, 1);
@@ -219,14 +215,14 @@ TEST_F(CityMarketScenario, ThePanelShopAndThePanelTableTradeAndCraftThroughTheir
     EXPECT_EQ(TextOf(table, "Panel/Ingredients/Line0"), "Healing Herb x 2 (3)");
     ASSERT_TRUE(player->ClickWidget(table, "Panel/Ingredients/Craft"));
     EXPECT_EQ(TextOf(table, "Panel/Ingredients/Status"), "You Got Red Potion x2");
-    EXPECT_EQ(Held(1), 5);
-    EXPECT_EQ(Held(11), 1);
-    EXPECT_EQ(Held(7), 1);
+    EXPECT_EQ(player->Held(1), 5);
+    EXPECT_EQ(player->Held(11), 1);
+    EXPECT_EQ(player->Held(7), 1);
     const eng::Text& herbs = *table.transform().Find("Panel/Ingredients/Line0")->gameObject().GetComponent<eng::Text>();
     EXPECT_EQ(herbs.color, (eng::Color{1, 0, 0, 1})) << "one herb left: the line turns red";
     ASSERT_TRUE(player->ClickWidget(table, "Panel/Ingredients/Craft"));
     EXPECT_EQ(TextOf(table, "Panel/Ingredients/Status"), "Not enought items");
-    EXPECT_EQ(Held(1), 5);
+    EXPECT_EQ(player->Held(1), 5);
     ASSERT_TRUE(player->ClickWidget(table, "Panel/Ingredients/Back"));
     ASSERT_TRUE(player->ClickWidget(table, "Panel/Recipes/Close"));
     EXPECT_FALSE(Shown(table, "Panel/Recipes"));
