@@ -72,6 +72,8 @@ void Cupboard(Player& p) {
 
 // Handed in to Nadia, who then gives the letter for the camp's captain.
 void TakeTheLetter(Player& p) {
+    // Up to her first: the slimes' coins are picked up on the way.
+    ASSERT_TRUE(p.WalkTo(Named(p.world(), "Nadia")->transform().position(), 1.6f));
     const int cash = p.bag().cash;
     ASSERT_TRUE(p.Talk("Nadia", [&] { return p.Cleared(kTheCupboard); }));
     p.Until([&] { return !p.TalkOpen(); }, 1);
