@@ -89,9 +89,8 @@ void ClubRoom(Player& p) {
     eng::World& world = p.world();
     auto& prefs = world.Get<eng::PrefStore>();
     ASSERT_TRUE(p.WalkOut("Door To Club Room", 20));
-    p.CloseAdvert();
-    ASSERT_TRUE(p.Until([&] { return world.activeScene() == "Class"; }, 4));
     p.Wait(10);
+    ASSERT_EQ(world.activeScene(), "Class");
 
     ASSERT_TRUE(p.WalkTo(Named(world, "Stage Mark Volume")->transform().position(), 0.4f, 60 * 20));
     p.Wait(10);
