@@ -11,13 +11,13 @@ rest pose, so the parts keep the hero's places) dressed in its own colours, hair
 weapon, with its own fighting style."""
 import json
 import os
-import re
 import sys
 
 HERE = os.path.dirname(__file__)
 CONTENT = os.path.join(HERE, "..", "content")
 sys.path.insert(0, HERE)
 import gen_talk_art  # noqa: E402  (the portrait painter of the talk box)
+from scene_block import write_block  # noqa: E402
 
 
 def part(name, pos, scale, colour, mesh="mesh:Capsule", rot=None, children=()):
@@ -239,23 +239,13 @@ def party_spot():
                           part("Bench Legs", [0, 0.2, -0.4], [1.6, 0.4, 0.3], "#5a3a1e", "mesh:Cube")]}]
 
 
-def write_block(scene, block, objects):
-    path = os.path.join(CONTENT, "scenes", scene)
-    begin = "  // ---- %s (tools/gen_companions.py) ----\n" % block
-    end = "  // ---- end of %s ----\n" % block
-    text = open(path).read()
-    text = re.sub(re.escape(begin) + r".*?" + re.escape(end), "", text, flags=re.S)
-    # the comma the removed block left after the last object before the closing bracket
-    text = re.sub(r",((?:\s*//[^\n]*)*)\s*\]\s*}\s*$", r"\1\n  ]\n}\n", text)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
-    close = text.rindex("]")
-    last = text.rindex("}", 0, close)
-    text = text[:last + 1] + "," + text[last + 1:close].rstrip() + "\n" + begin + body + "\n" + end + "  " + text[close:]
-    open(path, "w").write(text)
+def write_scene_block(scene, block, objects):
+    write_block(os.path.join(CONTENT, "scenes", scene), "  // ---- %s (tools/gen_companions.py) ----\n" % block,
+                "  // ---- end of %s ----\n" % block, objects)
 
 
 if __name__ == "__main__":
     write_templates()
     write_portraits()
-    write_block("BaseCamp.json", "mercenary tent", tent())
-    write_block("City.json", "party spot", party_spot())
+    write_scene_block("BaseCamp.json", "mercenary tent", tent())
+    write_scene_block("City.json", "party spot", party_spot())

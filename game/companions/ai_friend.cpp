@@ -20,6 +20,7 @@ constexpr float kChaseLeash = 7;        // a chase (or a finished combo) returns
 constexpr float kFightLeash = 12;       // a fight in reach breaks off with the master this far
 constexpr float kNearMaster = 3;        // following ends this close to the master
 constexpr float kEngageHeight = 3;      // largest height difference at which Idle engages
+constexpr float kRecallMargin = 2;      // how much closer a monster broken off from must come
 constexpr int kHurtLayer = 10;
 }  // namespace
 
@@ -127,6 +128,24 @@ void AIfriendC::GoTo(AIStatef state) {
     }
 }
 
+void AIfriendC::BreakOff() {
+    if (eng::GameObject* target = followTarget.get()) {
+        brokeOffFrom_ = target;
+        brokeOffAt_ = FromMaster(*target);
+    }
+    GoTo(AIStatef::FollowMaster);
+}
+
+bool AIfriendC::BrokeOffFrom(const eng::GameObject& target) const {
+    return &target == brokeOffFrom_.get() && FromMaster(target) > brokeOffAt_ - kRecallMargin;
+}
+
+float AIfriendC::FromMaster(const eng::GameObject& target) const {
+    eng::Vec3 d = target.transform().position() - GetMasterPosition();
+    d.y = 0;
+    return glm::length(d);
+}
+
 void AIfriendC::Toward(eng::Vec3 point) {
     rig_.Walk(transform().forward() * speed);
     rig_.Face(point);
@@ -160,7 +179,7 @@ void AIfriendC::Update() {
         case AIStatef::Moving: {
             masterDistance = Flat(GetMasterPosition());
             if (masterDistance > kChaseLeash || !target) {
-                GoTo(AIStatef::FollowMaster);
+                BreakOff();
                 break;
             }
             distance = Flat(GetDestination());
@@ -182,7 +201,7 @@ void AIfriendC::Update() {
             distance = Flat(GetDestination());
             masterDistance = Flat(GetMasterPosition());
             if (masterDistance > kFightLeash) {
-                GoTo(AIStatef::FollowMaster);
+                BreakOff();
             } else if (distance > approachDistance) {
                 GoTo(AIStatef::Moving);
             }
@@ -192,7 +211,7 @@ void AIfriendC::Update() {
             if (target) {
                 distance = Flat(GetDestination());
                 const float height = std::abs(target->transform().position().y - transform().position().y);
-                if (height <= kEngageHeight && distance < detectRange) {
+                if (height <= kEngageHeight && distance < detectRange && !BrokeOffFrom(*target)) {
                     GoTo(AIStatef::Moving);
                     break;
                 }
@@ -261,7 +280,7 @@ void AIfriendC::CheckDistance() {
     masterDistance = Flat(GetMasterPosition());
     eng::GameObject* target = followTarget.get();
     if (masterDistance > kChaseLeash) {
-        GoTo(AIStatef::FollowMaster);
+        BreakOff();
     } else if (!target) {
         GoTo(AIStatef::Idle);
     } else if (glm::length(target->transform().position() - transform().position()) <= approachDistance) {

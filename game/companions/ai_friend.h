@@ -3,7 +3,9 @@
 // engages the nearest monster within its ranges, fights it with a combo (one attack
 // clip per hit, each hit spawning a payload on the hero's side), staggers back when
 // hurt, breaks off and runs back when the master gets far, and heals to full when a
-// chase runs lostSight away. It moves like the monsters (walk forward along the
+// chase runs lostSight away. A monster it broke off from is taken up again from Idle
+// only once it has come 2 m closer to the master, so an ally beside a master standing
+// still does not run out to a monster and back again and again. It moves like the monsters (walk forward along the
 // facing with the character mover, turn about the vertical toward the goal) through
 // the same BrainRig. It sits beside StatusC, a CharacterController, a collider and an
 // AudioSource; its model carries an Animation or an Animator.
@@ -102,6 +104,12 @@ private:
     void Run() { rig_.Locomotion(true, movingAnimation); }
     void Idle() { rig_.Locomotion(false, idleAnimation); }
     void GoTo(AIStatef state);
+    // The master got too far: back to it, remembering the monster left behind.
+    void BreakOff();
+    // Idle leaves `target` alone: the ally broke off from it, and it has not come
+    // kRecallMargin closer to the master since.
+    bool BrokeOffFrom(const eng::GameObject& target) const;
+    float FromMaster(const eng::GameObject& target) const;
     void Toward(eng::Vec3 point);
     void IgnoreMaster();
     void TakeNewMaster();
@@ -111,6 +119,8 @@ private:
     eng::Ref<StatusC> status_;
     BrainRig rig_;
     std::vector<eng::GameObject*> found_;  // FindClosest's lookups, kept between frames
+    eng::Ref<eng::GameObject> brokeOffFrom_;  // the monster of the last break-off
+    float brokeOffAt_ = 0;                    // its distance from the master then
     bool warnedNoClip_ = false;
 };
 

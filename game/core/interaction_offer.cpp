@@ -4,18 +4,20 @@
 
 namespace game {
 
-void InteractionOffer::Sync(eng::GameObject* hero, eng::GameObject& self, bool want, const std::string& message,
-                            const std::string& caption) {
+bool InteractionOffer::Due(eng::GameObject* hero, eng::GameObject& self, bool want) {
     if (hero_ && (!want || hero_.get() != hero)) Withdraw(self);
-    if (!want || !hero) return;
-    if (hero_) {
-        // Still held, unless something cleared the prompt meanwhile: then offer again. An
-        // offer another object made since stands, so two offers never take turns.
-        const InteractionPrompt* prompt = PromptOf(*hero);
-        if (!prompt || prompt->actvateObj) return;
-    }
-    OfferInteraction(*hero, self, message, caption);
-    hero_ = hero;
+    if (!want || !hero) return false;
+    if (!hero_) return true;
+    // Still held, unless something cleared the prompt meanwhile: then offer again. An
+    // offer another object made since stands, so two offers never take turns.
+    const InteractionPrompt* prompt = PromptOf(*hero);
+    return prompt && !prompt->actvateObj;
+}
+
+void InteractionOffer::Make(eng::GameObject& hero, eng::GameObject& self, const std::string& message,
+                            const std::string& caption) {
+    OfferInteraction(hero, self, message, caption);
+    hero_ = &hero;
 }
 
 void InteractionOffer::Withdraw(eng::GameObject& self) {

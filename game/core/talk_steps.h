@@ -38,6 +38,11 @@ public:
                const std::string& caption) {
         offer_.Sync(hero, self, want, message, caption);
     }
+    // Offers `message` with the caption TalkCaption(speakerName), made only when offered.
+    void OfferTalk(eng::GameObject* hero, eng::GameObject& self, bool want, const std::string& message,
+                   const std::string& speakerName) {
+        offer_.SyncMaking(hero, self, want, message, [&speakerName] { return TalkCaption(speakerName); });
+    }
     void Withdraw(eng::GameObject& self) { offer_.Withdraw(self); }
     // This frame's key press is a step of this interaction: E (or Return while a page is
     // open), and E only while a page is open or the hero has no prompt.

@@ -199,10 +199,7 @@ void Dialogue::Update() {
     Turn();
     Type();
     eng::GameObject* hero = player.get();
-    if (offerPrompt) {
-        if (caption_.empty()) caption_ = TalkCaption(speakerName);
-        steps_.Offer(hero, gameObject(), enter && !showGui, "Talking", caption_);
-    }
+    if (offerPrompt) steps_.OfferTalk(hero, gameObject(), enter && !showGui, "Talking", speakerName);
     // The talk opens only through the prompt or the talk button; once a page is open the
     // game may be paused and the prompt silent, so the keys turn pages here.
     if (PageOpen() && TalkSteps::StepKeys(world(), true)) NextPage();

@@ -123,7 +123,6 @@ private:
     TalkSteps steps_;
     TalkBox box_;
     ScaledStyle lineStyle_, nameStyle_;
-    std::string caption_;
 };
 
 // Each talker lists the same fields and operations (boarding spots too).

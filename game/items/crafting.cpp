@@ -2,7 +2,6 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
@@ -124,21 +123,6 @@ void CraftingC::Start() {
     if (eng::GameObject* o = itemDatabase.get()) itemdb = o->GetComponent<ItemDataC>();
     if (eng::GameObject* o = craftingDatabase.get()) craftdb = o->GetComponent<CraftingDataC>();
     GetCraftingData();
-}
-
-void CraftingC::OnTriggerEnter(eng::Collider& other) {
-    eng::GameObject* hero = HeroWithInventory(other);
-    if (!hero) return;
-    player = hero;
-    enter = true;
-}
-
-void CraftingC::OnTriggerExit(eng::Collider& other) {
-    if (&other.gameObject() == player.get()) enter = false;
-}
-
-void CraftingC::Update() {
-    if (enter && world().Get<eng::Input>().GetKeyDown("e")) OnOffMenu();
 }
 
 void CraftingC::OnOffMenu() {

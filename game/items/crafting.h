@@ -21,10 +21,10 @@
 #include "engine/core/reflect.h"
 #include "game/core/menu_window.h"
 #include "game/core/types.h"
+#include "game/items/station.h"
 #include "game/items/trade_sounds.h"
 
 namespace eng {
-class Collider;
 class GuiSkin;
 class Image;
 class Text;
@@ -104,7 +104,7 @@ protected:
     MenuPause pause_;
 };
 
-class CraftingC : public CraftingStation {
+class CraftingC : public HeroStation<CraftingC, CraftingStation> {
 public:
     eng::Ref<eng::GameObject> itemDatabase;      // carries ItemDataC
     eng::Ref<eng::GameObject> craftingDatabase;  // carries CraftingDataC
@@ -114,16 +114,14 @@ public:
     eng::Ref<CraftingDataC> craftdb;
     int uiPage = 0;          // 0 closed, 1 recipe list, 2 recipe detail
     std::string showError;   // status line
-    bool enter = false;      // the hero is inside
 
     void OnOffMenu();
     void ShowItemQuantity();
+    // E inside the volume.
+    void Use() { OnOffMenu(); }
 
     void Start() override;
-    void Update() override;
     void OnGUI() override;
-    void OnTriggerEnter(eng::Collider& other) override;
-    void OnTriggerExit(eng::Collider& other) override;
 
     static void Reflect(eng::Reflector<CraftingC>& r);
 

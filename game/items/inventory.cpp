@@ -7,7 +7,6 @@
 #include "engine/anim/clip.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
@@ -533,11 +532,6 @@ void InventoryC::Reflect(eng::Reflector<InventoryC>& r) {
                itemNameText, itemDescriptionText, itemQuantityText, useLegacyUi);
     ENG_METHODS(r, UseItem, UnEquip, RemoveWeaponMesh, SetEquipmentStatus, AutoSortItem, AutoSortEquipment,
                 AssignWeaponAnimation, OnOffMenu, ResetPosition);
-}
-
-eng::GameObject* HeroWithInventory(eng::Collider& other) {
-    eng::GameObject& body = other.gameObject();
-    return body.CompareTag(tags::kPlayer) && body.GetComponent<InventoryC>() ? &body : nullptr;
 }
 
 }  // namespace game

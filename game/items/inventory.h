@@ -19,7 +19,6 @@
 #include "game/core/menu_window.h"
 
 namespace eng {
-class Collider;
 class GuiSkin;
 class GuiStyle;
 }  // namespace eng
@@ -137,9 +136,5 @@ private:
     MenuPause pause_;
     std::string text_;  // scratch for captions drawn each pass
 };
-
-// The hero's object when `other` belongs to a hero carrying an inventory (what a shop or
-// a crafting station serves), else null.
-eng::GameObject* HeroWithInventory(eng::Collider& other);
 
 }  // namespace game

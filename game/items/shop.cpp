@@ -5,7 +5,6 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
@@ -48,28 +47,13 @@ void ShopC::Start() {
     originalRect = windowRect;
 }
 
-void ShopC::OnTriggerEnter(eng::Collider& other) {
-    eng::GameObject* hero = HeroWithInventory(other);
-    if (!hero) return;
-    player = hero;
-    enter = true;
-}
-
-void ShopC::OnTriggerExit(eng::Collider& other) {
-    if (&other.gameObject() == player.get()) enter = false;
-}
-
-void ShopC::Update() {
-    if (enter && world().Get<eng::Input>().GetKeyDown("e")) {
-        shopMain = true;
-        OnOffMenu();
-    }
+void ShopC::Use() {
+    shopMain = true;
+    OnOffMenu();
 }
 
 void ShopC::Activate() {
-    if (!enter) return;
-    shopMain = true;
-    OnOffMenu();
+    if (enter) Use();
 }
 
 void ShopC::OnOffMenu() {

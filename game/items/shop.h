@@ -14,10 +14,10 @@
 #include "engine/core/reflect.h"
 #include "game/core/menu_window.h"
 #include "game/core/types.h"
+#include "game/items/station.h"
 #include "game/items/trade_sounds.h"
 
 namespace eng {
-class Collider;
 class GuiSkin;
 class GuiStyle;
 class Image;
@@ -31,7 +31,7 @@ namespace game {
 class InventoryC;
 class ItemDataC;
 
-class ShopC : public eng::Component {
+class ShopC : public HeroStation<ShopC> {
 public:
     std::vector<int> itemShopSlot = std::vector<int>(10, 0);       // usable items on sale; 0 = empty
     std::vector<int> equipmentShopSlot = std::vector<int>(10, 0);  // equipment on sale; 0 = empty
@@ -45,7 +45,6 @@ public:
     bool buywindow = false, sellwindow = false;  // confirmation boxes
     bool buyerror = false;
     std::string buyErrorLog = "Not Enough Cash";
-    bool enter = false;  // the hero is inside
     int select = 0;      // chosen row: goods index or bag slot
     int num = 1;         // quantity in the confirmation box
     std::string text = "1";
@@ -68,6 +67,8 @@ public:
     void OnOffMenu();
     // Opens the shop on its main page while the hero is inside.
     void Activate();
+    // E inside the volume: the main page opens, or the shop closes.
+    void Use();
     void ResetPosition();
     void BuyItemWindow(int windowID);
     void BuyEquipmentWindow(int windowID);
@@ -75,10 +76,7 @@ public:
     void SellEquipmenttWindow(int windowID);
 
     void Start() override;
-    void Update() override;
     void OnGUI() override;
-    void OnTriggerEnter(eng::Collider& other) override;
-    void OnTriggerExit(eng::Collider& other) override;
 
     static void Reflect(eng::Reflector<ShopC>& r);
 

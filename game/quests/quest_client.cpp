@@ -187,12 +187,9 @@ void QuestClient::OnDisable() {
 }
 
 void QuestClient::Update() {
-    if (caption_.empty()) caption_ = TalkCaption(speakerName);
     const bool ready = enter && thisActive && !showError;
-    steps_.Offer(player.get(), gameObject(), ready && !BoxOpen(), StepMessage(), caption_);
-    // A giver answers E in its volume even while the hero's prompt is held by something
-    // else; one step per frame keeps the prompt's press and the key from both counting.
-    if (ready && TalkSteps::StepKeys(world(), BoxOpen())) Step();
+    steps_.OfferTalk(player.get(), gameObject(), ready && !BoxOpen(), StepMessage(), speakerName);
+    if (ready && player && steps_.KeyStep(world(), *player, BoxOpen())) Step();
 }
 
 void QuestClient::DrawError(const eng::Rect& frame, const eng::Rect& text, const eng::Rect& ok) {

@@ -13,8 +13,9 @@
 // Each talk starts from what the log holds now (a quest cancelled or taken meanwhile
 // gets the right pages); rewards are paid once, only for a quest the log holds
 // complete; only the hero leaving the volume ends a talk; a giver restores the time
-// scale only if it paused the game itself. E (or the hero's prompt, "[E] Talk to ...")
-// takes a step; one step per frame.
+// scale only if it paused the game itself. The hero's prompt "[E] Talk to ..." takes a
+// step, and so do E or Return while a page is open (TalkSteps::KeyStep): of two things
+// side by side only the one on the prompt answers E. One step per frame.
 #include <array>
 #include <string>
 #include <vector>
@@ -142,7 +143,6 @@ protected:
 private:
     TalkSteps steps_;
     bool bagFull_ = false;  // the error box says inventoryFullText instead of errorLog
-    std::string caption_;
 };
 
 class QuestClientC : public QuestClient {

@@ -77,8 +77,7 @@ void QuestProgressiveNPCC::EndTalk() {
 
 void QuestProgressiveNPCC::Update() {
     if (!enter || !player) return;
-    if (caption_.empty()) caption_ = speakerName.empty() ? "Talk" : "Talk to " + speakerName;
-    steps_.Offer(player.get(), gameObject(), !showGui, "NextPage", caption_);
+    steps_.OfferTalk(player.get(), gameObject(), !showGui, "NextPage", speakerName);
     if (steps_.KeyStep(world(), *player, showGui)) NextPage();
 }
 
@@ -120,8 +119,7 @@ void QuestProgressiveNPCC::OnGUI() {
     const std::string* lines[] = {&showText, &showText2, &showText3, &showText4};
     DrawPageBox(box_, box_.Centred(-308, 355, 615, 220), textWindow.get(), lines, -263, 320,
                 lineStyle_.Get(textStyle.get(), box_, skinSize));
-    if (!speakerName.empty())
-        gui::Label(box_.Centred(-300, 355 + 34, 400, 34), speakerName, nameStyle_.Get(nameStyle.get(), box_, skinSize));
+    DrawSpeaker(box_, 355, nullptr, speakerName, 400, nameStyle_.Get(nameStyle.get(), box_, skinSize));
     if (gui::Button(box_.Centred(150, 200, 140, 60), "Next")) NextPage();
 }
 

@@ -67,7 +67,6 @@ private:
     void EndTalk();  // box closed, s 0, the pause released
 
     TalkSteps steps_;
-    std::string caption_;
     TalkBox box_;
     ScaledStyle lineStyle_, nameStyle_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/ui/gui.h"
@@ -65,9 +64,7 @@ void QuestTrigger::CheckQuestSequence() {
 
 void QuestTrigger::Talk() {
     if (!Usable()) return;
-    const long long frame = world().time.frameCount;
-    if (frame == lastTalkFrame_) return;  // one key press, one talk step
-    lastTalkFrame_ = frame;
+    if (!steps_.FirstThisFrame(world())) return;  // one key press, one talk step
     QuestClient* giver = InCharge();
     if (!giver || !giver->ActivateQuest(player.get())) return;
     const int last = int(questClients.size()) - 1;
@@ -107,18 +104,18 @@ void QuestTrigger::OnTriggerExit(eng::Collider& other) {
         giver->CloseTalk();
     }
     enter = false;
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
 }
 
 void QuestTrigger::OnDisable() {
-    offer_.Withdraw(gameObject());
+    steps_.Withdraw(gameObject());
 }
 
 void QuestTrigger::Update() {
     const QuestClient* giver = InCharge();
     const bool talking = giver && giver->InTalk();
-    offer_.Sync(player.get(), gameObject(), enter && !talking, "Activate", caption);
-    if (enter && world().Get<eng::Input>().GetKeyDown("e")) Talk();
+    steps_.Offer(player.get(), gameObject(), enter && !talking, "Activate", caption);
+    if (enter && player && steps_.KeyStep(world(), *player, talking)) Talk();
 }
 
 void QuestTrigger::OnGUI() {

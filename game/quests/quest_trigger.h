@@ -3,14 +3,16 @@
 // whole chain, and each talk goes to the giver in charge (the first whose quest is not
 // yet cleared). QuestTriggerC drives QuestClientC givers, QuestTriggerS QuestClientS
 // givers; they are one machine. A chain with no givers logs one line and does nothing.
+// Its talk is taken through the hero's prompt, then by E or Return while the giver's
+// page is open (TalkSteps::KeyStep).
 #include <string>
 #include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
-#include "game/core/interaction_offer.h"
 #include "game/core/talk_box.h"
+#include "game/core/talk_steps.h"
 
 namespace eng {
 class Texture;
@@ -53,8 +55,7 @@ protected:
 private:
     bool Usable();  // logs once when the chain is empty
     bool complained_ = false;
-    long long lastTalkFrame_ = -1;
-    InteractionOffer offer_;
+    TalkSteps steps_;  // its steps and offer; the giver in charge holds the pause
     TalkBox box_;
 };
 

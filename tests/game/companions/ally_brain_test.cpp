@@ -142,6 +142,29 @@ TEST_F(AllyBrainTest, AHitMidComboCutsItWithoutThatPayloadStaggersAndTheFightGoe
     EXPECT_EQ(Hits(), 1) << "a cut combo decides again and attacks the monster still in reach";
 }
 
+TEST_F(AllyBrainTest, BrokenOffByTheLeashItWaitsByAStillMasterUntilTheMonsterComesCloser) {
+    Ground();
+    Hero({0, 0, 0});
+    auto& ally = Companion({1, 0, 0});
+    auto& monster = Monster({1, 0, 12});  // engaged from Idle, out of reach within the 7 m leash
+    int chases = 0;
+    AIStatef was = Brain(ally).followState;
+    for (float t = 0; t < 12; t += dt) {
+        Frames(1);
+        const AIStatef now = Brain(ally).followState;
+        chases += now == AIStatef::Moving && was != AIStatef::Moving;
+        was = now;
+    }
+    EXPECT_EQ(chases, 1) << "one chase, one break-off, then no running out and back";
+    EXPECT_EQ(Brain(ally).followState, AIStatef::Idle);
+    monster.transform().SetPosition({1, 0, 10.5f});
+    Frames(1);
+    EXPECT_EQ(Brain(ally).followState, AIStatef::Idle) << "1.5 m closer is not enough";
+    monster.transform().SetPosition({1, 0, 9.5f});
+    Frames(1);
+    EXPECT_EQ(Brain(ally).followState, AIStatef::Moving) << "come 2 m closer, it is taken up again";
+}
+
 TEST_F(AllyBrainTest, AChaseThatReachesLostSightHealsAndIdles) {
     auto& hero = Hero({0, 0, 0});
     auto& ally = Companion({1, 0, 0});

@@ -119,7 +119,9 @@ TEST_P(RefusalTest, ARefusedHireTakesNothingAndSpawnsNothing) {
     EXPECT_EQ(game::HireMercenary(hero, Entry(GetParam().price, GetParam().withTemplate), true), GetParam().expected);
     EXPECT_EQ(Cash(hero), 500);
     EXPECT_EQ(Count("Merc(Clone)"), 0);
-    if (*GetParam().logLine) EXPECT_TRUE(world().log.Contains(GetParam().logLine));
+    if (*GetParam().logLine) {
+        EXPECT_TRUE(world().log.Contains(GetParam().logLine));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,7 +317,9 @@ TEST_P(GateTest, APartyButtonReadsItsFriendshipKey) {
     EXPECT_EQ(Count("Merc(Clone)"), g.joins ? 1 : 0);
     EXPECT_EQ(prefs.GetInt(g.key), g.after);
     EXPECT_EQ(spot.GetComponent<game::Party>() == nullptr, g.joins) << "a recruitment removes the spot";
-    if (!g.joins) EXPECT_TRUE(spot.GetComponent<game::Party>()->noCash) << "the refusal panel";
+    if (!g.joins) {
+        EXPECT_TRUE(spot.GetComponent<game::Party>()->noCash) << "the refusal panel";
+    }
     EXPECT_EQ(Cash(hero), g.joins ? 500 - (g.key == std::string("Kenlove") ? 0 : 500) : 500);
 }
 

@@ -1,4 +1,5 @@
 // Every database's README lists its record numbers; the table must match the records.
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -49,7 +50,7 @@ const Database kDatabases[] = {
 };
 
 // The rows "| n | name | ..." under `heading`.
-std::vector<std::pair<int, std::string>> TableOf(const std::string& path, const std::string& heading) {
+std::vector<std::pair<int, std::string>> TableOf(const std::filesystem::path& path, const std::string& heading) {
     std::ifstream in(path);
     std::vector<std::pair<int, std::string>> rows;
     bool inSection = false;
@@ -68,7 +69,8 @@ TEST_F(DatabaseReadmeTest, EachReadmeTableNumbersEveryRecordOfItsDatabase) {
     for (const Database& d : kDatabases) {
         const auto names = d.names(world());
         ASSERT_FALSE(names.empty()) << d.readme;
-        const auto rows = TableOf(std::string(ARPG_CONTENT_DIR) + "/" + d.readme, d.heading);
+        // A path join: GCC 12 warns falsely (-Warray-bounds) on the string move inlined in a + b + c.
+        const auto rows = TableOf(std::filesystem::path(ARPG_CONTENT_DIR) / d.readme, d.heading);
         ASSERT_EQ(rows.size(), names.size()) << d.readme << ": one row per record";
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].first, int(i)) << d.readme;

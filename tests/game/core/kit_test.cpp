@@ -7,6 +7,7 @@
 #include "game/core/interaction.h"
 #include "game/core/interaction_offer.h"
 #include "game/core/menu_window.h"
+#include "game/core/talk_steps.h"
 #include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
@@ -147,6 +148,22 @@ TEST_F(KitTest, AStandingOfferComesBackWhenThePromptIsClearedButLeavesAnotherOff
     EXPECT_EQ(prompt.actvateObj.get(), &chest) << "and keeps it";
     offer.Sync(&hero, giver, false, "Activate", "Talk");
     EXPECT_EQ(prompt.actvateObj.get(), &chest) << "withdrawing touches only its own offer";
+}
+
+TEST_F(KitTest, ATalkIsOfferedUnderTheSpeakersNameAsItStandsWhenOffered) {
+    eng::GameObject& hero = test::SpawnHero(world());
+    eng::GameObject& giver = world().CreateObject("Giver");
+    const game::InteractionPrompt& prompt = *game::PromptOf(hero);
+    game::TalkSteps steps;
+    std::string speaker = "Mara";
+    steps.OfferTalk(&hero, giver, true, "Talking", speaker);
+    EXPECT_EQ(prompt.prompt(), "[E] Talk to Mara");
+    for (const char* renamed : {"Mara the Smith", ""}) {
+        speaker = renamed;
+        steps.OfferTalk(&hero, giver, false, "Talking", speaker);  // the hero walked off and back
+        steps.OfferTalk(&hero, giver, true, "Talking", speaker);
+        EXPECT_EQ(prompt.prompt(), speaker.empty() ? "[E] Talk" : "[E] Talk to " + speaker);
+    }
 }
 
 TEST_F(KitTest, AnUnknownIdentifierBecomesNoneWithOneLogLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
+#include "game/core/interaction.h"
 #include "game/core/paged_talk.h"
 #include "game/items/inventory.h"
 #include "game/quests/quest_client.h"
@@ -330,6 +331,30 @@ TEST_F(QuestTriggerTest, TheChainOffersTheSecondQuestAfterTheFirstIsHandedIn) {
     EXPECT_TRUE(b.enter);
     Talk(t);
     EXPECT_EQ(b.showText, "Offer 1");
+}
+
+// E reaches a giver, alone or in a chain, through the hero's prompt or on an open page:
+// a chest offered beside it answers the key alone.
+TEST_F(QuestTriggerTest, EStepsATalkOnlyThroughThePromptOrOnAnOpenPage) {
+    hero = &test::SpawnHero(world());
+    Log(*hero).questDataBase = database;
+    for (const bool chained : {false, true}) {
+        game::QuestClientC& g = GiverC(chained ? 3 : 2);
+        if (chained) EnterChain(Chain({&g}));
+        Frames(1);
+        eng::GameObject& chest = world().CreateObject("Chest");
+        game::OfferInteraction(*hero, chest, "Open", "Open");
+        PressKey("e");
+        EXPECT_FALSE(g.showGui) << "chained " << chained << ": the chest holds the prompt";
+        game::WithdrawInteraction(*hero, chest);
+        Frames(1);  // the talk's offer comes back
+        PressKey("e");
+        EXPECT_EQ(g.showText, "Offer 1") << "chained " << chained << ": one step for the press";
+        PressKey("return");
+        EXPECT_EQ(g.showText, "Offer 2") << "chained " << chained << ": the keys turn an open page";
+        g.CloseTalk();
+        g.enter = false;
+    }
 }
 
 TEST_F(QuestTriggerTest, ATriggerWithNoGiversLogsOneLineAndDoesNothing) {
