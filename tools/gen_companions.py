@@ -51,6 +51,20 @@ HAIR = {  # extra hair parts under Head (head-local units: the head is about 1 a
                         part("Spike 3", [0.3, 0.45, -0.1], [0.26, 0.4, 0.26], c, "mesh:Cone", [0, 0, -30])],
     "braid": lambda c: [part("Hair", [0, 0.18, -0.06], [1.06, 0.7, 1.06], c, "mesh:Sphere"),
                         part("Braid", [0.45, -0.55, 0.05], [0.24, 0.8, 0.24], c, "mesh:Capsule")],
+    "bun": lambda c: [part("Hair", [0, 0.16, -0.08], [1.05, 0.68, 1.05], c, "mesh:Sphere"),
+                      part("Bun", [0, 0.5, -0.42], [0.46, 0.46, 0.46], c, "mesh:Sphere")],
+}
+
+# Things worn on the head (head-local units), for characters who have them.
+HEADWEAR = {
+    "glasses": lambda c: [part("Lens L", [-0.2, 0.04, 0.5], [0.24, 0.22, 0.04], c, "mesh:Cylinder", [90, 0, 0]),
+                          part("Lens R", [0.2, 0.04, 0.5], [0.24, 0.22, 0.04], c, "mesh:Cylinder", [90, 0, 0]),
+                          part("Bridge", [0, 0.06, 0.52], [0.16, 0.03, 0.03], c, "mesh:Cube")],
+    "beret": lambda c: [part("Beret", [0.08, 0.5, -0.02], [1.08, 0.3, 1.08], c, "mesh:Sphere", [0, 0, -12]),
+                        part("Stalk", [0.08, 0.68, 0], [0.08, 0.1, 0.08], c, "mesh:Cylinder")],
+    "ribbon": lambda c: [part("Ribbon L", [-0.18, 0.62, -0.1], [0.3, 0.2, 0.12], c, "mesh:Sphere", [0, 0, 25]),
+                         part("Ribbon R", [0.18, 0.62, -0.1], [0.3, 0.2, 0.12], c, "mesh:Sphere", [0, 0, -25]),
+                         part("Knot", [0, 0.6, -0.08], [0.12, 0.12, 0.12], c, "mesh:Sphere")],
 }
 
 
@@ -64,13 +78,16 @@ def model(look):
     head_children = HAIR[hairStyle](hair) + [
         part("Eye L", [-0.2, 0.02, 0.45], [0.14, 0.16, 0.08], "#1a1a22", "mesh:Sphere"),
         part("Eye R", [0.2, 0.02, 0.45], [0.14, 0.16, 0.08], "#1a1a22", "mesh:Sphere")]
+    for kind, colour in look.get("headwear", ()):
+        head_children += HEADWEAR[kind](colour)
     arm = lambda side, x, extra: pivot(side, [x, 1.34, 0], [
         part("Mesh", [0, -0.26, 0], [0.13, 0.27, 0.13], top),
         part("Hand", [0, -0.52, 0], [0.11, 0.11, 0.11], skin, "mesh:Sphere")] + extra)
     leg = lambda side, x: pivot(side, [x, 0.78, 0], [
         part("Mesh", [0, -0.39, 0], [0.16, 0.39, 0.16], legs, "mesh:Cylinder"),
         part("Boot", [0, -0.74, 0.04], [0.18, 0.08, 0.24], trim, "mesh:Cube")])
-    weapon_child = [{"template": "weapons/" + weapon, "name": "Weapon", "transform": {"position": [0, -0.5, 0]}}]
+    weapon_child = [{"template": "weapons/" + weapon, "name": "Weapon", "transform": {"position": [0, -0.5, 0]}}
+                    ] if weapon else []
     parts = [
         part("Body", [0, 1.08, 0], [0.46, 0.34, 0.3], top, children=body_children),
         part("Belt", [0, 0.86, 0], [0.44, 0.04, 0.3], trim, "mesh:Cylinder"),

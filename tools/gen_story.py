@@ -11,16 +11,20 @@ the Camp" (20), and takes in "Cast Down the Warden" (21), which the city's heral
   20  Vale reads the letter in BaseCamp: while the quest waits for him (switch 41, set by
       templates/quests/LetterWaiting), the camp shows "Vale With The Letter" in his place,
       whose talk counts the step (templates/quests/LetterCounter) and gives Vale back;
-  21  the Warden's corpse counts it; Nadia's hand-in shows the ending.
+  21  the Warden's corpse counts it; Nadia's hand-in shows "The Ending": the cast gathered
+      in the Classroom, a closing talk, "The End", the credits, the slot saved with the
+      story counter "Campaign.Ended" raised, and the title.
 Joins: the Castle's gate to City ("FromCastle", by the herald's banner), and the garden gate
-between City and Rose ("FromCity" in Rose, "FromRose" in City)."""
+between City and Rose ("FromCity" in Rose, "FromRose" in City).
+The cast met in more than one place: Rose by the garden gate and Erica at the mall (until
+they count the hero a friend), Kaoru's note on her desk and her sign at the camp's tent."""
 import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from gen_city_people import giver_fields, model, pages, person  # noqa: E402
+from gen_city_people import giver_fields, model, pages  # noqa: E402
 from gen_event_scenes import image, look_rotation, obj, part, rect, say, sequence, step, talk_canvas, text  # noqa: E402
 from scene_block import write_block  # noqa: E402
 from scene_parts import mesh  # noqa: E402
@@ -102,25 +106,25 @@ def nadia_chain():
 # ---- Classroom: the ending ------------------------------------------------------------------
 
 NADIA_AT = [-2.3, 0, 4.7]
-HERO_MARK = [0, 0, 2.4]  # outside Nadia's volume, so E dismissing a line does not talk to her
+HERO_MARK = [0.9, 0, 2.3]  # outside Nadia's volume, so E dismissing a line does not talk to her
 ENDING = "Ending Canvas"
 # Who gathers for the ending, where they stand (between the teacher's desk and the board,
 # turned to the hero) and what each says; the hero's sibling is the one of the two who
 # is not the hero.
-GATHERED = [("Vale", [-5.6, 0, 5.3]), ("Kaoru", [-4.3, 0, 5.9]), ("Rose", [-0.7, 0, 5.9]),
-            ("Erica", [0.7, 0, 5.9]), ("Elise", [3.2, 0, 5.8]), ("Stella", [4.5, 0, 5.4]),
-            ("Cassie", [5.4, 0, 3.6]), ("Ken", [-5.9, 0, 3.4]), ("Sara", [-5.9, 0, 3.4])]
-TINTS = {"Nadia": "#c05a2a", "Vale": "#5b6b3a", "Rose": "#3f7a3a", "Erica": "#6a9a6a", "Kaoru": "#b8323a"}
+GATHERED = [("Vale", [-3.7, 0, 3.9]), ("Kaoru", [-3.2, 0, 5.9]), ("Rose", [-0.9, 0, 5.9]),
+            ("Erica", [0.5, 0, 5.9]), ("Elise", [1.9, 0, 5.9]), ("Stella", [3.3, 0, 5.8]),
+            ("Cassie", [3.9, 0, 4.4]), ("Ken", [-4.4, 0, 5.1]), ("Sara", [-4.4, 0, 5.1])]
+SPEAKERS = {"Nadia": "cast", "Vale": "talk", "Rose": "companions", "Erica": "cast", "Kaoru": "companions",
+            "Elise": "companions"}  # the folders of their portraits
 
 
 def figure(name):
     """A cast member as a figure of the closing scene: their own dress, standing idle."""
-    if name in gen_companions.CAST:
-        m = gen_companions.model(gen_companions.CAST[name])
-        m["children"][4]["children"] = m["children"][4]["children"][:2]  # empty-handed: no weapon
-        return m
-    m = model(gen_camp_quests.LOOKS[name] if name in gen_camp_quests.LOOKS else gen_switch_scenes.look(name))
-    m.pop("components")  # no collider: the figures are only there for the camera
+    if name in gen_camp_quests.LOOKS:
+        m = model(gen_camp_quests.LOOKS[name])
+    else:
+        m = gen_switch_scenes.figure(name)
+    m["components"] = [c for c in m["components"] if c["type"] != "CapsuleCollider"]  # only there for the camera
     return m
 
 
@@ -137,13 +141,19 @@ def gathered():
 
 def ending_canvas():
     c = talk_canvas(ENDING, "Class Dismissed")
+    c["components"][0]["fields"]["sortingOrder"] = 30  # over the hero's interface, for the black and the credits
+    portraits = [obj("Portrait " + name, active=False, layer=5, comps=[
+        rect((0.5, 0), (0.5, 0), (-478, 100), (150, 176), (0.5, 0)),
+        {"type": "Image", "fields": {"sprite": "sprite:%s/portrait_%s" % (folder, name.lower()), "raycastTarget": False}}])
+        for name, folder in SPEAKERS.items()]
+    c["children"][1:1] = portraits  # under the box's words, over nothing else
     card = obj("The End", active=False, layer=5, comps=[
         rect((0.5, 0.5), (0.5, 0.5), (0, 20), (900, 160)), text(96, "#f3d27a", "The End", True, "MiddleCenter")])
-    lines = [(44, "#f3d27a", "A Hero of the Classroom"), (22, "#bdb6a4", ""),
+    lines = [(44, "#f3d27a", "Emberfall"), (22, "#bdb6a4", ""),
              (26, "#f2ede0", "Nadia, the teacher"), (26, "#f2ede0", "Vale, captain of the base camp"),
              (26, "#f2ede0", "Herald Aldric of the Warden's Council"), (26, "#f2ede0", "Rose of the rose garden"),
-             (26, "#f2ede0", "Erica of the club room"), (26, "#f2ede0", "Kaoru, Elise, Cassie, Ken and Stella,"),
-             (26, "#f2ede0", "swords for hire"), (26, "#f2ede0", "Sara, who raced you to the fountain"),
+             (26, "#f2ede0", "Erica of the club room"), (26, "#f2ede0", "Kaoru, Elise, Cassie, Stella and Ken,"),
+             (26, "#f2ede0", "the party"), (26, "#f2ede0", "Sara, who raced you to the fountain"),
              (22, "#bdb6a4", ""), (26, "#d8a93a", "and the Warden, who is not coming back"), (22, "#bdb6a4", ""),
              (26, "#bdb6a4", "Made with SDL2, OpenGL, Bullet, Recast and Detour,"),
              (26, "#bdb6a4", "Dear ImGui, GLM, nlohmann-json and SQLite"), (22, "#bdb6a4", ""),
@@ -157,6 +167,12 @@ def ending_canvas():
         rect((0.5, 0), (0.5, 0), (0, 0), (1000, y), (0.5, 1)), image("#00000000")])
     c["children"] += [card, roll]
     return c
+
+
+def line(speaker, words):
+    """A line of the closing talk, with the speaker's own portrait."""
+    return say(ENDING, speaker, words, portrait=False, imageVar=f"obj:{ENDING}/Portrait {speaker}#Image",
+               colorVar="#ffffff")
 
 
 def shot(name, eye, at):
@@ -179,20 +195,19 @@ def ending():
         step("Wait", floatVar=2.0),
         step("LookAtTarget", target="obj:Nadia", boolVar3=True, boolVar2=True),
         step("SetCameraTarget", target="obj:Ending Shot Nadia", boolVar2=True, boolVar3=True),
-        say(ENDING, "Nadia", "Quiet down, everyone. The herald rode back this morning: the Warden is gone, "
-                             "and the castle's gates stand open again.", tint=TINTS["Nadia"]),
-        say(ENDING, "Nadia", "And the one who did it used to sleep in the back row of this very class.",
-            tint=TINTS["Nadia"]),
+        line("Nadia", "Quiet down, everyone. The herald rode back this morning: the Warden is gone, "
+                             "and the castle's gates stand open again."),
+        line("Nadia", "And the one who did it used to sleep in the back row of this very class."),
         step("SetCameraTarget", target="obj:Ending Shot Cast", boolVar2=True, boolVar3=True),
-        say(ENDING, "Vale", "The camp holds and the arena is quiet. I owe you a drink, recruit. A juice, "
-                            "in here.", tint=TINTS["Vale"]),
-        say(ENDING, "Rose", "I brought roses from the garden. The red ones: they open at dusk, and it is "
-                            "nearly dusk.", tint=TINTS["Rose"]),
-        say(ENDING, "Erica", "I am painting this. Hold still, and try to look heroic.", tint=TINTS["Erica"]),
-        say(ENDING, "Kaoru", "Next time, wait for the rest of us before you storm a castle.",
-            tint=TINTS["Kaoru"]),
+        line("Vale", "The camp holds and the arena is quiet. I owe you a drink, recruit. A juice, "
+                            "in here."),
+        line("Rose", "I brought roses from the garden. The red ones: they open at dusk, and it is "
+                            "nearly dusk."),
+        line("Erica", "I am painting this. Hold still, and try to look heroic."),
+        line("Kaoru", "Next time, wait for the rest of us before you storm a castle."),
+        line("Elise", "I read every book in the castle library on the way out. Well, two."),
         step("SetCameraTarget", target="obj:Ending Shot Room", boolVar2=True, boolVar3=True),
-        say(ENDING, "Nadia", "Class dismissed. For good, this time. Thank you, all of you.", tint=TINTS["Nadia"]),
+        line("Nadia", "Class dismissed. For good, this time. Thank you, all of you."),
         step("PlayOneShotAudio", target=me, audiClip="audio:sfx/levelup"),
         step("DisableObject", target=f"obj:{ENDING}/Title Card"),
         step("FadeImage", imageVar=fader, colorVar=[0, 0, 0, 0], colorVar2=[0, 0, 0, 1], floatVar3=1.5),
@@ -206,7 +221,7 @@ def ending():
         step("Wait", floatVar=0.5),
         step("ChangeScene", stringVar="Title"),
     ]
-    room_eye, cast_eye, nadia_eye = [2.6, 2.7, -4.8], [1.4, 1.65, 1.6], [-0.5, 1.7, 2.9]
+    room_eye, cast_eye, nadia_eye = [2.6, 2.7, -4.8], [-0.8, 2.5, -1.2], [-0.3, 1.8, 1.4]
     return [
         obj("The Ending", NADIA_AT, active=False, comps=[
             {"type": "AudioSource", "fields": {"playOnAwake": False, "music": True, "volume": 0.6}}] +
@@ -215,20 +230,22 @@ def ending():
                                                  {"type": "SaveOnShowC"}]),
         obj("Ending Hero Mark", HERO_MARK, look_rotation(HERO_MARK, [0, 0, 6])),
         shot("Ending Shot Room", room_eye, [-0.6, 1.0, 4.8]),
-        shot("Ending Shot Cast", cast_eye, [-0.4, 1.35, 5.6]),
-        shot("Ending Shot Nadia", nadia_eye, [NADIA_AT[0], 1.5, NADIA_AT[2]]),
+        # Aimed low, so the faces stand above the box of the lines.
+        shot("Ending Shot Cast", cast_eye, [-0.3, 0.8, 5.0]),
+        shot("Ending Shot Nadia", nadia_eye, [NADIA_AT[0], 0.9, NADIA_AT[2]]),
         gathered(), ending_canvas()]
 
 
 def classroom():
     comps, givers = nadia_chain()
-    looks = {"Nadia": gen_switch_scenes.look("Nadia")}
-    nadia = person("Nadia", NADIA_AT, 160, comps, givers, looks)
+    nadia = obj("Nadia", NADIA_AT, [0, 160, 0], comps=[
+        {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.4, "isTrigger": True}},
+        {"type": "AudioSource", "fields": {"volume": 0.3}}] + comps, children=[gen_switch_scenes.figure("Nadia")] + givers)
     # The cupboard holds its slimes again whenever the Classroom opens with quest 19 under way.
     rattle = {"name": "Cupboard Rattle Check", "transform": {"position": [-8.45, 0, 4.6]},
               "components": [{"type": "SpawnFromQuestC", "fields": {
                   "questId": 19, "spawnPrefab": "template:quests/CupboardRattle", "progressBelow": 2}}]}
-    return [nadia, rattle] + ending()
+    return [nadia, rattle, kaorus_note()] + ending()
 
 
 # ---- BaseCamp: Vale reads the letter -------------------------------------------------------
@@ -239,7 +256,7 @@ VALE_YAW = 200
 
 def basecamp():
     c = "Letter Canvas"
-    figure = person("Vale", [0, 0, 0], 0, [], (), gen_camp_quests.LOOKS)["children"][0]
+    figure = model(gen_camp_quests.LOOKS["Vale"])
     letter = obj("Vale With The Letter", VALE_AT, [0, VALE_YAW, 0], active=False, comps=[
         {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 2.4, "center": [0, 1, 0]}},
         {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.5}}] + sequence([
@@ -267,7 +284,7 @@ def basecamp():
     check = {"name": "Letter Check", "transform": {"position": VALE_AT},
              "components": [{"type": "SpawnFromQuestC", "fields": {
                  "questId": 20, "spawnPrefab": "template:quests/LetterWaiting", "progressBelow": 1}}]}
-    return [letter, watch, check, talk_canvas(c)]
+    return [letter, watch, check, talk_canvas(c), kaorus_sign()]
 
 
 # ---- City: the garden gate and the way back from the castle --------------------------------
@@ -296,7 +313,60 @@ def city():
         spawn_point("FromRose", [16.2, 0, 16.2], GARDEN_YAW),
         # By the herald's red banner, facing the square.
         spawn_point("FromCastle", [-0.6, 0, -13.4], 0),
-    ]
+    ] + rose_in_the_city()
+
+
+# ---- The cast met in more than one place ---------------------------------------------------
+
+def note(name, pos, yaw, caption, title, lines, children=()):
+    """Something the hero reads with E: a note, a sign."""
+    return {"name": name, "transform": {"position": pos, "rotation": [0, yaw, 0]},
+            "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 1.5, "isTrigger": True}},
+                           {"type": "NoticeBoardC", "fields": {"caption": caption, "title": title, "lines": lines}}],
+            "children": list(children)}
+
+
+def until_friends(name, *keys):
+    """Hides the scene's `name` once any of the counters `keys` is 1 or more: the
+    character is met elsewhere from then on (a friend in their own place, or in the party)."""
+    return {"name": name + " Elsewhere", "components": [
+        {"type": "SetNotActivePref", "fields": {"hilang": "obj:" + name, "prefs": key}} for key in keys]}
+
+
+def rose_in_the_city():
+    rose = gen_switch_scenes.talker("Rose", [21.2, 0, 16.2], 250, pages(
+        ["Oh! Are you looking for the garden too?", "It is just through this gate."],
+        ["Grandmother's roses are all in bloom.", "Come in and say hello: I will be by the", "east bed."]))
+    return [rose, until_friends("Rose", "LoveRose", "Roselove")]
+
+
+def erica_at_the_mall():
+    erica = gen_switch_scenes.talker("Erica", [10.6, 0, -8.6], 250, pages(
+        ["Shh, I am sketching the lilies. The light in", "here is all wrong, but the colours..."],
+        ["I paint in the club room at school, up from", "the classroom through the ring. Come and see?"]))
+    return [erica, until_friends("Erica", "LoveErica")]
+
+
+def kaorus_note():
+    paper = [part("Paper", [0, 0.81, 0], [0.3, 0.01, 0.4], "#f4ecd8", "mesh:Cube", [0, 14, 0]),
+             part("Ink", [0.18, 0.84, -0.12], [0.06, 0.06, 0.06], "#1e2a4a", "mesh:Cylinder")]
+    return note("Kaoru's Note", [-5.4, 0, -1.4], 0, "Read Kaoru's note", "A note on Kaoru's desk", [
+        "Teacher, I am sorry.",
+        "I have gone to the base camp to sell my sword:",
+        "the tent with the red stripes, by the west fence.",
+        "I will be back for the exams. Probably.",
+        "                                        Kaoru"], paper)
+
+
+def kaorus_sign():
+    card = [part("Stake", [0, 0.7, 0.03], [0.07, 0.7, 0.07], "#6b4a2b", "mesh:Cylinder"),
+            part("Card", [0, 1.4, 0], [0.6, 0.4, 0.03], "#f2ece0", "mesh:Cube"),
+            part("Pin", [0, 1.58, -0.03], [0.05, 0.05, 0.05], "#c21e3a", "mesh:Sphere")]
+    return note("Kaoru's Sign", [-12, 0, 4.6], 180, "Read the sign", "Pinned to the red tent", [
+        "SWORDS FOR HIRE",
+        "Kaoru, Elise, Rose, Stella and more:",
+        "ask at the post by the banner.",
+        "Pay up front. We fight beside you, not for you."], card)
 
 
 # ---- Rose and Castle: the other ends of the joins -------------------------------------------
@@ -311,7 +381,8 @@ def castle():
 
 # ---- writing ---------------------------------------------------------------------------------
 
-SCENES = {"Classroom": classroom, "BaseCamp": basecamp, "City": city, "Rose": rose, "Castle": castle}
+SCENES = {"Classroom": classroom, "BaseCamp": basecamp, "City": city, "Rose": rose, "Castle": castle,
+          "Mall": erica_at_the_mall}
 
 TEMPLATES = {
     "CupboardRattle": ("The classroom cupboard holds the slimes of \"The Cupboard\" (switch %d)." % CUPBOARD_ARMED,

@@ -33,23 +33,41 @@ import gen_talk_art  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 
-# The date cast who are not companions: skin, hair, coat, hat, beard, trousers, height
-# (models); portraits take the first five. The others are the party's own characters.
+# The date cast who are not companions, dressed as the party's companions are and fighting
+# in the style of one of them (tools/gen_companions.py builds their rig and template); the
+# others are the party's own.
+FIGHTS_LIKE = {"Sara": "Cassie", "Erica": "Rose", "Nadia": "Elise"}
 CAST = {
-    "Sara": ("#f2c8a8", "#7a3a1e", "#e8b040", None, None, "#4a3a5a", 0.9),
-    "Erica": ("#f0caa8", "#e0c060", "#6a9a6a", "#c04a4a", None, "#3a3a4a", 0.96),
-    "Nadia": ("#c8906a", "#2a1a14", "#c05a2a", "#e8c060", None, "#4a2a1a", 0.98),
+    "Sara": {"tag": "Ally", "blurb": "the hero's little sister, who raced you to the fountain: quick punches",
+             "skin": "#f2c8a8", "hair": "#7a3a1e", "hairStyle": "bob", "top": "#e8b040", "trim": "#fff4d0",
+             "legs": "#4a3a5a", "weapon": "Knuckles", "skirt": "#e07a3a", "scale": 0.86,
+             "headwear": [("ribbon", "#e0405a")], "stats": (2, 9, 4, 3, 3, 240)},
+    "Erica": {"tag": "Ally", "blurb": "the club room's painter: a bow, from well back",
+              "skin": "#f0caa8", "hair": "#e0c060", "hairStyle": "long", "top": "#6a9a6a", "trim": "#f2ece0",
+              "legs": "#3a3a4a", "weapon": "Bow", "skirt": None, "scale": 0.96,
+              "headwear": [("beret", "#c04a4a")], "stats": (3, 10, 4, 6, 5, 260)},
+    "Nadia": {"tag": "Ally", "blurb": "the teacher: a staff and a stern look",
+              "skin": "#c8906a", "hair": "#2a1a14", "hairStyle": "bun", "top": "#c05a2a", "trim": "#e8c060",
+              "legs": "#4a2a1a", "weapon": "Staff", "skirt": "#5a3a2a", "scale": 1.0,
+              "headwear": [("glasses", "#2a2230")], "stats": (5, 6, 5, 14, 9, 300)},
 }
-# The dates who are companions wear the party's dress and come from its templates and
-# portraits (templates/companions/, tools/gen_companions.py). Elise's counter is "LoveEliza".
+for _name, _model in FIGHTS_LIKE.items():
+    CAST[_name]["style"] = gen_companions.CAST[_model]["style"]
+# Elise's counter is "LoveEliza".
 
 
-def look(name):
-    """The character's dress as a scene figure."""
-    if name in CAST:
-        return CAST[name]
-    c = gen_companions.CAST[name]
-    return (c["skin"], c["hair"], c["top"], None, None, c["legs"], c["scale"])
+def dress(name):
+    """The character's dress, from this cast or the party's."""
+    return CAST[name] if name in CAST else gen_companions.CAST[name]
+
+
+def figure(name):
+    """The character standing in a scene: their own rig and dress, empty-handed, solid."""
+    c = dress(name)
+    m = gen_companions.model(dict(c, weapon=None))
+    m["transform"] = {"scale": [c["scale"]] * 3}
+    m["components"].append({"type": "CapsuleCollider", "fields": {"center": [0, 0.95, 0], "radius": 0.35, "height": 1.9}})
+    return m
 
 
 def folder_of(name):
@@ -99,7 +117,7 @@ def talker(name, pos, yaw, msg, extra=None, children=(), active=True):
          "components": [{"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2.4, "isTrigger": True}},
                         {"type": "AudioSource", "fields": {"volume": 0.3}},
                         {"type": "DialogueC", "fields": fields}],
-         "children": [model(look(name))] + list(children)}
+         "children": [figure(name)] + list(children)}
     if not active:
         o["active"] = False
     return o
@@ -450,46 +468,13 @@ def club_room():
 
 # ---- The rest of the cast as companions (templates/cast/) -----------------------------------------------
 
-def limb(name, pos, mesh_pos, scale, color):
-    return {"name": name, "transform": {"position": pos},
-            "children": [mesh("Mesh", mesh_pos, scale, "Capsule", "cloth", color)]}
-
-
 def companion(name):
-    """A date who is not a companion, following the hero: the ally brain on the humanoid rig."""
-    skin, hair, coat, hat, _, trousers, k = CAST[name]
-    children = [
-        {"name": "AttackPoint", "transform": {"position": [0, 1.1, 0.8]}},
-        mesh("Body", [0, 1.08 * k, 0], [0.42, 0.36 * k, 0.28], "Cube", "cloth", coat),
-        {"name": "Head", "transform": {"position": [0, 1.6 * k, 0], "scale": [0.32, 0.34, 0.32]},
-         "components": [{"type": "MeshRenderer", "fields": {"mesh": "mesh:Sphere", "material": "material:part", "color": skin}}],
-         "children": [mesh("Hair", [0, 0.3, -0.08], [1.08, 0.62, 1.08], "Sphere", "part", hair),
-                      mesh("Eye L", [-0.2, 0.05, 0.45], [0.14, 0.18, 0.1], "Sphere", "part", "#1a1a22"),
-                      mesh("Eye R", [0.2, 0.05, 0.45], [0.14, 0.18, 0.1], "Sphere", "part", "#1a1a22")]
-         + ([mesh("Hat", [0, 0.55, 0], [1.2, 0.2, 1.2], "Cylinder", "cloth", hat)] if hat else [])},
-        limb("ArmL", [-0.3, 1.34 * k, 0], [0, -0.26, 0], [0.12, 0.27, 0.12], coat),
-        limb("ArmR", [0.3, 1.34 * k, 0], [0, -0.26, 0], [0.12, 0.27, 0.12], coat),
-        limb("LegL", [-0.12, 0.78 * k, 0], [0, -0.39 * k, 0], [0.14, 0.39 * k, 0.14], trousers),
-        limb("LegR", [0.12, 0.78 * k, 0], [0, -0.39 * k, 0], [0.14, 0.39 * k, 0.14], trousers),
-    ]
-    clips = ["clip:humanoid/" + c for c in ("idle", "walk", "attack1", "hurt")]
-    template = {"name": name, "tag": "Ally", "components": [
-        {"type": "StatusC", "fields": {"characterName": name, "maxHealth": 600, "health": 600, "maxMana": 120, "mana": 120,
-                                       "atk": 12, "def": 6, "matk": 8, "mdef": 6, "hurtVoice": "audio:voice/hero_hurt"}},
-        {"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "height": 1.8, "radius": 0.36}},
-        {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "maxDistance": 30}},
-        {"type": "Animation", "fields": {"clip": clips[0], "clips": clips}},
-        {"type": "AIfriendC", "fields": {
-            "movingAnimation": clips[1], "idleAnimation": clips[0], "attackAnimation": [clips[2]],
-            "hurtAnimation": clips[3], "attackPrefab": "template:combat/SwordSwing",
-            "attackPoint": "obj:%s/AttackPoint" % name, "speed": 4.5, "approachDistance": 2.2}},
-        {"type": "AllyNameplateC"}],
-        "children": children}
+    """A date who is not a companion, following the hero as the party's companions do."""
     path = os.path.join(ROOT, "templates", "cast", name + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write("// Generated by tools/gen_switch_scenes.py: %s as a companion (a date, a party member).\n" % name)
-        f.write(json.dumps(template, indent=1) + "\n")
+        f.write("// Generated by tools/gen_switch_scenes.py: %s, %s (a date, a party member).\n" % (name, CAST[name]["blurb"]))
+        f.write(json.dumps(gen_companions.companion(name, CAST[name]), indent=1) + "\n")
 
 
 # ---- Blocks in shared scenes ----------------------------------------------------------------
@@ -575,7 +560,7 @@ def mall():
     # "Reserved" card goes once Kaoru is, and Erica's painting hangs by the café while
     # she counts the hero a friend.
     rose_seat = {"name": "Rose At The Cafe", "active": False, "transform": {"position": [12, 0, 9.5], "rotation": [0, 250, 0]},
-                 "children": [model(look("Rose"))]}
+                 "children": [figure("Rose")]}
     reserved = {"name": "Reserved Card", "transform": {"position": [10.5, 0.84, 7]},
                 "children": [mesh("Card", [0, 0.08, 0], [0.3, 0.16, 0.03], "Cube", "part", "#fff4d0", rot=[-15, 0, 0])]}
     painting = {"name": "Erica's Painting", "active": False, "transform": {"position": [13.85, 2.4, 10.5], "rotation": [0, 90, 0]},
@@ -596,8 +581,8 @@ def mall():
 def portraits():
     gen_talk_art.OUT = os.path.join(ROOT, "textures", "cast")
     os.makedirs(gen_talk_art.OUT, exist_ok=True)
-    for name, dress in CAST.items():
-        portrait(name.lower(), *dress[:5])
+    for name, c in CAST.items():
+        portrait(name.lower(), c["skin"], c["hair"], c["top"])
 
 
 def ambience(name):

@@ -2,10 +2,12 @@
 // cupboard keeps its slimes until Nadia's first quest is taken; Vale reads Nadia's
 // letter in Vale's place and then is himself again; and handing the Warden's quest to
 // Nadia plays the ending, which saves the slot and leaves for the title with nothing of
-// the game carried over. The quest log is set up directly where an earlier chapter
-// would have filled it.
+// the game carried over; the slot then loads back with the ending remembered. The quest
+// log is set up directly where an earlier chapter would have filled it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +17,13 @@
 #include "game/events/event_activator.h"
 #include "game/events/event_setting.h"
 #include "game/quests/quest_stat.h"
+#include "tests/scenarios/campaign_player.h"
 #include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
+using campaign::Named;
 using game::EventActivator;
 using game::EventSetting;
 using game::QuestStatC;
@@ -62,24 +66,26 @@ public:
     }
 };
 
-// The scene object `name`, shown or hidden.
-eng::GameObject* Named(eng::World& world, std::string_view name) {
-    for (eng::GameObject* o : world.objects())
-        if (o->name == name && !o->destroying()) return o;
-    return nullptr;
-}
-
 void ExpectNoWarning(const eng::World& world) {
     for (const auto& line : world.log.lines())
         if (line.level != eng::LogLevel::Info) ADD_FAILURE() << line.text;
 }
 
+// A fresh world started in `scene`, its hero made, and the player.
+struct Opened {
+    Opened(uint64_t seed, const char* scene) : owned(test::MakeWorld(seed)), world(*owned), p(world) {
+        EXPECT_TRUE(world.LoadScene(scene));
+        p.Wait(5);
+    }
+    std::unique_ptr<eng::World> owned;
+    eng::World& world;
+    StoryPlayer p;
+};
+
 TEST(StoryLine, TheCupboardKeepsItsSlimesUntilNadiasQuestIsTaken) {
-    auto owned = test::MakeWorld(3);
-    eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("Classroom"));
-    StoryPlayer p(world);
-    p.Wait(5);
+    Opened o(3, "Classroom");
+    eng::World& world = o.world;
+    StoryPlayer& p = o.p;
     auto count = [&] {
         std::vector<eng::GameObject*> monsters;
         world.FindGameObjectsWithTag("Enemy", monsters);
@@ -118,11 +124,9 @@ TEST(StoryLine, TheCupboardKeepsItsSlimesUntilNadiasQuestIsTaken) {
 }
 
 TEST(StoryLine, ValeReadsTheLetterInHisPlaceAndThenOffersHisOwnQuests) {
-    auto owned = test::MakeWorld(4);
-    eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("BaseCamp"));
-    StoryPlayer p(world);
-    p.Wait(5);
+    Opened o(4, "BaseCamp");
+    eng::World& world = o.world;
+    StoryPlayer& p = o.p;
     p.Take(kLetter, 0);
     ASSERT_TRUE(world.LoadScene("BaseCamp"));  // the camp opens with the letter to deliver
     p.Wait(5);
@@ -148,12 +152,10 @@ TEST(StoryLine, ValeReadsTheLetterInHisPlaceAndThenOffersHisOwnQuests) {
     ExpectNoWarning(world);
 }
 
-TEST(StoryLine, HandingTheWardenToNadiaPlaysTheEndingSavesTheSlotAndLeavesForTheTitle) {
-    auto owned = test::MakeWorld(6);
-    eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("Classroom"));
-    StoryPlayer p(world);
-    p.Wait(5);
+TEST(StoryLine, HandingTheWardenToNadiaPlaysTheEndingWhichSavesTheSlotLeavesForTheTitleAndLoadsBack) {
+    Opened o(6, "Classroom");
+    eng::World& world = o.world;
+    StoryPlayer& p = o.p;
     p.Cleared(kCupboard);
     p.Cleared(kLetter);
     p.Take(kWarden, 1);
@@ -183,6 +185,20 @@ TEST(StoryLine, HandingTheWardenToNadiaPlaysTheEndingSavesTheSlotAndLeavesForThe
     EXPECT_FALSE(game::GlobalConditionC::freezeCam);
     EXPECT_EQ(world.time.timeScale, 1);
     ExpectNoWarning(world);
+
+    // The slot loads back after the ending, and brings the ending with it.
+    world.Get<eng::PrefStore>().SetInt("Campaign.Ended", 0);  // as another game would have left it
+    campaign::Player again(world);
+    const std::string slot = store.GetString("Name0") + "\nLevel " + std::to_string(store.GetInt("PlayerLevel0"));
+    ASSERT_TRUE(again.Click("Load Game", true));
+    ASSERT_TRUE(again.Click(slot));
+    ASSERT_TRUE(again.Until([&] { return world.activeScene() == "Classroom" && again.hero(); }, 3));
+    again.Wait(3);
+    EXPECT_EQ(store.GetInt("Campaign.Ended"), 1);
+    EXPECT_GE(QuestStatC::questProgress[kWarden], 10);
+    EXPECT_LT(glm::distance(again.at(), PositionOf(world, "Ending Hero Mark")), 0.6f) << "where the ending saved";
+    EXPECT_FALSE(Named(world, "The Ending")->activeSelf()) << "the ending does not play again";
+    EXPECT_TRUE(again.NoWarnings());
 }
 
 }  // namespace

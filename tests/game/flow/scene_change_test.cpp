@@ -1,4 +1,5 @@
-// The splash and its fades, the timed scene changer, the keep-alive, and the check point.
+// The splash and its fades, the timed scene changer, the keep-alive, the check point and
+// the save point.
 #include <gtest/gtest.h>
 
 #include "engine/platform/advert.h"
@@ -96,6 +97,22 @@ TEST_F(SceneChangeTest, ACheckPointRecordsOnlyTheHerosTouch) {
     EXPECT_EQ(prefs().GetInt("PreviousSave"), 10);
     EXPECT_FLOAT_EQ(prefs().GetFloat("PlayerX"), 4);
     EXPECT_FLOAT_EQ(prefs().GetFloat("PlayerZ"), -0.5f);
+    EXPECT_TRUE(LogHas("Saved"));
+}
+
+TEST_F(SceneChangeTest, ASavePointSavesTheHerosSlotWhenItStartsAndWithoutAHeroSaysSo) {
+    const char* point = R"({"name": "Ending Save", "components": [{"type": "SaveOnShowC"}]})";
+    Spawn(point);
+    Frames(2);
+    EXPECT_TRUE(LogHas("Ending Save: no hero with a save store; nothing was saved"));
+    EXPECT_FALSE(prefs().HasKey("PreviousSave0"));
+
+    HeroInSlot(2);
+    Frames(2);
+    Spawn(point);
+    Frames(2);
+    EXPECT_EQ(prefs().GetInt("PreviousSave2"), 10);
+    EXPECT_EQ(prefs().GetString("Name2"), "Aki") << "the hero's record, in its own slot";
     EXPECT_TRUE(LogHas("Saved"));
 }
 

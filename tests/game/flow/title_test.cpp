@@ -72,6 +72,20 @@ protected:
     }
 };
 
+TEST_F(TitleTest, TheTitleStartsWithNothingAGameCarriedOver) {
+    TitleScene();
+    ASSERT_TRUE(world().LoadScene("Camp"));
+    eng::GameObject& hero = Hero();
+    Spawn(R"({"name": "Kaoru", "components": [{"type": "DontDestroyOnloadC"}]})");
+    world().DontDestroyOnLoad(Spawn(R"({"name": "Keepsake", "children": [{"name": "Inside"}]})"));
+    Frames(1);
+    const eng::Ref<eng::GameObject> carried[] = {&hero, world().Find("Kaoru"), world().Find("Keepsake")};
+    ASSERT_TRUE(world().LoadScene("Title"));
+    Frames(2);
+    for (const auto& obj : carried) EXPECT_FALSE(obj) << obj->name << " came along to the title";
+    EXPECT_NE(world().Find("Title"), nullptr) << "the title's own objects stay";
+}
+
 TEST_F(TitleTest, ANewGameChoosesAFreeSlotNamesTheHeroAndPicksTheSecondCharacter) {
     game::Title& title = TitleScene();
     ClickStyle("Start Game");
