@@ -24,20 +24,23 @@ namespace {
 
 constexpr uint64_t kSeed = 11;
 
-// What a run leaves: the world's hash and the hero.
+// What a run leaves: the world's hash, the hero (while there is one) and what the
+// current slot has saved of it (the ending saves it, then leaves the hero behind).
 struct Outcome {
     uint64_t hash = 0;
     std::string scene;
     int level = 0, exp = 0, cash = 0, weapon = 0;
     eng::Vec3 position{0};
     std::vector<int> items, equipment;
+    int savedLevel = 0, savedExp = 0, savedCash = 0, ended = 0;
     bool operator==(const Outcome&) const = default;
 };
 
 void PrintTo(const Outcome& o, std::ostream* out) {
     *out << o.scene << ", level " << o.level << " exp " << o.exp << ", cash " << o.cash << ", weapon " << o.weapon
          << ", at " << o.position.x << " " << o.position.y << " " << o.position.z << ", " << o.items.size()
-         << " item slots, hash " << o.hash;
+         << " item slots; saved level " << o.savedLevel << " exp " << o.savedExp << " cash " << o.savedCash
+         << ", ended " << o.ended << "; hash " << o.hash;
 }
 
 Outcome Read(eng::World& world) {
@@ -50,6 +53,10 @@ Outcome Read(eng::World& world) {
         o.level = s.level, o.exp = s.exp, o.position = hero->transform().position();
         o.cash = bag.cash, o.weapon = bag.weaponEquip, o.items = bag.itemQuantity, o.equipment = bag.equipment;
     }
+    const auto& prefs = world.Get<eng::PrefStore>();
+    const std::string slot = std::to_string(prefs.GetInt("SaveSlot"));
+    o.savedLevel = prefs.GetInt("PlayerLevel" + slot), o.savedExp = prefs.GetInt("PlayerEXP" + slot);
+    o.savedCash = prefs.GetInt("Cash" + slot), o.ended = prefs.GetInt("Campaign.Ended" + slot);
     return o;
 }
 
