@@ -1,6 +1,7 @@
 // arpg: the game. With --headless it runs the same simulation with no window.
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/input/session.h"
 #include "engine/nav/nav_world.h"
+#include "engine/platform/devtools.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/window.h"
@@ -36,7 +38,56 @@ struct Options {
     int threads = 0;  // of the physics step's parallel parts; 0: every core
     std::string bakeNav;
     int hashEvery = 0;  // headless: print the world hash every this many frames
+    std::string at;     // where a direct start's hero is made: an object's name or "x,y,z,yaw"
+    std::string size = "1280x720";  // of the window, in screen points
 };
+
+// "WIDTHxHEIGHT" -> the two numbers; false for anything else.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 320 && h >= 240 && w <= 7680 &&
+           h <= 4320;
+}
+
+std::string CheckSize(const std::string& text) {
+    int w = 0, h = 0;
+    return ParseSize(text, w, h) ? std::string() : "a window size is WIDTHxHEIGHT, 320x240 to 7680x4320, not " + text;
+}
+
+// Moves the scene's spawn point, where a direct start's hero is made, to `at`: the pose of
+// the object of that name, or "x,y,z,yaw" (metres, degrees). False with a message when
+// the scene has no spawn point or no such object.
+bool MoveSpawnPoint(eng::World& world, const std::string& at) {
+    eng::GameObject* point = world.Find("PlayerSpawnPointC");
+    if (!point) {
+        std::fprintf(stderr, "arpg: --at: %s has no spawn point\n", world.activeScene().c_str());
+        return false;
+    }
+    float x = 0, y = 0, z = 0, yaw = 0;
+    char rest = 0;
+    if (std::sscanf(at.c_str(), "%f,%f,%f,%f%c", &x, &y, &z, &yaw, &rest) == 4 && std::isfinite(x + y + z + yaw)) {
+        point->transform().SetPositionAndRotation(eng::Vec3(x, y, z), eng::Euler(0, yaw, 0));
+        return true;
+    }
+    const eng::GameObject* spot = world.Find(at);
+    if (!spot) {
+        std::fprintf(stderr, "arpg: --at: no object named \"%s\" in %s\n", at.c_str(), world.activeScene().c_str());
+        return false;
+    }
+    point->transform().SetPositionAndRotation(spot->transform().position(), spot->transform().rotation());
+    return true;
+}
+
+// The frame times of the run; before the summary line, which replays compare.
+void PrintFrameTimes(const eng::World& world) {
+    const auto* profiler = world.FindSystem<eng::FrameProfiler>();
+    if (!profiler || profiler->frameTimes().frames() == 0) return;
+    const eng::FrameTimes& f = profiler->frameTimes();
+    std::printf("arpg: frame time over %d frames: mean %.2f ms, median %.2f ms, 95%% within %.2f ms, slowest %.2f ms; "
+                "world step mean %.2f ms\n",
+                f.frames(), f.meanMs(), f.PercentileMs(0.5), f.PercentileMs(0.95), f.slowestMs(),
+                profiler->stepTimes().meanMs());
+}
 
 void PrintSummary(const eng::World& world) {
     std::printf("arpg: scene %s, %d frames, %.2f s game time, %zu objects, world hash %016llx\n",
@@ -53,6 +104,14 @@ std::vector<std::pair<std::string, std::string>> LaunchOptions(const Options& o)
 }
 
 int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay, eng::RecordingFile* recording) {
+    eng::FrameProfiler& profiler = world.AddSystem<eng::FrameProfiler>();
+    auto timed = [&](auto&& step) {
+        profiler.FrameStart();
+        const bool more = step();
+        const auto now = eng::FrameProfiler::Clock::now();
+        profiler.FrameDone(now, now);
+        return more;
+    };
     // Two runs that should be alike (two machines) are compared frame by frame this way.
     auto hashLine = [&](int frame) {
         if (o.hashEvery > 0 && frame % o.hashEvery == 0)
@@ -60,15 +119,20 @@ int RunHeadless(eng::World& world, const Options& o, eng::InputSession* replay, 
     };
     if (replay) {
         eng::InputPlayer player(std::move(*replay));
-        while ((o.frames <= 0 || player.framesPlayed() < o.frames) && player.StepFrame(world)) hashLine(player.framesPlayed());
+        while ((o.frames <= 0 || player.framesPlayed() < o.frames) && timed([&] { return player.StepFrame(world); }))
+            hashLine(player.framesPlayed());
     } else {
         int frames = o.frames > 0 ? o.frames : 600;
         for (int i = 0; i < frames; ++i) {
-            world.Step(o.dt);
+            timed([&] {
+                world.Step(o.dt);
+                return true;
+            });
             hashLine(i + 1);
         }
     }
     if (recording && !recording->ok()) return 2;  // the log has said why
+    PrintFrameTimes(world);
     PrintSummary(world);
     return 0;
 }
@@ -131,6 +195,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, INT_MAX));
     app.add_option("--bake-nav", o.bakeNav,
                    "Bake the navigation mesh of every scene into FOLDER (content/nav) and exit");
+    app.add_option("--at", o.at, "Where a direct start's hero is made: an object's name, or x,y,z,yaw")
+        ->needs("--scene");
+    app.add_option("--size", o.size, "Window size WIDTHxHEIGHT for this run, over the settings' (default 1280x720)")
+        ->check(CLI::Validator(CheckSize, "WIDTHxHEIGHT"));
     app.add_flag("--devtools", o.devtools, "Show the developer overlay from the start (F12 toggles it)");
     CLI11_PARSE(app, argc, argv);
 
@@ -181,12 +249,15 @@ int main(int argc, char** argv) {
         if (o.headless && !o.record.empty())
             recording = std::make_unique<eng::RecordingFile>(world, o.record, o.seed, LaunchOptions(o));
         if (!world.LoadScene(std::string_view(first))) return 2;
+        if (!o.at.empty() && !MoveSpawnPoint(world, o.at)) return 2;
         if (direct) game::CreateNewHero(world, *game::ControlSchemeFromName(o.scheme));
 
         if (o.headless) return RunHeadless(world, o, replay ? &*replay : nullptr, recording.get());
 
         eng::WindowOptions w;
         w.frames = o.frames;
+        ParseSize(o.size, w.width, w.height);
+        w.keepSize = app.count("--size") > 0;  // this run's size wins over the player's setting
         w.screenshotPath = o.screenshot;
         w.recordPath = o.record;
         w.recordOptions = LaunchOptions(o);
@@ -194,7 +265,10 @@ int main(int argc, char** argv) {
         w.seed = o.seed;
         w.devtools = o.devtools;
         int rc = eng::RunWindowed(world, w);
-        if (rc == 0) PrintSummary(world);
+        if (rc == 0) {
+            PrintFrameTimes(world);
+            PrintSummary(world);
+        }
         return rc;
     } catch (const eng::LoadError& e) {
         std::fprintf(stderr, "arpg: %s\n", e.what());

@@ -167,6 +167,13 @@ for i, (x, z) in enumerate(((3, 63), (-3, 70), (2, 76))):
 # ---- Throne room: the Warden casts its four skills in turn ------------------------------------
 floor("Throne Floor", 11, 82, 108, "#d0c8e0")
 hall_walls(11, 82, 108, 5, None)
+# Crossing into the throne room, the Warden's own music takes over from the castle's.
+objects.append({"name": "Boss Music Start", "transform": {"position": [0, 0, 84]},
+                "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1, 0], "size": [10, 2, 1]}},
+                               {"type": "EventActivator", "fields": {"startCondition": "TriggerEnter"}},
+                               {"type": "EventSetting", "fields": {"type": "PlayBGM", "target": "obj:Music",
+                                                                   "audiClip": "audio:music/boss", "boolVar2": True}},
+                               {"type": "EventSetting", "fields": {"type": "Wait", "floatVar": 1.0}}]})
 objects.append(mesh("Carpet", [0, 0.01, 95], [3, 0.02, 24], "Cube", "cloth", "#5a1624", shadows=False))
 objects.append({"name": "Dais", "transform": {"position": [0, 0, 104]},
                 "components": [{"type": "BoxCollider", "fields": {"center": [0, 0.2, 0], "size": [8, 0.4, 4]}}],

@@ -111,6 +111,11 @@ def hall():
             objs.append(part("Lamp %d%s" % (i + 1, "W" if side < 0 else "E"), [side * 4, 5.2, z], [0.6, 0.35, 0.6],
                              "#ffffff", "Sphere", "lamp", shadows=False))
         objs.append(light("Hall Light %d" % (i + 1), [0, 4.5, z], "#fff0d8", 0.9, 12))
+        # The lamps hang from a wire across the hall, not from the open sky.
+        wire = [part("Wire", [0, 0, 0], [2 * X - 2, 0.03, 0.03], "#5a5048", shadows=False)]
+        wire += [part("Drop %s" % ("W" if side < 0 else "E"), [side * 4, -0.19, 0], [0.03, 0.38, 0.03], "#5a5048",
+                      shadows=False) for side in (-1, 1)]
+        objs.append({"name": "Lamp Wire %d" % (i + 1), "transform": {"position": [0, 5.75, z]}, "children": wire})
     # Strings of little pennants across the hall.
     colours = ["#ff8fb1", "#7fb7ff", "#ffd25a", "#8fe39a", "#c59bff"]
     for i, z in enumerate((-12, -4, 6)):
@@ -133,7 +138,7 @@ def hall():
             "A full advert wins a better prize", "E   at the cafe counter: ask a friend out",
             "The south door leads back to the city"]}}]},
         {"name": "Music", "components": [{"type": "AudioSource", "fields": {
-            "clip": "audio:music/town", "loop": True, "playOnAwake": True, "music": True, "volume": 0.4}}]},
+            "clip": "audio:music/mall", "loop": True, "playOnAwake": True, "music": True, "volume": 0.4}}]},
     ]
     return objs
 

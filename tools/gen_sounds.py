@@ -59,9 +59,16 @@ def mix(*tracks):
     return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
 
 
+# Every file peaks this far under full scale, so that a pile-up of sounds (a combo, a
+# kill, its loot, over music and ambience) stays near the master limiter's ceiling.
+HEADROOM = 0.6
+
+
 def write(name, samples, rate=SFX_RATE, bits=16, gain=0.8):
+    """Normalises to a peak of `gain` x HEADROOM: the sound's place in the mix
+    (tests/scenarios/sound_scenario_test.cpp measures the loudest moment and each sound against the music)."""
     peak = max(1e-6, max(abs(s) for s in samples))
-    scale = gain / peak
+    scale = gain * HEADROOM / peak
     path = os.path.join(ROOT, name + ".wav")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with wave.open(path, "wb") as w:
@@ -76,28 +83,49 @@ def write(name, samples, rate=SFX_RATE, bits=16, gain=0.8):
 
 def effects():
     n = Noise(7)
-    write("sfx/swing", lowpass(render(0.25, lambda t: n() * env(t, 0.06, 0.25) * (0.5 + 0.5 * tone(6, t))), 0.25))
+    write("sfx/swing", lowpass(render(0.25, lambda t: n() * env(t, 0.06, 0.25) * (0.5 + 0.5 * tone(6, t))), 0.25), gain=0.7)
     write("sfx/hit", mix(render(0.18, lambda t: n() * env(t, 0.002, 0.18)),
-                         render(0.18, lambda t: tone(110 - 200 * t, t) * env(t, 0.002, 0.16))))
-    write("sfx/step", lowpass(render(0.12, lambda t: n() * env(t, 0.004, 0.12)), 0.12), gain=0.5)
+                         render(0.18, lambda t: tone(110 - 200 * t, t) * env(t, 0.002, 0.16))), gain=0.6)
+    write("sfx/step", lowpass(render(0.12, lambda t: n() * env(t, 0.004, 0.12)), 0.12), gain=0.3)
     write("sfx/magic", render(0.8, lambda t: (sweep(300, 1200, 0.8)(t) + 0.4 * tone(1800 + 400 * tone(9, t), t))
-                                             * env(t, 0.08, 0.8)))
+                                             * env(t, 0.08, 0.8)), gain=0.48)
     write("sfx/explosion", lowpass(render(0.9, lambda t: n() * env(t, 0.01, 0.9)), 0.08), gain=0.9)
-    write("sfx/heal", render(0.7, lambda t: sum(tone(f, t) for f in (523, 659, 784)) * env(t, 0.05, 0.7)))
-    write("sfx/coin", render(0.3, lambda t: tone(988 if t < 0.07 else 1319, t) * env(t, 0.005, 0.3)))
-    write("sfx/pickup", render(0.25, lambda t: sweep(600, 1400, 0.25)(t) * env(t, 0.01, 0.25)))
+    write("sfx/heal", render(0.7, lambda t: sum(tone(f, t) for f in (523, 659, 784)) * env(t, 0.05, 0.7)), gain=0.6)
+    write("sfx/coin", render(0.3, lambda t: tone(988 if t < 0.07 else 1319, t) * env(t, 0.005, 0.3)), gain=0.36)
+    write("sfx/pickup", render(0.25, lambda t: sweep(600, 1400, 0.25)(t) * env(t, 0.01, 0.25)), gain=0.35)
     write("sfx/levelup", render(1.0, lambda t: tone([523, 659, 784, 1047][min(3, int(t / 0.15))], t)
-                                               * env(t % 0.15 if t < 0.6 else t - 0.45, 0.01, 0.15 if t < 0.6 else 0.55)))
-    write("sfx/click", render(0.05, lambda t: tone(1500, t) * env(t, 0.002, 0.05)), gain=0.5)
+                                               * env(t % 0.15 if t < 0.6 else t - 0.45, 0.01, 0.15 if t < 0.6 else 0.55)), gain=0.5)
+    write("sfx/click", render(0.05, lambda t: tone(1500, t) * env(t, 0.002, 0.05)), gain=0.27)
     write("sfx/open", mix(render(0.4, lambda t: tone(180 + 60 * t, t) * env(t, 0.02, 0.4) * (0.6 + 0.4 * tone(30, t))),
-                          render(0.4, lambda t: 0.3 * n() * env(t, 0.01, 0.15))))
-    write("sfx/teleport", render(0.9, lambda t: sweep(200, 1600, 0.9)(t) * tone(12, t) * env(t, 0.3, 0.9)))
-    write("sfx/death", render(0.8, lambda t: sweep(400, 80, 0.8)(t) * env(t, 0.02, 0.8)))
-    write("sfx/splash", lowpass(render(0.6, lambda t: n() * env(t, 0.01, 0.6)), 0.35))
+                          render(0.4, lambda t: 0.3 * n() * env(t, 0.01, 0.15))), gain=0.54)
+    write("sfx/teleport", render(0.9, lambda t: sweep(200, 1600, 0.9)(t) * tone(12, t) * env(t, 0.3, 0.9)), gain=0.49)
+    write("sfx/death", render(0.8, lambda t: sweep(400, 80, 0.8)(t) * env(t, 0.02, 0.8)), gain=0.4)
+    write("sfx/splash", lowpass(render(0.6, lambda t: n() * env(t, 0.01, 0.6)), 0.35), gain=0.7)
     write("sfx/engine", render(1.0, lambda t: (tone(55, t) + 0.5 * tone(110, t) + 0.2 * n()) * 0.7), gain=0.5)
-    write("sfx/gacha", render(1.2, lambda t: tone(700 + 500 * ((t * 8) % 1), t) * env(t, 0.05, 1.2)))
-    write("sfx/buy", render(0.35, lambda t: (tone(1319, t) + tone(1568, t)) * env(t, 0.005, 0.35)))
-    write("sfx/error", render(0.3, lambda t: (tone(196, t) + 0.5 * tone(185, t)) * env(t, 0.01, 0.3)), gain=0.6)
+    write("sfx/gacha", render(1.2, lambda t: tone(700 + 500 * ((t * 8) % 1), t) * env(t, 0.05, 1.2)), gain=0.39)
+    write("sfx/buy", render(0.35, lambda t: (tone(1319, t) + tone(1568, t)) * env(t, 0.005, 0.35)), gain=0.48)
+    write("sfx/error", render(0.3, lambda t: (tone(196, t) + 0.5 * tone(185, t)) * env(t, 0.01, 0.3)), gain=0.4)
+    write("sfx/bow", mix(render(0.3, lambda t: tone(330 - 120 * t, t) * env(t, 0.002, 0.3) * (1 + 0.3 * tone(45, t))),
+                         lowpass(render(0.3, lambda t: 0.5 * n() * env(t, 0.002, 0.08)), 0.4)), gain=0.6)
+    write("sfx/ice", render(0.6, lambda t: (tone(2093, t) + 0.7 * tone(2637, t) + 0.5 * tone(3136 + 200 * tone(7, t), t))
+                                           * env(t, 0.005, 0.6) * (0.6 + 0.4 * tone(23, t))), gain=0.45)
+    write("sfx/thunder", mix(lowpass(render(1.0, lambda t: n() * env(t, 0.005, 1.0) * (0.6 + 0.4 * abs(tone(9, t)))), 0.15),
+                             [0.6 * x for x in render(1.0, lambda t: n() * env(t, 0.001, 0.06))]), gain=0.8)
+    write("sfx/board", mix(render(0.35, lambda t: tone(140 + 90 * tone(3, t), t) * env(t, 0.03, 0.35) * (0.6 + 0.4 * tone(37, t))),
+                           lowpass(render(0.35, lambda t: 0.6 * n() * env(t, 0.005, 0.1)), 0.1)), gain=0.5)
+    write("sfx/swim", lowpass(render(0.7, lambda t: n() * env(t, 0.15, 0.7) * (0.7 + 0.3 * tone(11, t))), 0.2), gain=0.5)
+    write("sfx/jump", lowpass(render(0.18, lambda t: n() * env(t, 0.03, 0.18) * (0.4 + 0.6 * t / 0.18)), 0.3), gain=0.45)
+    write("sfx/land", mix(lowpass(render(0.16, lambda t: n() * env(t, 0.003, 0.16)), 0.06),
+                          render(0.16, lambda t: 0.8 * tone(70 - 120 * t, t) * env(t, 0.003, 0.12))), gain=0.4)
+    write("sfx/quest_accept", render(0.5, lambda t: (tone(784 if t < 0.12 else 1175, t) + 0.3 * tone(1568, t))
+                                                    * env(t % 0.12 if t < 0.12 else t - 0.12, 0.005, 0.12 if t < 0.12 else 0.38)), gain=0.45)
+    write("sfx/quest_clear", render(1.3, lambda t: sum(tone(f, t) for f in [[523], [659], [784], [1047, 784, 659]][min(3, int(t / 0.13))])
+                                                   * env(t % 0.13 if t < 0.39 else t - 0.39, 0.01, 0.13 if t < 0.39 else 0.91)), gain=0.45)
+    write("sfx/checkpoint", render(0.9, lambda t: (tone(880, t) + 0.5 * tone(1320, t) + 0.25 * tone(1760, t))
+                                                  * env(t, 0.01, 0.9) * (0.8 + 0.2 * tone(6, t))), gain=0.45)
+
+
+VOICE_GAIN = 0.36  # voices are dense: a low peak already sits well over the music
 
 
 def voices():
@@ -105,14 +133,14 @@ def voices():
     def call(f0, f1, length, bright):
         g = sweep(f0, f1, length)
         return lowpass(render(length, lambda t: (g(t) + 0.6 * math.copysign(1, g(t))) * env(t, 0.02, length)), bright)
-    write("voice/hero_attack1", call(260, 200, 0.22, 0.35))
-    write("voice/hero_attack2", call(240, 300, 0.22, 0.35))
-    write("voice/hero_attack3", call(300, 180, 0.35, 0.4))
-    write("voice/hero_hurt", call(340, 220, 0.3, 0.3))
-    write("voice/hero_cast", call(220, 330, 0.45, 0.3))
-    write("voice/monster_attack", call(120, 90, 0.35, 0.2))
-    write("voice/monster_hurt", call(180, 110, 0.3, 0.25))
-    write("voice/npc_hello", mix(call(280, 330, 0.15, 0.3), [0.0] * int(0.18 * SFX_RATE) + call(330, 260, 0.2, 0.3)))
+    write("voice/hero_attack1", call(260, 200, 0.22, 0.35), gain=VOICE_GAIN)
+    write("voice/hero_attack2", call(240, 300, 0.22, 0.35), gain=VOICE_GAIN)
+    write("voice/hero_attack3", call(300, 180, 0.35, 0.4), gain=VOICE_GAIN)
+    write("voice/hero_hurt", call(340, 220, 0.3, 0.3), gain=VOICE_GAIN)
+    write("voice/hero_cast", call(220, 330, 0.45, 0.3), gain=VOICE_GAIN)
+    write("voice/monster_attack", call(120, 90, 0.35, 0.2), gain=VOICE_GAIN)
+    write("voice/monster_hurt", call(180, 110, 0.3, 0.25), gain=VOICE_GAIN)
+    write("voice/npc_hello", mix(call(280, 330, 0.15, 0.3), [0.0] * int(0.18 * SFX_RATE) + call(330, 260, 0.2, 0.3)), gain=VOICE_GAIN)
 
 
 NOTES = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
@@ -153,6 +181,22 @@ def song(name, bpm, chords, melody, seconds_per_chord):
     write("music/" + name, out, rate=MUSIC_RATE, bits=8, gain=0.7)
 
 
+def sting(name, notes, beat, tail):
+    """A short tune that plays once: notes (or chords, as lists) one beat each, the last
+    ringing for `tail` seconds."""
+    rate = MUSIC_RATE
+    out = [0.0] * int((beat * (len(notes) - 1) + tail) * rate)
+    for ni, note in enumerate(notes):
+        chord = note if isinstance(note, list) else [note]
+        length = tail if ni == len(notes) - 1 else beat * 1.5
+        for i in range(int(length * rate)):
+            t = i / rate
+            j = int(ni * beat * rate) + i
+            if j < len(out):
+                out[j] += sum(0.4 * (tone(freq(c), t) + 0.3 * tone(2 * freq(c), t)) for c in chord) * env(t, 0.01, length)
+    write("music/" + name, out, rate=MUSIC_RATE, bits=8, gain=0.7)
+
+
 def music():
     song("title", 84, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
          ["E5", None, "G5", "E5", "D5", None, "C5", None, "A4", None, "C5", "D5", "E5", None, "D5", None], 2.857)
@@ -162,6 +206,25 @@ def music():
          ["C5", "A4", "F4", "A4", "D5", None, "A4", None, "A#4", "D5", "F5", "D5", "E5", None, "G4", None], 2.5)
     song("battle", 140, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"], ["E3", "G#3", "B3"]],
          ["A4", "C5", "E5", "A5", "G5", "E5", "F5", "C5", "D5", "B4", "G4", "B4", "E5", "G#4", "B4", "E5"], 1.714)
+    # The classroom: a bright school morning.
+    song("school", 104, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["D4", "F4", "A4"], ["G3", "B3", "D4"]],
+         ["G4", "C5", "E5", "D5", "C5", None, "A4", None, "F4", "A4", "D5", "C5", "B4", "D5", "G4", None], 2.308)
+    # The club room at dusk: slow and warm.
+    song("club", 76, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["C4", "E4", "G4"], ["G3", "B3", "D4"]],
+         ["E5", None, "C5", None, "A4", "C5", "F5", None, "E5", None, "G5", "E5", "D5", None, "B4", None], 3.158)
+    # Rose's garden: a light dance in three.
+    song("garden", 90, [["D4", "F#4", "A4"], ["B3", "D4", "F#4"], ["G3", "B3", "D4"], ["A3", "C#4", "E4"]],
+         ["A4", "D5", "F#5", "E5", "D5", "B4", "G4", "B4", "D5", "E5", "C#5", "A4"], 2.0)
+    # The mall: busy and cheerful.
+    song("mall", 120, [["A#3", "D4", "F4"], ["G3", "A#3", "D4"], ["D#4", "G4", "A#4"], ["F3", "A3", "C4"]],
+         ["F5", "D5", "A#4", "D5", "G5", "F5", "D5", None, "D#5", "G5", "A#5", "G5", "F5", "C5", "A4", "C5"], 2.0)
+    # The Warden's throne room: driving and dark.
+    song("boss", 160, [["D3", "F3", "A3"], ["A#2", "D3", "F3"], ["C3", "E3", "G3"], ["A2", "C#3", "E3"]],
+         ["D5", "A4", "D5", "F5", "E5", "C5", "A#4", "A4", "G4", "C5", "E5", "G5", "F5", "E5", "C#5", "A4"], 1.5)
+    # The splash: a rising chime under the game's name.
+    sting("splash", ["C5", "E5", "G5", ["C5", "E5", "G5", "C6"]], 0.35, 2.4)
+    # Game over: a falling line that settles.
+    sting("gameover", ["E5", "C5", "A4", ["A3", "C4", "E4"]], 0.55, 2.8)
 
 
 AMBIENCE_SECONDS = 8

@@ -372,7 +372,7 @@ def kaorus_sign():
 # ---- Rose and Castle: the other ends of the joins -------------------------------------------
 
 def rose():
-    return [spawn_point("FromCity", [0, 0, -13], 0)]
+    return [spawn_point("FromCity", [0, 0, -10.8], 0)]
 
 
 def castle():

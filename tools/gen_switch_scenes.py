@@ -259,15 +259,20 @@ def rose():
         ["Sis! I raced you here and I won.", "The fountain has fish, did you see?"],
         ["Rose gave me a petal. I am keeping it", "in my book forever."])))
     objs.append({"name": "Sibling Switch", "components": [{"type": "SetActivePlayerID", "fields": {"psatu": "obj:Sara", "pdua": "obj:Ken"}}]})
-    # Butterflies at the gate fly off after a while.
-    wings = [mesh("Butterfly %d" % (i + 1), [dx, 1.2 + dy, dz], [0.14, 0.02, 0.1], "Cube", "part", c, rot=[0, 30 * i, 20])
-             for i, (dx, dy, dz, c) in enumerate(((0, 0, 0, "#ffd24a"), (0.6, 0.3, 0.4, "#9fd0ff"), (-0.5, 0.5, -0.2, "#ffffff"),
-                                                   (0.2, 0.8, -0.5, "#f29ab0")))]
-    objs.append({"name": "Butterflies", "transform": {"position": [0.8, 0, -12]},
-                 "components": [{"type": "UpDownObjectC", "fields": {"moveY": 0.3}}], "children": wings})
+    # Butterflies over the roses by the gate fly off after a while: each two wings in a V,
+    # beside the path, so none hangs between the arriving hero and the camera.
+    def butterfly(i, dx, dy, dz, color):
+        wings = [mesh("Wing %s" % side, [0.05 * sign, 0, 0], [0.1, 0.012, 0.09], "Cube", "part", color,
+                      rot=[0, 0, 35 * sign], shadows=False) for side, sign in (("L", -1), ("R", 1))]
+        return {"name": "Butterfly %d" % (i + 1), "transform": {"position": [dx, 1.2 + dy, dz], "rotation": [0, 40 * i, 0]},
+                "children": wings}
+    flock = [butterfly(i, *b) for i, b in enumerate(((0, 0, 0, "#ffd24a"), (0.6, 0.3, 0.4, "#9fd0ff"),
+                                                     (-0.5, 0.5, -0.2, "#ffffff"), (0.2, 0.8, -0.5, "#f29ab0")))]
+    objs.append({"name": "Butterflies", "transform": {"position": [-3.0, 0, -8.6]},
+                 "components": [{"type": "UpDownObjectC", "fields": {"moveY": 0.3}}], "children": flock})
     objs.append({"name": "Butterflies Leave", "components": [{"type": "HilangOtomatis", "fields": {"hilang": "obj:Butterflies", "tunggu": 12}}]})
     objs += common([0, 0, -10.5], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk",
-                                   "Talk with Rose among her roses", "The gate leads into the city"], "town")
+                                   "Talk with Rose among her roses", "The gate leads into the city"], "garden")
     objs.append(door("Gate To City", [0, 0, -17.5], 0, "TeleporterC", "City", "FromRose", "#c8b8a0"))
     objs.append(solid("Gate Floor", [0, -0.5, -18], [6, 1, 5], [], tag=None))
     settings = {"render": {"ambientLight": "#a08070", "fog": True, "fogMode": "Exponential", "fogColor": "#f0c8a0",
@@ -457,7 +462,7 @@ def club_room():
     # Reaching the club room counts the school as reached.
     objs.append({"name": "School Reached", "components": [{"type": "SetPref", "fields": {"prefs": "School"}}]})
     objs += common([0.75, 0, -3.2], ["WASD / arrows   move", "Mouse   turn the camera", "E   talk, or read what you face",
-                                  "Step onto the stage's gold mark", "The ring leads back to the classroom"], "title")
+                                  "Step onto the stage's gold mark", "The ring leads back to the classroom"], "club")
     objs.append({"name": "FromClassroom", "transform": {"position": [0.75, 0, -3.2], "rotation": [0, 0, 0]}})
     objs.append(door("Door To Classroom", [-5.6, 0, -5.8], 90, "TeleporterC", "Classroom", "FromClass"))
     settings = {"render": {"ambientLight": "#8a7468", "fog": False, "skybox": "material:sky_dusk"}, "nav": NAV}

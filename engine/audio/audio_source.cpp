@@ -116,6 +116,17 @@ void AudioSource::LoseMusic() {
     mainIsMusic_ = false;
 }
 
+void AudioSource::Reconnect() {
+    for (Voice& v : oneShots_) v.id = 0;  // they went with the old output
+    if (!Playing(main_)) return;
+    if (mainIsMusic_) {
+        Mix(main_, main_.sentGain, main_.sentPan);
+        world().Get<AudioSystem>().output().PlayMusic(*main_.clip, main_.sentGain, main_.loop);
+    } else {
+        main_.id = StartVoice(main_);
+    }
+}
+
 void AudioSource::Stop() {
     StopMain();
     AudioOutput& out = world().Get<AudioSystem>().output();

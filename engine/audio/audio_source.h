@@ -61,6 +61,7 @@ private:
     void Activate();
     friend class AudioSystem;
     void LoseMusic();  // another source took the music channel
+    void Reconnect();  // the output changed: start the main clip again on the new one
 
     Voice main_;
     bool mainIsMusic_ = false;

@@ -12,9 +12,15 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     output_ = output ? std::move(output) : std::make_unique<NullAudioOutput>();
+    for (const Ref<AudioSource>& r : playing_)
+        if (AudioSource* s = r.get()) s->Reconnect();
 }
 
 void AudioSystem::Activate(AudioSource& source) { playing_.push_back(Ref<AudioSource>(source)); }
+
+void AudioSystem::PlayInterface(const AudioClip& clip) {
+    output_->Play(clip, std::clamp(volume, 0.0f, 1.0f) * std::clamp(effectsVolume, 0.0f, 1.0f), 0, false);
+}
 
 void AudioSystem::SetListener(AudioListener* listener) { listener_ = Ref<AudioListener>(listener); }
 AudioListener* AudioSystem::listener() const { return listener_.get(); }

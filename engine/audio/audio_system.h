@@ -14,6 +14,7 @@ namespace eng {
 class World;
 class AudioSource;
 class AudioListener;
+class AudioClip;
 
 class AudioSystem : public System {
 public:
@@ -24,7 +25,10 @@ public:
     float musicVolume = 1;    // music sources (AudioSource::music), 0 to 1, under the master
     float effectsVolume = 1;  // every other source, 0 to 1, under the master
 
-    // The window replaces the null output with the device's; the system owns it.
+    // The window replaces the null output with the device's; the system owns it. What
+    // already plays moves to the new output: the main clips (the scene's music and
+    // ambience, started as it loaded) start there from their beginning; one-shots under
+    // way stay with the old device.
     void SetOutput(std::unique_ptr<AudioOutput> output);
     AudioOutput& output() { return *output_; }
 
@@ -35,6 +39,9 @@ public:
     void Activate(AudioSource& source);
     void SetListener(AudioListener* listener);
     AudioListener* listener() const;
+    // A sound of the interface (a press, a typed letter): as loud everywhere, at the
+    // master and effects volumes, not tied to any source.
+    void PlayInterface(const AudioClip& clip);
     // Makes `source` the music channel's owner; the previous owner stops.
     void TakeMusic(AudioSource& source);
     void ReleaseMusic(const AudioSource& source);

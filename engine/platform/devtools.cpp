@@ -132,6 +132,8 @@ void FrameProfiler::FrameDone(Clock::time_point rendered, Clock::time_point pres
     p.present = Ms(rendered, presented);
     p.total = Ms(start_, presented);
     last_ = p;
+    frameTimes_.Add(p.total);
+    stepTimes_.Add(Ms(start_, endFrame_));
 }
 
 void DevTools::Select(GameObject* obj) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/system.h"
+#include "engine/platform/frame_times.h"
 
 namespace eng {
 
@@ -36,10 +37,13 @@ public:
     // Called by the loop once the frame has been drawn and presented.
     void FrameDone(Clock::time_point rendered, Clock::time_point presented);
     const Phases& last() const { return last_; }
+    const FrameTimes& frameTimes() const { return frameTimes_; }  // whole frames: step, draw, present
+    const FrameTimes& stepTimes() const { return stepTimes_; }    // the world's step alone
 
 private:
     Clock::time_point start_, beginFrame_, physicsEnd_, afterUpdate_, beginInterface_, endInterface_, endFrame_;
     Phases last_;
+    FrameTimes frameTimes_, stepTimes_;
 };
 
 class DevTools {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/limiter.h"
 
 namespace eng {
 
 namespace {
 constexpr int kChannels = 32;
+constexpr int kRate = 44100;
 int Volume(float gain) {
     return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
@@ -24,6 +26,15 @@ struct SdlMixerOutput::Impl {
     std::vector<VoiceId> channelVoice = std::vector<VoiceId>(kChannels, 0);
     VoiceId nextVoice = 1;
     Mix_Music* music = nullptr;
+    Limiter limiter{kRate};
+    int channels = 2;  // of the mix, as the device opened
+
+    // The whole mix, summed in float, on its way to the device.
+    static void Master(void* self, Uint8* stream, int bytes) {
+        auto& impl = *static_cast<Impl*>(self);
+        impl.limiter.Process(reinterpret_cast<float*>(stream), bytes / int(sizeof(float)) / impl.channels,
+                             impl.channels);
+    }
 
     Mix_Chunk* Chunk(const AudioClip& clip) {
         auto it = chunks.find(&clip);
@@ -56,16 +67,24 @@ std::unique_ptr<SdlMixerOutput> SdlMixerOutput::Open(std::string* error) {
         if (error) *error = std::string("no audio device: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float samples: the sum of loud voices keeps its true size until the limiter.
+    if (Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024) != 0) {
         if (error) *error = std::string("no audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<SdlMixerOutput>(new SdlMixerOutput());
+    std::unique_ptr<SdlMixerOutput> out(new SdlMixerOutput());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    out->impl_->channels = std::max(channels, 1);
+    Mix_SetPostMix(&Impl::Master, out->impl_.get());
+    return out;
 }
 
 SdlMixerOutput::~SdlMixerOutput() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (impl_->music) Mix_FreeMusic(impl_->music);
@@ -118,6 +137,8 @@ void SdlMixerOutput::StopMusic() {
     Mix_FreeMusic(impl_->music);
     impl_->music = nullptr;
 }
+
+Limiter& SdlMixerOutput::limiter() { return impl_->limiter; }
 
 bool SdlMixerOutput::IsPlaying(VoiceId voice) const {
     return impl_->ChannelOf(voice) >= 0;

@@ -1,11 +1,14 @@
 #pragma once
-// Sound out through SDL2_mixer: voices on mixer channels and the music channel.
+// Sound out through SDL2_mixer: voices on mixer channels and the music channel, summed
+// in float at 44.1 kHz stereo and passed through the master limiter (engine/audio/limiter.h).
 #include <memory>
 #include <string>
 
 #include "engine/audio/output.h"
 
 namespace eng {
+
+class Limiter;
 
 class SdlMixerOutput : public AudioOutput {
 public:
@@ -25,6 +28,8 @@ public:
     // Pauses every voice and the music (window focus lost), or resumes them.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
+    // The master bus: its meter shows how loud the mix runs.
+    Limiter& limiter();
 
 private:
     struct Impl;

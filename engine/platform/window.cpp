@@ -185,7 +185,7 @@ private:
         frame_->SetRenderScale(d.renderScale);
         if (offscreen_) return;
         if (window_->fullscreen() != d.fullscreen) window_->SetFullscreen(d.fullscreen);
-        if (!d.fullscreen && d.windowWidth > 0 && d.windowHeight > 0)
+        if (!d.fullscreen && !o_.keepSize && d.windowWidth > 0 && d.windowHeight > 0)
             SDL_SetWindowSize(window_->sdl(), d.windowWidth, d.windowHeight);
     }
 

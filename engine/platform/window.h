@@ -15,6 +15,7 @@ class World;
 struct WindowOptions {
     std::string title = "ARPG";
     int width = 1280, height = 720;  // window size in screen points
+    bool keepSize = false;           // set: the player's window-size setting does not resize it
     bool fullscreen = false;
     bool vsync = true;
     int maxFps = 0;         // frame limiter; 0 leaves pacing to vsync

@@ -263,6 +263,7 @@ bool GuiContext::Button(const Rect& rect, std::string_view text, const Asset* te
     r.state = activeId_ == id && !up_ ? ControlState::Active
               : over || focused       ? ControlState::Hover
                                       : ControlState::Normal;
+    if (fired) ui_.Press();
     return fired;
 }
 
@@ -300,6 +301,7 @@ bool GuiContext::TextField(const Rect& rect, std::string& text, int maxLength, c
     r.caption.assign(text);
     r.controlId = id;
     r.state = focusId_ == id ? ControlState::Focused : over ? ControlState::Hover : ControlState::Normal;
+    if (changed) ui_.Press();
     return changed;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
@@ -59,6 +60,14 @@ Interface::Interface(World& world, Input& input)
 }
 
 Interface::~Interface() = default;
+
+void Interface::Press() {
+    if (pressFrame_ == world_.time.frameCount) return;
+    pressFrame_ = world_.time.frameCount;
+    const AudioClip* sound = defaultSkin().pressSound.get();
+    AudioSystem* audio = world_.FindSystem<AudioSystem>();
+    if (sound && audio) audio->PlayInterface(*sound);
+}
 
 const GuiSkin& Interface::defaultSkin() {
     if (!defaultSkin_) {
@@ -415,9 +424,11 @@ void Interface::BeginFrame() {
     Layout();
     DispatchPointers();
     if (InputField* f = focusedField()) {
-        f->TakeTyping(input_.frameText(), input_.RawKeyDown(KeyFromName("backspace")),
+        const bool backspace = input_.RawKeyDown(KeyFromName("backspace"));
+        f->TakeTyping(input_.frameText(), backspace,
                       input_.RawKeyDown(KeyFromName("return")) || input_.RawKeyDown(KeyFromName("enter")) ||
                           input_.RawKeyDown(KeyFromName("escape")));
+        if (backspace || !input_.frameText().empty()) Press();
     }
     UpdateCapture();
 

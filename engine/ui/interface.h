@@ -61,6 +61,10 @@ public:
 
     InputField* focusedField() const;
 
+    // A control was pressed or a letter typed: the default skin's pressSound, at most
+    // once a frame however many controls answer the same press.
+    void Press();
+
     // Text metric for layout: the renderer may supply one from its fonts. The default
     // gives every character an advance of 0.55 of the font size and lines 1.25 of it.
     using TextMeasure = std::function<Vec2(std::string_view text, const Font* font, int fontSize)>;
@@ -136,6 +140,7 @@ private:
     std::vector<GameObject*> chainA_, chainB_;
     mutable std::vector<WidgetHit> hits_;
     Ref<InputField> focused_;
+    int pressFrame_ = -1;
     DrawList drawList_;
     TextMeasure measure_;
     std::unordered_map<const GuiSkin*, StringMap<bool>> missingStyles_;

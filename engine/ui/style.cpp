@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/limits.h"
 #include "engine/core/loader.h"
 #include "engine/core/world.h"
@@ -143,6 +144,7 @@ std::unique_ptr<Asset> LoadSkin(World& world, std::string_view name, LoadContext
         LoadContext::Scope s(ctx, key);
         if (key == "font") TypeOf<AssetRef<Font>>().Load(&skin->font, value, ctx);
         else if (key == "fontSize") TypeOf<int>().Load(&skin->fontSize, value, ctx);
+        else if (key == "pressSound") TypeOf<AssetRef<AudioClip>>().Load(&skin->pressSound, value, ctx);
         else if (key != "styles") ctx.Fail("unknown field \"" + key + "\" of a skin");
     }
     if (root.contains("styles")) {

@@ -5,7 +5,7 @@
 // "sprite:<name>". Files:
 //   ui/fonts.json        { "DejaVuSans": { "file": "DejaVuSans.ttf" }, ... }
 //                        file names in the system font folder (fonts-dejavu-core)
-//   ui/skins/<name>.json { "font": "font:DejaVuSans", "fontSize": 16,
+//   ui/skins/<name>.json { "font": "font:DejaVuSans", "fontSize": 16, "pressSound": "audio:sfx/click",
 //                          "styles": { "button": { ...style... },
 //                                      "talk": { "base": "button", "normal": { "background": "ui/talk" } } } }
 //   ui/sprites.json      { "icons/potion": { "texture": "icons/items", "uv": [0, 0, 0.25, 0.25] }, ... }
@@ -28,6 +28,8 @@
 #include "engine/core/reflect.h"
 
 namespace eng {
+
+class AudioClip;
 
 class World;
 
@@ -79,6 +81,9 @@ public:
     static constexpr const char* kKind = "skin";
     AssetRef<Font> font;
     int fontSize = 14;
+    // The default skin's is the whole interface's one voice for a press or a typed letter
+    // (Interface::Press); none: silent.
+    AssetRef<AudioClip> pressSound;
     std::vector<GuiStyle> styles;  // the standard five first, in the order below
 
     const GuiStyle* Find(std::string_view styleName) const;  // null when the skin has none

@@ -94,7 +94,9 @@ void Selectable::ApplyTint() {
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    if (Interface* ui = world().FindSystem<Interface>()) ui->Press();
+    onClick.Invoke();
 }
 
 void Button::Reflect(Reflector<Button>& r) {

@@ -5,10 +5,12 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/core/sound.h"
 
 namespace game {
 
@@ -61,7 +63,7 @@ void CharacterMotorC::CharacterMotorSliding::Reflect(eng::Reflector<CharacterMot
 
 void CharacterMotorC::Reflect(eng::Reflector<CharacterMotorC>& r) {
     ENG_FIELDS(r, canControl, limitVelocityY, bounce, boucingForce, backForce, freezeGravity, stability,
-               playerLandingAnim, useFixedUpdate, inputMoveDirection, inputJump, movement, jumping, movingPlatform,
+               playerLandingAnim, jumpSound, landSound, useFixedUpdate, inputMoveDirection, inputJump, movement, jumping, movingPlatform,
                sliding, grounded, groundNormal, lastGroundNormal);
     ENG_METHODS(r, SetControllable, SetVelocity, BounceDown);
 }
@@ -252,6 +254,7 @@ void CharacterMotorC::MotionStep(float dt) {
         jumping.jumping = false;
         StartRoutine(SubtractNewPlatformVelocity());
         gameObject().SendMessage("OnLand");
+        PlayOneShotOn(gameObject(), landSound);
         if (playerLandingAnim) gameObject().SendMessage("PlayLandingAnim");
     }
 
@@ -333,6 +336,7 @@ Vec3 CharacterMotorC::ApplyGravityAndJumping(Vec3 velocity, float dt) {
                 velocity += movingPlatform.platformVelocity;
             }
             gameObject().SendMessage("OnJump");
+            PlayOneShotOn(gameObject(), jumpSound);
         } else {
             jumping.holdingJumpButton = false;
         }

@@ -15,12 +15,17 @@
 // is lost without a jump, "OnExternalVelocity" from SetVelocity.
 #include <array>
 
+#include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 #include "engine/physics/character_controller.h"
+
+namespace eng {
+class AudioClip;
+}  // namespace eng
 
 namespace game {
 
@@ -110,6 +115,7 @@ public:
     bool freezeGravity = false;             // no vertical velocity at all while set
     bool stability = false;                 // knock-ups are refused while set
     bool playerLandingAnim = false;         // also send "PlayLandingAnim" on landing
+    eng::AssetRef<eng::AudioClip> jumpSound, landSound;  // on the own AudioSource at take-off and landing; none: silent
     bool useFixedUpdate = true;             // motion step every physics step instead of every frame
     eng::Vec3 inputMoveDirection{0, 0, 0};  // wanted direction, world space, length 0 to 1
     bool inputJump = false;                 // jump button held

@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -18,6 +19,7 @@
 #include "game/combat/status.h"
 #include "game/control/character_motor.h"
 #include "game/core/hero.h"
+#include "game/core/sound.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -150,6 +152,7 @@ void CharacterMouseMoveC::MoveTowardsTarget(eng::Vec3 target) {
             cc->Move(dir * moveSpeed * world().time.deltaTime);
         }
         movingAnim = true;
+        PlayWhileQuiet(gameObject(), walkingSound);
         return;
     }
     movingAnim = false;
@@ -236,7 +239,7 @@ void CharacterMouseMoveC::OnGUI() {
 }
 
 void CharacterMouseMoveC::Reflect(eng::Reflector<CharacterMouseMoveC>& r) {
-    ENG_FIELDS(r, mainModel, moveSpeed, attackCursor, targetApproachDistance, clickEffect, moveDestination,
+    ENG_FIELDS(r, mainModel, moveSpeed, attackCursor, targetApproachDistance, clickEffect, walkingSound, moveDestination,
                lockOnTarget, moving, movingAnim, dist, showIcon, animationType, legacyAnimationSet, animator,
                npcInteractRange, sendMsgNpc, useNavMeshAgent, onUi);
     ENG_METHODS(r, StopMoving, SetAnimationSpeed, LookMouse, CharacterMoveTowards, MoveTowardsTarget);

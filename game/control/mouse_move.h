@@ -23,6 +23,7 @@
 
 namespace eng {
 class AnimationClip;
+class AudioClip;
 class Animation;
 class Animator;
 class CharacterController;
@@ -57,6 +58,7 @@ public:
     eng::AssetRef<eng::Texture> attackCursor;  // drawn at the pointer over a monster; unset: none
     float targetApproachDistance = 2;          // stop distance before a locked monster
     eng::TemplateRef clickEffect;              // spawned where the ground was pressed; optional
+    eng::AssetRef<eng::AudioClip> walkingSound;  // played on the own AudioSource while walking; optional
     eng::Vec3 moveDestination{0, 0, 0};        // current walking goal
     eng::Ref<eng::GameObject> lockOnTarget;    // the monster or talkable character walked to
     bool moving = false;                       // a move order is in progress

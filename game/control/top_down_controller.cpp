@@ -1,6 +1,6 @@
 #include "game/control/top_down_controller.h"
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
@@ -9,6 +9,7 @@
 #include "game/combat/status.h"
 #include "game/control/character_motor.h"
 #include "game/control/joystick.h"
+#include "game/core/sound.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -44,9 +45,7 @@ void TopDownControllerC::Update() {
         const AttackTriggerC* attack = GetComponent<AttackTriggerC>();
         if (direction != eng::Vec3(0) && !(attack && attack->isCasting))
             transform().SetRotation(eng::LookRotation(direction));
-        if (walkingSound)
-            if (auto* source = GetComponent<eng::AudioSource>(); source && !source->isPlaying())
-                source->PlayOneShot(*walkingSound);
+        PlayWhileQuiet(gameObject(), walkingSound);
     }
     m->inputMoveDirection = direction;
     m->inputJump = controls.GetButton(input::kJump);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/input/virtual_input.h"
 #include "engine/physics/character_controller.h"
@@ -16,6 +17,7 @@
 #include "game/control/player_animation.h"
 #include "game/control/top_down_controller.h"
 #include "game/core/hero.h"
+#include "game/core/sound.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -215,7 +217,7 @@ void UnderwaterC::OnDisable() {
 // ---- the swimmer ------------------------------------------------------------------------
 
 void UnderwaterControllerC::Reflect(eng::Reflector<UnderwaterControllerC>& r) {
-    ENG_FIELDS(r, motor, swimSpeed, mainModel, mainCam, swimIdle, swimForward, swimRight, swimLeft, swimBack,
+    ENG_FIELDS(r, motor, swimSpeed, swimSound, mainModel, mainCam, swimIdle, swimForward, swimRight, swimLeft, swimBack,
                animationSpeed, surfaceExit, useMecanim, animator, moveHorizontalState, moveVerticalState, jumpState,
                joyStick, moveHorizontal, moveVertical, mobileJump);
     ENG_METHODS(r, MecanimEnterWater, MecanimExitWater);
@@ -283,6 +285,7 @@ void UnderwaterControllerC::Update() {
     Turn(in.y);
     if (auto* mover = GetComponent<eng::CharacterController>())
         mover->Move(transform().rotation() * m * swimSpeed * world().time.deltaTime);
+    if (length * length >= 1e-10f) PlayWhileQuiet(gameObject(), swimSound);
     Animate(in.x, in.y);
 }
 

@@ -22,6 +22,7 @@
 namespace eng {
 class AnimationClip;
 class Animator;
+class AudioClip;
 }  // namespace eng
 
 namespace game {
@@ -77,6 +78,7 @@ class UnderwaterControllerC : public eng::Component {
 public:
     eng::Ref<CharacterMotorC> motor;    // the walking motor; own
     float swimSpeed = 5;                // metres per second at full input
+    eng::AssetRef<eng::AudioClip> swimSound;  // one stroke, repeated on the own AudioSource while swimming; optional
     eng::Ref<eng::GameObject> mainModel;  // carries the swim clips; AttackTriggerC.mainModel, else own
     eng::Ref<eng::GameObject> mainCam;  // unset: the object tagged "MainCamera"
     eng::AssetRef<eng::AnimationClip> swimIdle, swimForward, swimRight, swimLeft, swimBack;

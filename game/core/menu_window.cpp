@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/gui.h"
+#include "game/core/sound.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ bool MenuPause::Open(eng::World& world, bool& open) {
     open = true;
     paused_ = true;
     world.time.timeScale = 0;
+    PlayInterfaceClick(world);  // opened or closed by key, it sounds like its button
     return true;
 }
 
@@ -19,6 +21,7 @@ bool MenuPause::OpenInPlaceOf(eng::World& world, bool& open, MenuPause& other, b
     open = true;
     paused_ = other.paused_;
     other.paused_ = false;
+    PlayInterfaceClick(world);
     return true;
 }
 
@@ -27,6 +30,7 @@ void MenuPause::Close(eng::World& world, bool& open) {
     open = false;
     if (paused_) world.time.timeScale = 1;
     paused_ = false;
+    PlayInterfaceClick(world);
 }
 
 bool MenuPause::Toggle(eng::World& world, bool& open) {

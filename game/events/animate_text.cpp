@@ -5,6 +5,7 @@
 #include "engine/input/virtual_input.h"
 #include "engine/ui/widgets.h"
 #include "game/core/reading.h"
+#include "game/core/sound.h"
 #include "game/core/types.h"
 #include "game/events/event_setting.h"
 
@@ -50,7 +51,10 @@ void AnimateText::Update() {
     if (PageKeyDown() && startedFrame_ != world().time.frameCount) DoneText();
     if (!begin) return;
     if (wait >= Reading::Of(world()).LetterDelay(delay)) {
-        if (size_t(i) < wordComplete.size()) showText.push_back(wordComplete[size_t(i++)]);
+        if (size_t(i) < wordComplete.size()) {
+            showText.push_back(wordComplete[size_t(i++)]);
+            if (showText.back() != ' ') PlayInterfaceClick(world());
+        }
         wait = 0;
         if (size_t(i) >= wordComplete.size()) begin = false;
     } else {
@@ -67,7 +71,10 @@ void AnimateText::DoneText() {
         if (eng::Text* widget = textUI.get()) widget->text = showText;
         return;
     }
-    if (EventSetting* step = source.get()) step->FinishDialogue();
+    if (EventSetting* step = source.get()) {
+        PlayInterfaceClick(world());  // the page turns
+        step->FinishDialogue();
+    }
 }
 
 void AnimateText::Baga() {

@@ -63,6 +63,7 @@ void Dialogue::NextPage() {
         return;
     }
     ++s;
+    if (s > 1) PlayInterfaceClick(world());  // a page turned
     if (size_t(s) > message.size()) {
         Finish();
         return;

@@ -1,9 +1,11 @@
 #include "game/flow/scene_change.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/prefs.h"
 #include "game/core/hero.h"
+#include "game/core/sound.h"
 #include "game/core/types.h"
 #include "game/flow/retry_point.h"
 #include "game/flow/save_load.h"
@@ -34,13 +36,14 @@ void DontDestroyOnloadC::Awake() {
 }
 
 void CheckPointC::Reflect(eng::Reflector<CheckPointC>& r) {
-    ENG_FIELDS(r, player);
+    ENG_FIELDS(r, player, sound);
     ENG_METHODS(r, SaveData);
 }
 
 void CheckPointC::OnTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().CompareTag(tags::kPlayer)) return;
     player = &other.gameObject();
+    PlayOneShotOn(other.gameObject(), sound);
     SaveData();
 }
 

@@ -4,8 +4,13 @@
 // after death starts, and the save a scene's story makes for the player.
 #include <string>
 
+#include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+
+namespace eng {
+class AudioClip;
+}  // namespace eng
 
 namespace game {
 
@@ -35,6 +40,7 @@ public:
 class CheckPointC : public eng::Component {
 public:
     eng::Ref<eng::GameObject> player;  // the hero that touched it last
+    eng::AssetRef<eng::AudioClip> sound;  // on the hero at each touch; none: silent
 
     void OnTriggerEnter(eng::Collider& other) override;
     // "PreviousSave" = 10 and the hero's position as the retry point; logs "Saved".

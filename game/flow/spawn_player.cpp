@@ -4,6 +4,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
+#include "game/control/cameras.h"
 #include "game/core/hero.h"
 #include "game/core/types.h"
 
@@ -24,6 +25,7 @@ void SpawnPlayerC::Start() {
         if (StatusC* status = made ? made->GetComponent<StatusC>() : nullptr; status && !newHeroName.empty())
             status->characterName = newHeroName;
         newHeroName.clear();
+        if (made) TurnCameraAlong(*made, gameObject());
         return;
     }
     PlaceArrivingHero(*hero);
@@ -50,6 +52,14 @@ void SpawnPlayerC::PlaceArrivingHero(eng::GameObject& hero) {
     }
     hero.transform().SetPositionAndRotation(spawnPoint->transform().position(), spawnPoint->transform().rotation());
     hero.SetActive(true);
+    TurnCameraAlong(hero, *spawnPoint);
+}
+
+void SpawnPlayerC::TurnCameraAlong(eng::GameObject& hero, const eng::GameObject& spot) {
+    auto* attack = hero.GetComponent<AttackTriggerC>();
+    eng::GameObject* heroCamera = attack ? attack->Maincam.get() : nullptr;
+    if (auto* camera = heroCamera ? heroCamera->GetComponent<ARPGcameraC>() : nullptr)
+        camera->x = spot.transform().eulerAngles().y;
 }
 
 void SpawnPlayerC::KeepOnlyTheHerosCamera(eng::GameObject& hero) {

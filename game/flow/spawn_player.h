@@ -2,7 +2,9 @@
 // The hero's spawner, one in each playable scene: creates the hero when none exists,
 // otherwise places the arriving hero at the spawn point it was sent to. A spawn point
 // that no object bears places the hero at the spawner instead (with a log line), never
-// at the coordinates it had in the previous scene.
+// at the coordinates it had in the previous scene. The hero's camera then looks the way
+// the spawn point faces: it turns the hero to its own heading every frame, so a hero would
+// otherwise arrive facing the door it came through.
 #include <string>
 
 #include "engine/core/assets.h"
@@ -32,6 +34,7 @@ public:
 private:
     void PlaceArrivingHero(eng::GameObject& hero);
     void KeepOnlyTheHerosCamera(eng::GameObject& hero);
+    static void TurnCameraAlong(eng::GameObject& hero, const eng::GameObject& spot);
 };
 
 }  // namespace game

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/style.h"
 #include "game/core/checked_id.h"
 #include "game/core/hero_record.h"
+#include "game/core/sound.h"
 #include "game/quests/quest_data.h"
 
 namespace game {
@@ -73,6 +75,7 @@ bool QuestStatC::AddQuest(int id) {
         }
         if (slot == 0) {
             slot = id;
+            PlayOneShotOn(gameObject(), acceptSound);
             return false;
         }
     }
@@ -97,6 +100,7 @@ void QuestStatC::Clear(int id) {
         if (questSlot[k] != id) continue;
         if (int* progress = ProgressEntry(id)) *progress += kClearStep;
         questSlot[k] = 0;
+        PlayOneShotOn(gameObject(), clearSound);
         SortQuest();
         world().log.Info("Quest Slot =" + std::to_string(k));
     }
@@ -234,7 +238,7 @@ void QuestStatC::QuestWindow(int) {
 }
 
 void QuestStatC::Reflect(eng::Reflector<QuestStatC>& r) {
-    ENG_FIELDS(r, questDataBase, questSlot, questNameText, questDescriptionText, skin1, windowRect, originalRect, menu,
+    ENG_FIELDS(r, questDataBase, questSlot, acceptSound, clearSound, questNameText, questDescriptionText, skin1, windowRect, originalRect, menu,
                useLegacyUi);
     ENG_METHODS(r, Progress, Clear, SortQuest, OnOffMenu, ResetPosition);
 }

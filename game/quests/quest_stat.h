@@ -20,6 +20,7 @@
 #include "game/core/menu_window.h"
 
 namespace eng {
+class AudioClip;
 class GuiSkin;
 class GuiStyle;
 class Log;
@@ -50,6 +51,7 @@ public:
 
     eng::Ref<eng::GameObject> questDataBase;            // carries the QuestDataC in use
     std::vector<int> questSlot = std::vector<int>(5, 0);  // taken quests by identifier, 0 = free
+    eng::AssetRef<eng::AudioClip> acceptSound, clearSound;  // on the hero as a quest is taken / cleared; none: silent
     eng::AssetRef<eng::GuiStyle> questNameText, questDescriptionText;  // title and task lines
     eng::AssetRef<eng::GuiSkin> skin1;                  // skin of the window
     eng::Rect windowRect{360, 140, 480, 490};

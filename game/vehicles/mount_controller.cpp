@@ -2,7 +2,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
@@ -17,6 +17,7 @@
 #include "game/core/global_condition.h"
 #include "game/core/hero.h"
 #include "game/core/interaction.h"
+#include "game/core/sound.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -70,7 +71,7 @@ void RideController::ReflectRide(eng::Reflector<T>& r) {
 
 void MountControllerC::Reflect(eng::Reflector<MountControllerC>& r) {
     ENG_FIELDS(r, mainModel, runSpeed, getOnPosition, getOffPosition, mountPoint, useMecanim, playerMecanim,
-               walkingSound, legacyAnimationSet, mecanimAnimator, getonAnimation, ridingAnimation, drivingAnimation,
+               walkingSound, boardSound, legacyAnimationSet, mecanimAnimator, getonAnimation, ridingAnimation, drivingAnimation,
                animationSpeed, onRiding, player, motor, freeze, moveHorizontal, moveVertical, onGetOff,
                cameraChangeTarget, rotateX, rotateY, rotateZ, roda, rodab, rodac, rodad, hilang2, hilang, muncul,
                joyStick);
@@ -79,7 +80,7 @@ void MountControllerC::Reflect(eng::Reflector<MountControllerC>& r) {
 
 void SitControllerC::Reflect(eng::Reflector<SitControllerC>& r) {
     ENG_FIELDS(r, mainModel, runSpeed, getOnPosition, getOffPosition, mountPoint, useMecanim, playerMecanim,
-               walkingSound, legacyAnimationSet, mecanimAnimator, getonAnimation, ridingAnimation, animationSpeed,
+               walkingSound, boardSound, legacyAnimationSet, mecanimAnimator, getonAnimation, ridingAnimation, animationSpeed,
                onRiding, player, motor, freeze, moveHorizontal, moveVertical, onGetOff, cameraChangeTarget, rotateX,
                rotateY, rotateZ, roda, hilang2, hilang, muncul, joyStick);
     ReflectRide(r);
@@ -108,6 +109,7 @@ void RideController::GetOn() {
     const eng::Transform& on = getOnPosition ? getOnPosition->transform() : Seat();
     rider->transform().SetPositionAndRotation(on.position(), on.rotation());
     Attach(true);
+    PlayOneShotOn(*rider, boardSound);
 
     GlobalConditionC::freezePlayer = true;
     SetMotorOn(*rider, false);
@@ -199,9 +201,7 @@ void RideController::Steer() {
     const bool moving = direction != eng::Vec3(0);
     if (moving) {
         transform().SetRotation(eng::LookRotation(direction));
-        if (walkingSound)
-            if (auto* source = GetComponent<eng::AudioSource>(); source && !source->isPlaying())
-                source->PlayOneShot(*walkingSound);
+        PlayWhileQuiet(gameObject(), walkingSound);
     }
     if (CharacterMotorC* m = motor.get()) m->inputMoveDirection = direction;
     Animate(moving);
@@ -263,6 +263,7 @@ void RideController::GetOff() {
         SetMotorOn(*rider, true);
         if (auto* status = rider->GetComponent<StatusC>()) status->stability = false;
         WithdrawInteraction(*rider, gameObject());
+        PlayOneShotOn(*rider, boardSound);
     }
     freeze = true;
     StopAllRoutines();

@@ -66,6 +66,7 @@ public:
     bool useMecanim = false;                  // the mount animates through mecanimAnimator
     bool playerMecanim = false;               // the rider animates through its animator (taken on boarding)
     eng::AssetRef<eng::AudioClip> walkingSound;  // played on the own AudioSource while steering
+    eng::AssetRef<eng::AudioClip> boardSound;    // played on the rider getting on and off; none: silent
     eng::Ref<eng::Animator> mecanimAnimator;  // the mount's; unset: the one on mainModel
     eng::AssetRef<eng::AnimationClip> getonAnimation;   // rider state played on getting off (animator)
     eng::AssetRef<eng::AnimationClip> ridingAnimation;  // rider state while on (animator)

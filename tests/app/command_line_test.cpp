@@ -57,6 +57,10 @@ TEST_F(CommandLineTest, BadOptionsAndUnusableFilesFailWithAMessage) {
         {"--record " + (dir_ / "missing" / "run.arpg-input").string(),
          (dir_ / "missing" / "run.arpg-input").string() + ": cannot write the recording (No such file or directory)"},
         {"--replay /dev/zero", "arpg: /dev/zero: a recording is at most 64 MB"},
+        {"--scene BaseCamp --at Nowhere", "arpg: --at: no object named \"Nowhere\" in BaseCamp"},
+        {"--scene Title --at 0,0,0,0", "arpg: --at: Title has no spawn point"},
+        {"--at 0,0,0,0", "--at requires --scene"},
+        {"--size 100x100", "a window size is WIDTHxHEIGHT, 320x240 to 7680x4320, not 100x100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -76,10 +80,24 @@ TEST_F(CommandLineTest, ARecordedRunReplaysToTheSameWorld) {
     int frames = 0;
     for (std::string line; std::getline(in, line);) frames += line.rfind("frame ", 0) == 0;
     EXPECT_EQ(frames, 30);
+    EXPECT_NE(recorded.output.find("arpg: frame time over 30 frames: mean "), std::string::npos) << recorded.output;
     const Outcome replayed = Arpg("--replay " + file);
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     auto summary = [](const std::string& out) { return out.substr(out.rfind("arpg: scene ")); };
     EXPECT_EQ(summary(replayed.output), summary(recorded.output));
+}
+
+// --at moves where a direct start's hero is made: to an object's pose or to a point.
+TEST_F(CommandLineTest, AHeroStartedElsewhereMakesAnotherWorld) {
+    auto hash = [](const std::string& out) { return out.substr(out.rfind("world hash ")); };
+    const Outcome spawn = Arpg("--scene BaseCamp --frames 5");
+    ASSERT_EQ(spawn.code, 0) << spawn.output;
+    for (const std::string at : {"FromCity", "12,0,-20,90"}) {
+        SCOPED_TRACE(at);
+        const Outcome moved = Arpg("--scene BaseCamp --frames 5 --at " + at);
+        ASSERT_EQ(moved.code, 0) << moved.output;
+        EXPECT_NE(hash(moved.output), hash(spawn.output));
+    }
 }
 
 }  // namespace

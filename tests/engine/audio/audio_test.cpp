@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "tests/support/fixture.h"
+#include "tests/support/recording_audio.h"
 
 namespace {
 
@@ -43,35 +44,6 @@ std::string Wav(int rate, int channels, int bits, int frames, int format = 1) {
     return w;
 }
 
-// Records what the audio system asks of the device.
-class RecordingOutput : public eng::AudioOutput {
-public:
-    struct Voice {
-        const AudioClip* clip;
-        float gain, pan;
-        bool loop, stopped;
-    };
-    std::vector<Voice> voices;  // index + 1 is the voice id
-    const AudioClip* music = nullptr;
-    float musicGain = 0;
-
-    eng::VoiceId Play(const AudioClip& clip, float gain, float pan, bool loop) override {
-        voices.push_back({&clip, gain, pan, loop, false});
-        return eng::VoiceId(voices.size());
-    }
-    void SetVoice(eng::VoiceId v, float gain, float pan) override {
-        voices[v - 1].gain = gain;
-        voices[v - 1].pan = pan;
-    }
-    void Stop(eng::VoiceId v) override { voices[v - 1].stopped = true; }
-    void PlayMusic(const AudioClip& clip, float gain, bool) override {
-        music = &clip;
-        musicGain = gain;
-    }
-    void SetMusicGain(float gain) override { musicGain = gain; }
-    void StopMusic() override { music = nullptr; }
-};
-
 class AudioTest : public test::WorldTest {
 protected:
     AudioTest() {
@@ -89,12 +61,7 @@ protected:
                                    fields + " } } ] }");
         return *o.GetComponent<AudioSource>();
     }
-    RecordingOutput& Record() {
-        auto out = std::make_unique<RecordingOutput>();
-        RecordingOutput& ref = *out;
-        world().Get<eng::AudioSystem>().SetOutput(std::move(out));
-        return ref;
-    }
+    test::RecordingOutput& Record() { return test::RecordAudio(world()); }
     // Frames of `step` until the source stops; the seconds that took.
     double PlayingFor(AudioSource& s, float step) {
         double start = world().time.unscaledTimeExact;
@@ -206,7 +173,7 @@ TEST_F(AudioTest, PlayOnAwakePlaysWhenEnabledAndDisablingStops) {
 }
 
 TEST_F(AudioTest, TheDeviceIsToldToPlayAndStopVoices) {
-    RecordingOutput& out = Record();
+    test::RecordingOutput& out = Record();
     AudioSource& s = Source(R"("clip": "audio:t/half", "volume": 0.5, "playOnAwake": false)");
     s.Play();
     s.PlayOneShot(Clip("t/quarter"), 0.5f);
@@ -225,8 +192,30 @@ TEST_F(AudioTest, TheDeviceIsToldToPlayAndStopVoices) {
     EXPECT_TRUE(out.voices[2].stopped);
 }
 
+TEST_F(AudioTest, WhatPlaysBeforeTheDeviceOpensMovesToIt) {
+    // The first scene loads (music and ambience start) before the window opens the device.
+    AudioSource& music = Source(R"("clip": "audio:t/long", "loop": true, "music": true, "volume": 0.5)");
+    AudioSource& ambience = Source(R"("clip": "audio:t/long", "loop": true, "volume": 0.25)");
+    AudioSource& done = Source(R"("clip": "audio:t/quarter")");
+    AudioSource& shot = Source(R"("clip": "audio:t/long", "loop": true, "playOnAwake": false)");
+    shot.PlayOneShot(Clip("t/half"));
+    Seconds(0.3f);  // the quarter-second clip has ended
+    ASSERT_TRUE(music.isPlaying() && ambience.isPlaying() && shot.isPlaying());
+    ASSERT_FALSE(done.isPlaying());
+
+    test::RecordingOutput& out = Record();
+    const auto& sys = world().Get<eng::AudioSystem>();
+    EXPECT_EQ(out.music, &Clip("t/long"));
+    EXPECT_FLOAT_EQ(out.musicGain, 0.5f * sys.volume * sys.musicVolume);
+    ASSERT_EQ(out.voices.size(), 1u) << "only the ambience's loop: the ended clip and the one-shot are not replayed";
+    EXPECT_TRUE(out.voices[0].loop);
+    EXPECT_FLOAT_EQ(out.voices[0].gain, 0.25f * sys.volume * sys.effectsVolume);
+    ambience.Stop();
+    EXPECT_TRUE(out.voices[0].stopped) << "the new voice is the source's own";
+}
+
 TEST_F(AudioTest, SpatialSourcesFadeWithDistanceAndPanTowardsTheirSide) {
-    RecordingOutput& out = Record();
+    test::RecordingOutput& out = Record();
     eng::GameObject& ears = world().CreateObject("Ears");
     ears.AddComponent<eng::AudioListener>();
     AudioSource& s = Source(R"("clip": "audio:t/long", "loop": true, "spatialBlend": 1, "minDistance": 2,
@@ -249,7 +238,7 @@ TEST_F(AudioTest, SpatialSourcesFadeWithDistanceAndPanTowardsTheirSide) {
 }
 
 TEST_F(AudioTest, ANewMusicTrackReplacesTheOnePlaying) {
-    RecordingOutput& out = Record();
+    test::RecordingOutput& out = Record();
     AudioSource& first = Source(R"("clip": "audio:t/long", "music": true, "loop": true)");
     EXPECT_EQ(out.music, &Clip("t/long"));
     EXPECT_TRUE(out.voices.empty());
@@ -264,7 +253,7 @@ TEST_F(AudioTest, ANewMusicTrackReplacesTheOnePlaying) {
 }
 
 TEST_F(AudioTest, DestroyingASourceStopsItsVoices) {
-    RecordingOutput& out = Record();
+    test::RecordingOutput& out = Record();
     AudioSource& s = Source(R"("clip": "audio:t/long")");
     world().Destroy(s.gameObject());
     Frames(1);

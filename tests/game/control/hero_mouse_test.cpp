@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/session.h"
@@ -19,6 +21,7 @@
 #include "game/combat/bullet_status.h"
 #include "game/control/mouse_move.h"
 #include "tests/support/fixture.h"
+#include "tests/support/recording_audio.h"
 
 namespace {
 
@@ -121,6 +124,24 @@ TEST_F(MouseMoveTest, AGroundClickWalksThereAndStopsAFewCentimetresShort) {
     eng::InputPlayer(eng::InputSession().Tap(ScreenOf(next))).Run(world());
     Seconds(2);
     EXPECT_LE(Horizontal(position(), next), 0.15f + 1e-3f);
+}
+
+TEST_F(MouseMoveTest, TheHeroStepsAudiblyWhileItWalksAndFallsQuietOnArrival) {
+    Hero();
+    test::RecordingOutput& out = test::RecordAudio(world());
+    hero_->AddComponent<eng::AudioSource>().playOnAwake = false;
+    mover().walkingSound = world().assets().TryGet<eng::AudioClip>("sfx/step");
+    ASSERT_TRUE(mover().walkingSound);
+    Click({0, 0, 6});
+    Seconds(0.5f);
+    const size_t walking = out.voices.size();
+    EXPECT_GE(walking, 3u) << "one step after another";
+    for (const auto& v : out.voices) EXPECT_EQ(v.clip, mover().walkingSound.get());
+    Seconds(2);
+    ASSERT_FALSE(mover().moving);
+    const size_t arrived = out.voices.size();
+    Seconds(0.5f);
+    EXPECT_EQ(out.voices.size(), arrived) << "standing still is silent";
 }
 
 TEST_F(MouseMoveTest, AClickedMonsterIsApproachedToTwoUnitsAttackedAndFollowed) {

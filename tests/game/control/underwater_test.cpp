@@ -18,6 +18,7 @@
 #include "game/vehicles/mount_controller.h"
 #include "tests/support/builders.h"
 #include "tests/support/fixture.h"
+#include "tests/support/recording_audio.h"
 
 namespace {
 
@@ -84,6 +85,18 @@ TEST_F(SwimTest, JumpingIntoWaterOneDeepSplashesOnceWalksForOneSecondThenSwims) 
     EXPECT_TRUE(Swim().enabled());
     EXPECT_FALSE(hero->GetComponent<game::CharacterMotorC>()->enabled());
     EXPECT_FLOAT_EQ(Swim().surfaceExit, -0.95f - 0.7f);
+}
+
+TEST_F(SwimTest, StrokesAreHeardWhileSwimmingAndNotWhileFloatingStill) {
+    Dive();
+    test::RecordingOutput& out = test::RecordAudio(world());
+    Seconds(1);
+    EXPECT_TRUE(out.voices.empty()) << "floating still";
+    input().KeyDown("w");
+    Seconds(1.5f);
+    input().KeyUp("w");
+    ASSERT_GE(out.voices.size(), 2u) << "one stroke after another";
+    for (const auto& v : out.voices) EXPECT_EQ(v.clip, Swim().swimSound.get());
 }
 
 TEST_F(SwimTest, JumpRisesAtSwimSpeedAndAHalfStickSwimsAtAQuarterOfIt) {

@@ -2,6 +2,7 @@
 
 #include "game/combat/attack_trigger.h"
 #include "game/combat/status.h"
+#include "game/control/cameras.h"
 #include "tests/support/builders.h"
 #include "tests/support/fixture.h"
 
@@ -38,6 +39,21 @@ TEST_F(SpawnPlayerTest, PlacesTheArrivingHeroAtItsNamedSpawnPoint) {
     EXPECT_EQ(hero.transform().position(), eng::Vec3(3, 0, 4));
     EXPECT_NEAR(hero.transform().eulerAngles().y, 90, 1e-3);
     EXPECT_TRUE(hero.activeSelf());
+}
+
+// The hero's camera turns the hero to its own heading every frame: it must take the spawn
+// point's, or the hero would turn back to the way it walked in.
+TEST_F(SpawnPlayerTest, TheArrivingHerosCameraLooksTheWayTheSpawnPointFaces) {
+    eng::GameObject& hero = Hero();
+    auto& attack = hero.AddComponent<game::AttackTriggerC>();
+    eng::GameObject& heroCam = Spawn(R"({"name": "HeroCam", "tag": "MainCamera", "transform": {"rotation": [12, 200, 0]},
+        "components": [{"type": "ARPGcameraC"}]})");
+    heroCam.GetComponent<game::ARPGcameraC>()->target = &hero;
+    attack.Maincam = &heroCam;
+    Spawner();
+    Frames(3);
+    EXPECT_NEAR(heroCam.transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_NEAR(hero.transform().eulerAngles().y, 90, 1e-3);
 }
 
 TEST_F(SpawnPlayerTest, LeavesALoadedHeroWhereTheSavePutItAndClearsTheFlag) {
