@@ -120,7 +120,9 @@ def cellar_slime(name, pos):
 
 def treasure():
     objs = []
-    objs.append(giver("Brenna", [-2.6, 0, 1.5], 160, RESCUE, {
+    # A giver answers E anywhere in its hearing (2.4 m), so none may hear the hero at a cage
+    # or at another giver: Brenna waits by the gate, Hale south of Ilsa's post.
+    objs.append(giver("Brenna", [-1.2, 0, -3.2], 160, RESCUE, {
         "talkText": pages(["The Warden took three of our village folk.", "They sit in the cells along this wall."],
                           ["My keys are gone, but the old locks give", "to a firm hand. Press E at each cage."],
                           ["Free all three and I will see you paid."]),
@@ -133,7 +135,7 @@ def treasure():
         "ongoingQuestText": pages(["Three glands. They glow green where", "a slime melted."]),
         "finishQuestText": pages(["Three glands, still warm. Enough for", "a dozen antidotes. Here is your share."]),
         "alreadyFinishText": pages(["The antidote is brewing. Mind the cistern."])}))
-    objs.append(giver("Hale", [-2.8, 0, 10.4], 150, WATCH, {
+    objs.append(giver("Hale", [-2.8, 0, 7.6], 150, WATCH, {
         "talkText": pages(["Two of my sentries went ahead and I have", "heard nothing since."],
                           ["Ilsa watches the corridor, Corin the fire", "hall door. Get word from both of them."]),
         "ongoingQuestText": pages(["Ilsa at the corridor, Corin at the", "fire hall. Talk to both."]),

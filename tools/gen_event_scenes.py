@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the scripted events of the scenes, each into its own block at the end of the
-scene's objects: the herald's cut-scene in City (it ends in the castle, at the spawn point
+"""Writes the scripted events of the scenes, each into its own block of the scene's
+objects: the herald's cut-scene in City (it ends in the castle, at the spawn point
 this also writes into Castle), the bounty board and the rumbling ground in BaseCamp, and the
 cupboard ambush in Classroom. Run it again after editing; the rest of each scene is left as
 it is. Steps name their jump targets by label; the labels become step numbers here."""
-import json
 import math
 import os
-import re
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import scene_block  # noqa: E402
 
 SCENES = os.path.join(os.path.dirname(__file__), "..", "content", "scenes")
 
@@ -419,19 +421,10 @@ def classroom():
 # ---- writing the blocks ----------------------------------------------------------------
 
 def write_block(scene, block, objects):
-    """Replaces the block in the scene, or adds it, as the last entry of its objects (after
-    any other block's closing marker)."""
-    path = os.path.join(SCENES, scene + ".json")
-    begin = f"  // ---- {block} (tools/gen_event_scenes.py) ----\n"
-    end = f"  // ---- end of {block} ----\n"
-    text = open(path).read()
-    text = re.sub(r"\n*" + re.escape(begin) + r".*?" + re.escape(end), "\n", text, flags=re.S)
-    body = ",\n".join("  " + json.dumps(o, indent=1).replace("\n", "\n  ") for o in objects)
-    close = text.rindex("]")
-    last = text.rindex("}", 0, close)
-    tail = text[last + 1:close].lstrip(",").rstrip()
-    text = text[:last + 1] + "," + tail + "\n" + begin + body + "\n" + end + " " + text[close:]
-    open(path, "w").write(text)
+    """Rewrites this generator's block of the scene in its own place (added last when new)."""
+    scene_block.write_block(os.path.join(SCENES, scene + ".json"),
+                            f"  // ---- {block} (tools/gen_event_scenes.py) ----\n",
+                            f"  // ---- end of {block} ----\n", objects)
 
 
 def main():

@@ -517,7 +517,10 @@ def mall():
     portraits_of = {"kaoru": "Kaoru", "elise": "Elise", "erica": "Erica", "rose": "Rose", "cassie": "Cassie",
                     "nadia": "Nadia", "bro": "Ken", "sis": "Sara"}
     spot = {k: portrait_of(v) for k, v in portraits_of.items()}
-    spot.update({"startAfterTalk": True, "x": "texture:menu/close", "mercenariesInfo": entries})
+    # The window's art and skin, as at the camp's tent and the city's party spot.
+    spot.update({"startAfterTalk": True, "textWindow": "texture:talk/box", "x": "texture:menu/close",
+                 "notyet": "texture:talk/box", "noone": "texture:companions/portrait_noone",
+                 "skin": "skin:recruit", "mercenariesInfo": entries})
     host_talk = {"speakerName": "Mika", "mainModel": "obj:Cafe Counter/Model", "npcLookPlayer": True,
                  "textWindow": "texture:talk/box", "letterSound": "audio:sfx/click", "message": pages(
                      ["Welcome to the Rose Cafe! Table for two?"],

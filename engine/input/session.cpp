@@ -396,6 +396,7 @@ InputSession& InputSession::PressKey(std::string_view key, float dt) {
     return KeyDown(key).Frame(dt).KeyUp(key).Frame(dt);
 }
 InputSession& InputSession::MouseMove(Vec2 p) { return Post({InputEventKind::MouseMove, 0, p}); }
+InputSession& InputSession::MouseDelta(Vec2 d) { return Post({InputEventKind::MouseDelta, 0, d}); }
 InputSession& InputSession::MouseDown(int b) { return Post({InputEventKind::MouseDown, b}); }
 InputSession& InputSession::MouseUp(int b) { return Post({InputEventKind::MouseUp, b}); }
 InputSession& InputSession::Click(Vec2 p, float dt) { return MouseMove(p).MouseDown(0).Frame(dt).MouseUp(0).Frame(dt); }

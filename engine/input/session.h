@@ -84,6 +84,7 @@ public:
     InputSession& KeyUp(std::string_view key);
     InputSession& PressKey(std::string_view key, float dt = kDefaultDt);  // down, frame, up, frame
     InputSession& MouseMove(Vec2 position);
+    InputSession& MouseDelta(Vec2 delta);  // a relative move, as a locked cursor reports it (y up)
     InputSession& MouseDown(int button = 0);
     InputSession& MouseUp(int button = 0);
     InputSession& Click(Vec2 position, float dt = kDefaultDt);  // move, down, frame, up, frame

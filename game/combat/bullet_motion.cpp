@@ -50,7 +50,15 @@ void BulletSetParentC::Start() {
 }
 
 void BulletSetParentC::OnTriggerEnter(eng::Collider& other) {
-    if (!penetrate && other.gameObject().CompareTag(tags::kWall)) EndAtWall(*this, hitEffect);
+    if (penetrate || ending_ || !other.gameObject().CompareTag(tags::kWall)) return;
+    ending_ = true;
+    StartRoutine(EndAfterThisStep());
+}
+
+// Resumes after the trigger callbacks of the step that touched the wall.
+eng::Routine BulletSetParentC::EndAfterThisStep() {
+    co_await eng::NextPhysicsStep();
+    EndAtWall(*this, hitEffect);
 }
 
 void BulletSetParentC::Reflect(eng::Reflector<BulletSetParentC>& r) {

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/core/routine.h"
 #include "game/core/types.h"
 
 namespace game {
@@ -31,7 +32,9 @@ public:
 
 // A hit volume that becomes a child of the payload's shooter, so it moves with the
 // attacker, and removes itself after `duration` seconds; a wall ends it unless it
-// penetrates.
+// penetrates. It ends once the physics step that touched the wall is through, so a
+// body it reached in that same step (a monster beside a pillar) is still hit, whatever
+// order the step reports the two touches in.
 class BulletSetParentC : public eng::Component {
 public:
     float duration = 1;                   // seconds of game time
@@ -42,6 +45,10 @@ public:
     void Start() override;
     void OnTriggerEnter(eng::Collider& other) override;
     static void Reflect(eng::Reflector<BulletSetParentC>& r);
+
+private:
+    eng::Routine EndAfterThisStep();
+    bool ending_ = false;  // a wall was touched: it ends after this step
 };
 
 // Copies totalDamage and shooterTag from the payload of `master` into this object's

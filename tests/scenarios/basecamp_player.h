@@ -2,14 +2,18 @@
 // A scripted player for the base camp: it looks at the world the way a player looks
 // at the screen and answers with keys and clicks only, one frame at a time. It walks
 // (WASD, relative to the camera's heading) along the navigation path toward the
-// nearest monster of a kind it has not beaten yet, leaving the ogres until level 3;
-// whatever notices it near the arena's gate it leads back to open ground outside and
-// fights there. It swings with "j" in reach, "2" (whirl slash) when crowded, "1"
-// (flame shot) at casters, "3" when hurt; after a level-up it spends its points in the
-// status panel ("c"), and once it has learned Healing Light it clicks it onto the
-// third shortcut from the skill tree ("k") and tries it; badly hurt with no mana left, it
-// drinks a red potion from the inventory ("i"). Every frame goes through the
-// world's Input, so an InputRecorder attached to the world records the whole run.
+// nearest monster of a kind it still wants (one of each unless told more), leaving
+// the ogres until level 3 and fighting first whatever stands at its elbow; below
+// level 5, whatever notices it near the arena's gate it leads back to open ground
+// outside and fights there. The hero faces where the camera looks, so it turns the
+// camera to its foe with the mouse, then swings with "j" in reach, "2" (whirl slash)
+// when crowded, "1" (the first shortcut) at casters, "3" when hurt; a foe that loses
+// nothing to its sword for five seconds is left alone for a while. After a level-up it
+// spends its points in the status panel ("c"), and once it has learned Healing Light it
+// clicks it onto the third shortcut from the skill tree ("k") and tries it; badly hurt
+// with no mana left, it drinks a red potion from the inventory ("i"). Every frame goes
+// through the world's Input, so an InputRecorder attached to the world records the
+// whole run.
 #include <array>
 #include <cmath>
 #include <set>
@@ -30,11 +34,21 @@
 
 namespace scenario {
 
+// A shown widget of the hero's interface set by its path ("Skills/Frame/Slot0"), or null.
+inline const eng::RectTransform* ShownWidget(eng::World& world, const std::string& path) {
+    eng::GameObject* h = world.FindWithTag("Player");
+    auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
+    eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
+    if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
+    return t->gameObject().GetComponent<eng::RectTransform>();
+}
+
 class CampPlayer : public KeyPlayer {
 public:
     static constexpr int kHealingLight = 2;  // skill number in the skill database
     static constexpr int kRedPotion = 1;     // item number in the item database
     static constexpr float kReach = 2.3f;    // metres from a monster's centre where the sword lands
+    static constexpr float kElbow = 1.6f;    // a monster this close stands in the way
     static constexpr const char* kKinds[3] = {"Slime", "Ogre", "Shade"};
 
     explicit CampPlayer(eng::World& world) : KeyPlayer(world) {}
@@ -47,11 +61,19 @@ public:
 
     // Monsters of each kind killed and Healing Light casts, counted by the objects they leave.
     std::array<int, 3> kills{};
+    // How many of each kind the player is out to kill: kinds short of it are hunted first.
+    std::array<int, 3> wanted{1, 1, 1};
     int healingCasts = 0;
     int potionsDrunk = 0;
     bool assignedHealing = false;
     bool sawLearnedBanner = false;
 
+    // Frames of standing still with every key let go (a break in the fighting).
+    void Rest(int frames) {
+        resting_ = true;
+        for (int f = 0; f < frames; ++f) Step();
+        resting_ = false;
+    }
 
 private:
     eng::Ref<eng::GameObject> target_;
@@ -63,6 +85,8 @@ private:
     int quiet_ = 0;       // frames at the rally point with nobody near
     int retreat_ = 0;     // frames of walking back before engaging again
     eng::Ref<eng::GameObject> stuckFoe_;  // the foe being swung at, its health and since when
+    eng::Ref<eng::GameObject> shunned_;   // a foe the sword could not reach, left alone for a while
+    float shunnedUntil_ = 0;
     int stuckHealth_ = 0;
     float stuckSince_ = 0;
     int fruitlessRallies_ = 0;  // rallies in a row that nobody followed
@@ -70,6 +94,7 @@ private:
     int menuStep_ = 0;    // skill window: 0 closed, then the clicks in turn
     int statusStep_ = 0;  // status window: 0 closed, 1 spending, 2 closing
     uint64_t lastSeen_ = 0;
+    bool resting_ = false;
 
     void Press(eng::InputSession& in, const char* key) {
         Hold(in, {});
@@ -128,14 +153,7 @@ private:
     }
     int spent_ = 0;
 
-    // A shown widget of the hero's interface set by its path, or null.
-    const eng::RectTransform* Widget(const std::string& path) {
-        eng::GameObject* h = hero();
-        auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
-        eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
-        if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
-        return t->gameObject().GetComponent<eng::RectTransform>();
-    }
+    const eng::RectTransform* Widget(const std::string& path) { return ShownWidget(world_, path); }
     // Clicks the centre of a shown widget; false (nothing done) while it is hidden.
     bool ClickWidget(eng::InputSession& in, const std::string& path) {
         const eng::RectTransform* w = Widget(path);
@@ -179,7 +197,7 @@ private:
     }
     bool Beaten(const std::string& kind) const {
         const int k = KindOf(kind);
-        return k < 0 || kills[size_t(k)] > 0;
+        return k < 0 || kills[size_t(k)] >= wanted[size_t(k)];
     }
 
     eng::GameObject* ChooseTarget(eng::Vec3 from, int level) {
@@ -187,7 +205,7 @@ private:
         float bestScore = 1e9f;
         for (eng::GameObject* m : world_.FindGameObjectsWithTag("Enemy")) {
             auto* s = m->GetComponent<game::StatusC>();
-            if (!s || s->dead || m->destroying()) continue;
+            if (!s || s->dead || m->destroying() || Shunned(*m)) continue;
             float d = glm::length(m->transform().position() - from);
             // Ogres hit hard: left alone until level 3 unless one is already at hand.
             if (m->name == "Ogre" && level < 3 && d > 6) continue;
@@ -202,7 +220,7 @@ private:
         if (skillHeld_) in.KeyUp(skillKey_), skillHeld_ = false;
         eng::GameObject* h = hero();
         game::StatusC* s = status();
-        if (!h || !s || s->dead) return Hold(in, {});
+        if (resting_ || !h || !s || s->dead) return Hold(in, {});
         if (auto* skills = h->GetComponent<game::SkillWindowC>()) {
             sawLearnedBanner = sawLearnedBanner || skills->showSkillLearned;
             if (UseSkillWindow(in, *skills)) return;
@@ -221,13 +239,14 @@ private:
         eng::Vec3 at = h->transform().position();
         // Pulling: a monster that notices the hero near the gate is led back to open
         // ground outside and fought there, so they come one or two at a time.
-        // From level 3 an ogre is fought where it stands.
+        // From level 3 an ogre is fought where it stands, from level 5 anything is.
         eng::GameObject* current = target_.get();
         const bool ogreHunt = s->level >= 3 && current && current->name == "Ogre";
+        const bool seasoned = s->level >= 5;
         // Twice back at the rally point with nobody following: the ones at the gate stay
         // put, so the hero goes in and fights there.
         const bool pressOn = fruitlessRallies_ >= 2;
-        if (!rally_ && !ogreHunt && !pressOn && at.z > kPullZ && EnemiesWithin(at, 9) > 0) rally_ = true;
+        if (!rally_ && !ogreHunt && !pressOn && !seasoned && at.z > kPullZ && EnemiesWithin(at, 9) > 0) rally_ = true;
         if (rally_) {
             eng::GameObject* m = retreat_ > 0 && retreat_-- ? nullptr : NearestEnemy(at, 12);
             if (m && at.z < kGateZ + 1 && m->transform().position().z < kGateZ + 2) {
@@ -238,6 +257,8 @@ private:
             if (glm::length(at - kRally) < 1.5f && ++quiet_ > 90) rally_ = false, quiet_ = 0, ++fruitlessRallies_;
             return WalkBack(in, at, kRally);
         }
+        // A foe at the hero's elbow is fought first: walking on past it gets nowhere.
+        if (eng::GameObject* m = NearestEnemy(at, kElbow)) return Engage(in, at, *s, *m);
         eng::GameObject* target = target_.get();
         auto* ts = target ? target->GetComponent<game::StatusC>() : nullptr;
         if (!target || !ts || ts->dead || target->destroying() || --repath_ <= 0) {
@@ -265,13 +286,20 @@ private:
     static constexpr float kGateZ = 31.0f;                 // the gate in the arena's south wall
     static constexpr eng::Vec3 kRally{0.0f, 0.0f, 14.0f};  // open ground outside the gate
 
+    static float Yaw(eng::Vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
+
+    bool Shunned(const eng::GameObject& m) const {
+        return &m == shunned_.get() && world_.time.time < shunnedUntil_;
+    }
+
     eng::GameObject* NearestEnemy(eng::Vec3 at, float radius) {
         eng::GameObject* best = nullptr;
         for (eng::GameObject* m : world_.FindGameObjectsWithTag("Enemy")) {
             auto* ms = m->GetComponent<game::StatusC>();
             eng::Vec3 d = m->transform().position() - at;
             d.y = 0;
-            if (ms && !ms->dead && !m->destroying() && glm::length(d) < radius) best = m, radius = glm::length(d);
+            if (ms && !ms->dead && !m->destroying() && !Shunned(*m) && glm::length(d) < radius)
+                best = m, radius = glm::length(d);
         }
         return best;
     }
@@ -282,7 +310,7 @@ private:
             auto* ms = m->GetComponent<game::StatusC>();
             eng::Vec3 d = m->transform().position() - at;
             d.y = 0;
-            if (ms && !ms->dead && !m->destroying() && glm::length(d) < radius) ++n;
+            if (ms && !ms->dead && !m->destroying() && !Shunned(*m) && glm::length(d) < radius) ++n;
         }
         return n;
     }
@@ -298,6 +326,8 @@ private:
             stuckSince_ = world_.time.time;
         } else if (world_.time.time - stuckSince_ > 5) {
             stuckSince_ = world_.time.time;
+            shunned_ = &foe;
+            shunnedUntil_ = world_.time.time + 20;
             rally_ = true;
             retreat_ = 180;
             return Hold(in, {});
@@ -308,7 +338,14 @@ private:
         facing.y = 0;
         const bool away = glm::length(d) > 1e-3f && glm::length(facing) > 1e-3f &&
                           glm::dot(glm::normalize(d), glm::normalize(facing)) < 0.8f;
-        if (away && ++turning_ < 15) return Hold(in, Steer(d));
+        if (away && ++turning_ < 15) {
+            // The hero faces where the camera looks: the mouse turns it toward the foe
+            // (half a degree of yaw per pixel).
+            const float off = std::remainder(Yaw(d) - Yaw(facing), 360.0f);
+            Hold(in, {});
+            in.MouseDelta({off * 2, 0});
+            return;
+        }
         turning_ = 0;
         Hold(in, {});
         if (!skillHeld_ && EnemiesWithin(at, 2.5f) >= 2 && s.mana >= 35) {

@@ -111,11 +111,13 @@ TEST(CastleTreasureScenario, ChestCaptivesAndGlandsThroughInputAndBothQuestsComp
     ASSERT_TRUE(player.WalkTo(scenario::PositionOf(world, "Oren"), 1.9f));
     for (int k = 0; k < 3; ++k) player.Press("e");
     ASSERT_TRUE(log.CheckQuestSlot(kGlands));
-    for (int slime = 0; slime < 3; ++slime) {
+    // One swing may fell two of them at once: fights until none is left.
+    for (int fight = 0; fight < 3; ++fight) {
         eng::GameObject* next = world.Find("Cellar Slime");  // the name they fight under
-        ASSERT_NE(next, nullptr) << "slime " << slime;
-        ASSERT_TRUE(player.Fight(next)) << "slime " << slime;
+        if (!next) break;
+        ASSERT_TRUE(player.Fight(next)) << "fight " << fight;
     }
+    EXPECT_EQ(world.Find("Cellar Slime"), nullptr) << "the three slimes fell";
     // Glands the fights did not already walk over.
     for (int gland = 0; gland < 3; ++gland) {
         if (eng::GameObject* next = world.Find("VenomGland(Clone)")) {

@@ -3,7 +3,9 @@
 // decision turned into key presses and releases fed through the world's Input, the
 // stick hero walked with WASD relative to the main camera's heading, along a
 // navigation path as a player follows what it sees.
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/input/session.h"
 #include "engine/nav/nav_world.h"
+#include "game/control/cameras.h"
 
 namespace scenario {
 
@@ -139,6 +142,67 @@ protected:
     eng::Vec3 goal_{};
     bool walking_ = false;
     int repath_ = 0;
+};
+
+// Steers whatever carries the hero (its feet, or the mount it rides) with WASD in straight
+// lines between waypoints, turns the follow camera with the mouse, and presses single keys.
+class Pilot : public KeyPlayer {
+public:
+    explicit Pilot(eng::World& world) : KeyPlayer(world) {}
+
+    // Steers `body` to within `reach` of `goal` (ignoring height) in at most `frames`;
+    // true when it got there. Extra keys (such as "space") are held on the way.
+    bool Go(eng::GameObject& body, eng::Vec3 goal, float reach, int frames, std::set<std::string> extra = {}) {
+        for (int f = 0; f < frames; ++f) {
+            if (Flat(goal - body.transform().position()) < reach) {
+                keys_.clear();
+                Step();
+                return true;
+            }
+            keys_ = Steer(goal - body.transform().position());
+            keys_.insert(extra.begin(), extra.end());
+            Step();
+        }
+        keys_.clear();
+        Step();
+        return false;
+    }
+    // Holds exactly `keys` for `frames` frames, then lets go.
+    void HoldFor(std::set<std::string> keys, int frames) {
+        keys_ = std::move(keys);
+        for (int f = 0; f < frames; ++f) Step();
+        keys_.clear();
+        Step();
+    }
+    void Tap(const std::string& key) { HoldFor({key}, 1); }
+    // Moves the mouse sideways until the follow camera looks along `yaw` (degrees).
+    void LookAlong(float yaw) {
+        const auto* cam = FollowCamera();
+        for (int f = 0; f < 240 && cam; ++f) {
+            const float off = std::remainder(yaw - cam->x, 360.0f);
+            if (std::fabs(off) < 0.5f) break;
+            // Half a degree of yaw per pixel; a few pixels a frame, as a hand moves.
+            eng::InputSession in;
+            Decide(in);
+            in.MouseDelta({std::clamp(off * 2, -16.0f, 16.0f), 0}).Frame();
+            eng::InputPlayer(std::move(in)).Run(world_);
+        }
+        Step();
+    }
+
+protected:
+    void Decide(eng::InputSession& in) override { Hold(in, keys_); }
+
+private:
+    static float Flat(eng::Vec3 d) {
+        d.y = 0;
+        return glm::length(d);
+    }
+    const game::ARPGcameraC* FollowCamera() const {
+        eng::GameObject* cam = world_.FindWithTag("MainCamera");
+        return cam ? cam->GetComponent<game::ARPGcameraC>() : nullptr;
+    }
+    std::set<std::string> keys_;
 };
 
 }  // namespace scenario

@@ -24,54 +24,6 @@ namespace {
 
 using eng::Vec3;
 
-// Steers whatever carries the hero (its feet, or the mount it rides) with WASD in straight
-// lines between waypoints, and presses single keys.
-class Pilot : public scenario::KeyPlayer {
-public:
-    explicit Pilot(eng::World& world) : KeyPlayer(world) {}
-
-    // Steers `body` to within `reach` of `goal` (ignoring height) in at most `frames`;
-    // true when it got there. Extra keys (such as "space") are held on the way.
-    bool Go(eng::GameObject& body, Vec3 goal, float reach, int frames, std::set<std::string> extra = {}) {
-        body_ = &body;
-        goal_ = goal;
-        extra_ = std::move(extra);
-        for (int f = 0; f < frames; ++f) {
-            if (Flat(goal_ - body.transform().position()) < reach) {
-                keys_.clear();
-                Step();
-                return true;
-            }
-            keys_ = Steer(goal_ - body.transform().position());
-            keys_.insert(extra_.begin(), extra_.end());
-            Step();
-        }
-        keys_.clear();
-        Step();
-        return false;
-    }
-    // Holds exactly `keys` for `frames` frames, then lets go.
-    void HoldFor(std::set<std::string> keys, int frames) {
-        keys_ = std::move(keys);
-        for (int f = 0; f < frames; ++f) Step();
-        keys_.clear();
-        Step();
-    }
-    void Tap(const std::string& key) { HoldFor({key}, 1); }
-
-protected:
-    void Decide(eng::InputSession& in) override { Hold(in, keys_); }
-
-private:
-    static float Flat(Vec3 d) {
-        d.y = 0;
-        return glm::length(d);
-    }
-    eng::GameObject* body_ = nullptr;
-    Vec3 goal_{};
-    std::set<std::string> keys_, extra_;
-};
-
 class VehiclesJourney : public test::WorldTest {
 protected:
     void SetUp() override {
@@ -81,9 +33,9 @@ protected:
         ASSERT_NE(hero, nullptr);
     }
     game::RideController& Ride(const char* name) { return *world().Find(name)->GetComponent<game::RideController>(); }
-    // The follow camera looks along `yaw` (the player turning it with the mouse).
+    // The follow camera looks along `yaw`, turned with the mouse.
     void LookAlong(float yaw) {
-        world().FindWithTag("MainCamera")->GetComponent<game::ARPGcameraC>()->x = yaw;
+        pilot.LookAlong(yaw);
         Frames(2);
     }
     // Presses E until the talk of the spot `name` finishes (a page takes a press to type
@@ -101,7 +53,7 @@ protected:
     float Health(eng::GameObject& o) { return float(o.GetComponent<game::StatusC>()->health); }
 
     eng::GameObject* hero = nullptr;
-    Pilot pilot{world()};
+    scenario::Pilot pilot{world()};
 };
 
 TEST_F(VehiclesJourney, RideSwimPaddleDriveAndSit) {

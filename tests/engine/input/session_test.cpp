@@ -55,7 +55,7 @@ TEST(InputSession, ItsTextRoundTripsEveryEntryExactly) {
     s.seed = 987654321012345ull;
     s.options = {{"scene", "BaseCamp"}, {"scheme", "click"}};
     s.SetScreen({1920, 1080, 401.5f});
-    s.KeyDown("left shift").KeyUp("[+]").MouseMove({0.1f, 719.99f}).Post({eng::InputEventKind::MouseDelta, 0, {-3, 2.5f}});
+    s.KeyDown("left shift").KeyUp("[+]").MouseMove({0.1f, 719.99f}).MouseDelta({-3, 2.5f});
     s.MouseDown(2).MouseUp(2).Post({eng::InputEventKind::Wheel, 0, {0, -1}});
     s.TouchBegan(7, {1, 2}).TouchMoved(7, {3, 4}).TouchEnded(7, {5, 6}).Post({eng::InputEventKind::TouchCancelled, 9});
     s.Post({eng::InputEventKind::PadDown, eng::GamepadButtonFromName("dpup")});

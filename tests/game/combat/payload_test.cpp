@@ -259,6 +259,26 @@ TEST_F(PayloadTest, AnAttachedVolumeThatTouchesAWallFirstIsDestroyedAndHurtsNobo
     }
 }
 
+TEST_F(PayloadTest, AnAttachedVolumeThatTouchesAWallAndAMonsterInOneStepHurtsTheMonsterAndEnds) {
+    // Beside a pillar: the wall and the monster are met in the same step, in either order.
+    for (bool wallFirst : {true, false}) {
+        const float x = wallFirst ? 0.0f : 40.0f;
+        auto& hero = world().CreateObject("Hero");
+        hero.SetTag("Player");
+        hero.transform().SetPosition({x, 0, 0});
+        eng::GameObject* monster = nullptr;
+        if (wallFirst) Wall({x + 0.9f, 1, 0}, {0.4f, 4, 4});
+        monster = &Character("Slime", "Enemy", {x, 0, 0.8f});
+        if (!wallFirst) Wall({x + 0.9f, 1, 0}, {0.4f, 4, 4});
+        eng::Ref<eng::GameObject> volume = &Attack(
+            {x, 1, 0}, "Player", &hero, 40,
+            [&](eng::GameObject& o, BulletStatusC&) { o.AddComponent<BulletSetParentC>().duration = 5; }, 0.8f);
+        Frames(2);
+        EXPECT_LT(Stat(*monster).health, 100) << "wall first " << wallFirst;
+        EXPECT_FALSE(volume) << "the wall still ends it; wall first " << wallFirst;
+    }
+}
+
 TEST_F(PayloadTest, AnAttachedVolumeTakesTheShootersDepthAndEndsAfterItsDuration) {
     auto& hero = world().CreateObject("Hero");
     hero.transform().SetPosition({0, 0, 5});
