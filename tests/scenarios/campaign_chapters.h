@@ -21,6 +21,9 @@ inline void PlayInTurn(Player& p, std::initializer_list<void (*)(Player&)> parts
 void PlaySchool(Player& player);
 // The base camp's quests, fights, levels, party, rides, death and saving. Ends in City.
 void PlayCamp(Player& player);
+// Between the camp and the castle: the letter's word brought back to Nadia in the
+// classroom, who points to the herald's banner. Starts and ends in City.
+void ReportToNadia(Player& player);
 // Rose's garden, the mall, the herald, the castle and its Warden, the ending. Ends on the title.
 void PlayCastleAndEnding(Player& player);
 

@@ -253,6 +253,19 @@ void ToTheCamp(Player& p) {
 
 }  // namespace
 
+void ReportToNadia(Player& p) {
+    eng::World& world = p.world();
+    ASSERT_TRUE(p.WalkOut("School Door", 60));
+    p.Wait(5);
+    ASSERT_EQ(world.activeScene(), "Classroom");
+    ASSERT_TRUE(p.Talk("Nadia", [&] { return p.Cleared(kLetterForTheCamp); }));
+    p.Until([&] { return !p.TalkOpen(); }, 2);
+    EXPECT_TRUE(p.Cleared(kLetterForTheCamp)) << "A Letter for the Camp handed in";
+    ASSERT_TRUE(p.WalkOut("Door To City", 30));
+    p.Wait(5);
+    ASSERT_EQ(world.activeScene(), "City");
+}
+
 void PlaySchool(Player& p) {
     PlayInTurn(p, {NewGame, TakeTheCupboard, Cupboard, TakeTheLetter, ClubRoom, IntoTheCity, CityFolk, FlourRun, BenchAndCar, Market, ToTheCamp});
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/core/hash.h"
 #include "engine/platform/prefs.h"
 #include "game/combat/status.h"
+#include "game/companions/spawn_partner.h"
 #include "game/items/inventory.h"
 #include "tests/scenarios/campaign_chapters.h"
 #include "tests/support/fixture.h"
@@ -90,6 +92,39 @@ void CheckSchoolEnd(Player& p) {
     EXPECT_TRUE(p.status().level > 1 || p.status().exp > 0) << "the cupboard's slimes gave experience";
 }
 
+// Chapter 2 ends in the city, strong enough for the castle, with Vale's chain done, the
+// letter delivered and a companion along.
+void CheckCampEnd(Player& p) {
+    EXPECT_EQ(p.world().activeScene(), "City");
+    ASSERT_NE(p.hero(), nullptr);
+    EXPECT_GE(p.status().level, 6);
+    for (int quest : {1, 2, 3, 9}) EXPECT_TRUE(p.Cleared(quest)) << "Vale's quest " << quest;
+    EXPECT_TRUE(p.Taken(20));
+    EXPECT_EQ(p.quests().CheckQuestProgress(20), 1) << "the letter read by Vale";
+    const auto* party = p.hero()->GetComponent<game::SpawnPartnerC>();
+    ASSERT_NE(party, nullptr);
+    EXPECT_TRUE(std::any_of(party->currentPartner.begin(), party->currentPartner.end(),
+                            [](const auto& member) { return bool(member); }))
+        << "a hired companion";
+}
+
+void CheckLetterReported(Player& p) {
+    EXPECT_EQ(p.world().activeScene(), "City");
+    EXPECT_TRUE(p.Cleared(20));
+}
+
+// The last chapter ends on the title, the hero left behind and the slot saved as finished.
+void CheckEnding(Player& p) {
+    eng::World& world = p.world();
+    const auto& prefs = world.Get<eng::PrefStore>();
+    const std::string slot = std::to_string(prefs.GetInt("SaveSlot"));
+    EXPECT_EQ(world.activeScene(), "Title");
+    EXPECT_EQ(p.hero(), nullptr);
+    EXPECT_EQ(prefs.GetInt("Campaign.Ended" + slot), 1);
+    EXPECT_EQ(prefs.GetString("Name" + slot), "Aki");
+    EXPECT_GE(prefs.GetInt("PlayerLevel" + slot), 6);
+}
+
 TEST(Campaign, PlayedFromTheSplashThroughEveryChapterWithNoWarningAndReplayedToTheSameWorld) {
     const std::filesystem::path file =
         std::filesystem::path(testing::TempDir()) / ("campaign_" + std::to_string(getpid()) + ".arpg-input");
@@ -101,9 +136,18 @@ TEST(Campaign, PlayedFromTheSplashThroughEveryChapterWithNoWarningAndReplayedToT
         eng::InputRecorder recorder(*world, kSeed);
         recorder.sink = [&out](std::string_view text) { out.write(text.data(), std::streamsize(text.size())); };
         Player p(*world);
-        Timed("school", p, PlaySchool);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        CheckSchoolEnd(p);
+        struct Chapter {
+            const char* name;
+            void (*play)(Player&);
+            void (*check)(Player&);
+        };
+        for (const Chapter& c : {Chapter{"school", PlaySchool, CheckSchoolEnd}, Chapter{"camp", PlayCamp, CheckCampEnd},
+                                 Chapter{"letter", ReportToNadia, CheckLetterReported},
+                                 Chapter{"castle and ending", PlayCastleAndEnding, CheckEnding}}) {
+            Timed(c.name, p, c.play);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure()) << c.name;
+            c.check(p);
+        }
         EXPECT_TRUE(p.NoWarnings());
         played = Read(*world);
     }
