@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,14 +109,6 @@ public:
         if (world_.Get<eng::AdvertService>().showing()) Click("Close");
         Wait(1);
     }
-    // Holds exactly `keys` for `frames` frames, then lets go.
-    void HoldKeys(std::set<std::string> keys, int frames) {
-        mode_ = Mode::Hold;
-        keys_ = std::move(keys);
-        Wait(frames);
-        mode_ = Mode::Stand;
-        Step();
-    }
     // One key press, with no frames after it.
     void Tap(std::string_view key) { Run(eng::InputSession().PressKey(key)); }
     void Type(std::string_view text) { Run(eng::InputSession().Text(text).Frame()); }
@@ -160,25 +150,6 @@ public:
         return left;
     }
     bool WalkOut(std::string_view gate, float seconds) { return WalkOut(Named(world_, gate)->transform().position(), seconds); }
-
-    // Turns the camera with the mouse (and so the hero, who faces where it looks) toward
-    // `point`; true once within a few degrees.
-    bool Face(eng::Vec3 point) {
-        for (int f = 0; f < 120; ++f) {
-            eng::GameObject* cam = world_.FindWithTag("MainCamera");
-            eng::GameObject* h = hero();
-            if (!cam || !h) return false;
-            const eng::Vec3 look = cam->transform().forward(), to = point - h->transform().position();
-            float turn = glm::degrees(std::atan2(to.x, to.z) - std::atan2(look.x, look.z));
-            turn = std::remainder(turn, 360.0f);
-            if (std::fabs(turn) < 3) return true;
-            // Two pixels of mouse travel turn the camera a degree.
-            eng::InputSession in;
-            in.Post({eng::InputEventKind::MouseDelta, 0, {std::clamp(turn * 2, -90.0f, 90.0f), 0}});
-            Run(std::move(in.Frame()));
-        }
-        return false;
-    }
 
     // ---- Talking ----
     // Walks up to `speaker` and pages through its talk with E until the box closes (or
@@ -242,17 +213,15 @@ public:
 protected:
     void Decide(eng::InputSession& in) override {
         if (mode_ == Mode::Fight) return DecideFight(in);
-        if (mode_ == Mode::Hold) return Hold(in, keys_);
         if (walking_ && hero()) return PathWalker::Decide(in);
         Hold(in, {});
     }
 
 private:
-    enum class Mode { Stand, Hold, Fight };
+    enum class Mode { Stand, Fight };
     static constexpr float kReach = 2.0f;  // metres from a foe's centre where the sword lands
 
     Mode mode_ = Mode::Stand;
-    std::set<std::string> keys_;  // held while holding
     eng::Ref<eng::GameObject> foe_;  // the chosen foe, or the nearest one's while fighting around
     eng::Vec3 arena_{0};
     float radius_ = 0;  // 0 while fighting one chosen foe

@@ -157,8 +157,9 @@ void BenchAndCar(Player& p) {
     eng::World& world = p.world();
     auto& bench = *Named(world, "Park Bench")->GetComponent<game::RideController>();
     const eng::Vec3 seat = bench.transform().position();
+    scenario::Pilot pilot(world);  // turns the camera with the mouse, holds the car's pedal
     ASSERT_TRUE(p.WalkTo(seat - eng::Vec3(1.3f, 0, 0), 0.3f, 60 * 20));
-    ASSERT_TRUE(p.Face(seat));
+    pilot.LookAlong(90);  // east, at the seat: the hero faces where the camera looks
     p.Press("f", 60);
     ASSERT_TRUE(bench.onRiding) << "seated";
     p.Press("r", 60);
@@ -168,7 +169,7 @@ void BenchAndCar(Player& p) {
     auto& car = *Named(world, "Runabout")->GetComponent<game::RideController>();
     ASSERT_TRUE(p.Until([&] { return car.onRiding; }, 2)) << "at the wheel";
     const eng::Vec3 kerb = car.transform().position();
-    p.HoldKeys({"w"}, 90);
+    pilot.HoldFor({"w"}, 90);
     EXPECT_GT(glm::length(car.transform().position() - kerb), 4.0f) << "drove up the street";
     p.Press("space", 60);
     EXPECT_FALSE(car.onRiding);
