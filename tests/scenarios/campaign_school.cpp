@@ -3,24 +3,28 @@
 // the classroom Nadia asks about the supply cupboard, which bursts at a bump, its two
 // young slimes are fought and Nadia, told, gives a letter for the camp's captain; the ring
 // leads to the club room, where the stage's gold mark opens the curtain, the noticeboard
-// is read and Erica befriended; back through the classroom into the city.
+// is read and Erica befriended; back through the classroom into the city: its four kinds
+// of talk, Oskar's flour, the park bench and the runabout, the market (both kinds of shop,
+// the armourer's spear worn, a sword made at the workbench) and the road to the camp.
 #include <gtest/gtest.h>
 
-#include "engine/platform/advert.h"
 #include "engine/platform/prefs.h"
-#include "game/combat/status.h"
 #include "game/events/dialogue.h"
 #include "game/items/crafting.h"
-#include "game/items/inventory.h"
 #include "game/items/item_data.h"
 #include "game/items/shop.h"
-#include "game/quests/quest_stat.h"
 #include "game/vehicles/mount_controller.h"
 #include "game/world/interface_set.h"
 #include "tests/scenarios/campaign_chapters.h"
+#include "tests/scenarios/key_player.h"
 
 namespace campaign {
 namespace {
+
+// Quests, items and equipment by their database numbers.
+constexpr int kFlourRun = 12, kTheCupboard = 19, kLetterForTheCamp = 20;
+constexpr int kRedPotion = 1, kIronOre = 10, kHealingHerb = 11;
+constexpr int kIronSword = 1, kSpear = 2, kSteelSword = 8;
 
 void NewGame(Player& p) {
     eng::World& world = p.world();
@@ -34,12 +38,6 @@ void NewGame(Player& p) {
     EXPECT_EQ(p.status().characterName, "Aki");
     EXPECT_EQ(p.status().playerID, 0) << "Kaito, the first character";
 }
-
-// Quests, items and equipment by their database numbers.
-constexpr int kFlourRun = 12, kTheCupboard = 19, kLetterForTheCamp = 20;
-constexpr int kRedPotion = 1, kIronOre = 10, kHealingHerb = 11;
-constexpr int kIronSword = 1, kSpear = 2, kSteelSword = 8;
-
 
 // Nadia's first quest: what lives in the supply cupboard.
 void TakeTheCupboard(Player& p) {
