@@ -152,6 +152,7 @@ TEST(Campaign, PlayedFromTheSplashThroughEveryChapterWithNoWarningAndReplayedToT
         played = Read(*world);
     }
 
+    std::printf("[ campaign ] recording: %ju bytes\n", std::uintmax_t(std::filesystem::file_size(file)));
     const auto wallStart = std::chrono::steady_clock::now();
     eng::InputSession session = eng::InputSession::ReadFile(file.string());
     EXPECT_EQ(session.seed, kSeed);
