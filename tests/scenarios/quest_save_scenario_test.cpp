@@ -150,10 +150,16 @@ TEST(QuestSaveScenario, AKillQuestIsCountedClearedPaidOnceSavedInSlotTwoAndLoade
         prefs.SetInt("SaveSlot", 2);  // as the title screen leaves them
         prefs.SetInt("Loadgame", 10);
         ASSERT_TRUE(world.LoadScene("BaseCamp"));
-        for (int i = 0; i < 3; ++i) world.Step(1.0f / 60);
+        // Where the load set the hero down, before anything near (a monster coming back at
+        // its spawn point) can shove it.
+        world.Step(1.0f / 60);
+        ASSERT_NE(world.FindWithTag("Player"), nullptr);
+        const eng::Vec3 setDown = world.FindWithTag("Player")->transform().position();
+        for (int i = 0; i < 2; ++i) world.Step(1.0f / 60);
         eng::GameObject* hero = world.FindWithTag("Player");
         ASSERT_NE(hero, nullptr);
         Saved after = Snapshot(*hero);
+        after.position = setDown;
         after.position.y -= 0.5f;  // the load sets the hero down a little above where it stood
         EXPECT_EQ(after.name, before.name);
         EXPECT_EQ(after.id, before.id);
