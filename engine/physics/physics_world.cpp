@@ -1327,9 +1327,16 @@ void PhysicsWorld::CollectStaticGeometry(std::vector<Vec3>& vertices, std::vecto
             indices.insert(indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
         }
     };
+    // In creation order: body slots are reused from the scene before, so slot order depends
+    // on what was loaded earlier and would change the bake input of the same scene.
+    std::vector<const Body*> solid;
     for (const Body& b : I.bodies) {
         if (!b.collider || b.trigger || b.character || b.dynamic || b.kinematic) continue;
-        if (b.collider->gameObject().destroying()) continue;
+        if (!b.collider->gameObject().destroying()) solid.push_back(&b);
+    }
+    std::sort(solid.begin(), solid.end(), [](const Body* a, const Body* b) { return a->order < b->order; });
+    for (const Body* body : solid) {
+        const Body& b = *body;
         switch (b.shape) {
             case Collider::Shape::Box:
                 addBox(b.core.p[0], b.core.axis);

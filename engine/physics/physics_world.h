@@ -100,7 +100,8 @@ public:
 
     // Static solid geometry (colliders without a Rigidbody that are neither triggers nor
     // characters) as world-space triangles, for baking navigation. Spheres and capsules
-    // are given as their boxes. Front faces: cross(b - a, c - a) points out.
+    // are given as their boxes. Front faces: cross(b - a, c - a) points out. In the
+    // colliders' creation order: a scene gives the same input whatever was loaded before.
     void CollectStaticGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices);
 
     // Reads content/physics.json ({"gravity": [x, y, z], "ignoreLayers": [["A", "B"], ...]});

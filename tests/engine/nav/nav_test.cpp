@@ -218,6 +218,31 @@ TEST_F(NavTest, AShippedMeshOfOtherGeometryOrNotAMeshIsLeftAndTheSceneBakesItsOw
     }
 }
 
+TEST_F(NavTest, ASceneGivesTheSameBakeInputWhateverWasLoadedBefore) {
+    // Two floors and a wall, in an order that slots freed in reverse would turn around.
+    const std::string camp = R"({ "objects": [
+        { "name": "Floor", "components": [ { "type": "BoxCollider", "fields": { "center": [0, -0.5, 0], "size": [20, 1, 20] } } ] },
+        { "name": "Wall", "components": [ { "type": "BoxCollider", "fields": { "center": [0, 1, 0], "size": [6, 2, 1] } } ] },
+        { "name": "Terrace", "components": [ { "type": "BoxCollider", "fields": { "center": [15, 0, 0], "size": [10, 1, 10] } } ] } ] })";
+    std::string crowd = R"({ "objects": [)";
+    for (int i = 0; i < 6; ++i)
+        crowd += std::string(i ? "," : "") + R"({ "name": "Crate", "transform": { "position": [)" + std::to_string(i) +
+                 R"(, 0, 3] }, "components": [ { "type": "BoxCollider" } ] })";
+    crowd += "] }";
+    auto input = [&] {
+        std::pair<std::vector<Vec3>, std::vector<int>> in;
+        world().Get<eng::PhysicsWorld>().CollectStaticGeometry(in.first, in.second);
+        return in;
+    };
+    ASSERT_TRUE(LoadSceneJson("Crowd", crowd));
+    ASSERT_TRUE(LoadSceneJson("Camp", camp));  // a fresh world: the camp alone
+    const auto alone = input();
+    ASSERT_FALSE(alone.second.empty());
+    ASSERT_TRUE(world().LoadScene("Crowd"));
+    ASSERT_TRUE(world().LoadScene("Camp"));
+    EXPECT_TRUE(input() == alone) << "the scene's geometry in another order";
+}
+
 TEST(ShippedNavMeshes, EverySceneStartedAloneWalksItsShippedMeshBakedFromItsCurrentGeometry) {
     // Recast rounds differently on other CPUs: only the shipped mesh is the same everywhere.
     // A scene whose geometry changed needs `arpg --headless --bake-nav content/nav`.
