@@ -127,13 +127,13 @@ CAST = {
                    "attackType": "MeleeDash", "approachDistance": 1.8, "attackCast": 0.2, "continueAttackDelay": 0.3,
                    "attackDelay": 0.7, "attackAnimation": ["attack1", "attack2", "attack3"],
                    "attackPrefab": "attacks/hero/FistPunch"}},
-    "Ken": {"tag": "Ally", "blurb": "the hero's brother: slow, heavy axe blows",
+    "Ken": {"tag": "Ally", "blurb": "Kaito's big brother: slow, heavy axe blows",
             "skin": "#e0b090", "hair": "#3a2a1e", "hairStyle": "spiky", "top": "#5a6a7a", "trim": "#8a6a3a",
             "legs": "#2a2a30", "weapon": "Axe", "skirt": None, "scale": 1.08,
             "stats": (4, 16, 9, 2, 4, 380), "style": {
                 "attackType": "Immobile", "approachDistance": 2.4, "attackCast": 0.55, "continueAttackDelay": 0.9,
                 "attackDelay": 1.1, "attackAnimation": ["attack3", "attack1"], "attackPrefab": "attacks/hero/AxeCleave"}},
-    "Stella": {"tag": "Ally3", "blurb": "the hero's sister: spear thrusts that pierce a line of foes",
+    "Stella": {"tag": "Ally3", "blurb": "a lancer: spear thrusts that pierce a line of foes",
                "skin": "#f0c8a8", "hair": "#8a5a2a", "hairStyle": "bob", "top": "#7a3a8c", "trim": "#e0d0f0",
                "legs": "#2e2038", "weapon": "Spear", "skirt": "#5a2a6a", "scale": 1.0,
                "stats": (4, 13, 6, 6, 5, 320), "style": {

@@ -158,7 +158,9 @@ def talk_canvas(name, title=None):
     ]
     if title:
         kids.append(obj("Fader", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)), image("#00000000")], layer=5))
-    return obj(name, comps=[{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 20}},
+    # A cut-scene's canvas (the one with a fader) draws above the hero's interface (20).
+    order = 30 if title else 20
+    return obj(name, comps=[{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": order}},
                             {"type": "RectTransform"}], children=kids, layer=5)
 
 
@@ -178,6 +180,27 @@ LISTEN = [-3.0, 0, -14.6]  # where the hero is placed to listen
 PATH_START = [-1.4, 0, -38]
 PATH_END = [-1.4, 0, -17.2]
 CANVAS = "Herald Canvas"
+WRIT_STATE = 23  # the global variable the herald reads quest 21's state into
+
+
+def back_to_the_street():
+    """The end of a call that handed nothing over: the square as it was (its light, air
+    and music), the camera back on the hero, and no road to the castle. The herald and
+    his squire stay by the banner."""
+    fader = f"obj:{CANVAS}/Fader#Image"
+    return [
+        step("FadeImage", imageVar=fader, colorVar=[0, 0, 0, 0], colorVar2=[0, 0, 0, 1], floatVar3=0.6),
+        step("Wait", floatVar=0.6),
+        step("DisableObject", target=f"obj:{CANVAS}/Title Card"),
+        step("LightEditor", lightVar="obj:Herald Lantern#Light", colorVar="#ffd89a", lightIntesity=0,
+             floatVar2=0, floatVar3=0.5),
+        step("AmbientEditor", colorVar="#cfd8e0", floatVar=0.008, matVar="material:sky"),
+        step("PlayBGM", target="obj:Music", audiClip="audio:music/town", boolVar2=True),
+        step("SetCameraTarget", targetIsPlayer=True),
+        step("LockCamera", boolVar=False),
+        step("FadeImage", imageVar=fader, colorVar=[0, 0, 0, 1], colorVar2=[0, 0, 0, 0], floatVar3=0.6),
+        step("BreakEvent"),
+    ]
 
 
 def city():
@@ -281,8 +304,18 @@ def city():
         step("SetCameraTarget", target="obj:Herald Shot Over", boolVar2=True, boolVar3=True),
         say(CANVAS, "Herald Aldric", "You there, traveller. You have the look of someone who does not run from a "
                                      "fight. The Warden's halls are full of them: go strong, or not at all."),
-        step("ConditionCheck", intVar=20, boolVar=True, **{"pass": "again", "fail": "gift"},
-             note="switch 20: the herald's gift was given"),
+        # The writ is saved with the quest log, so the log decides (a switch would not
+        # outlive a reload): a hero who holds or has finished quest 21 hears "Back again?";
+        # one whose full log refused it is told to make room and may call again.
+        step("SendMessage", msgString="ReadQuestState", note=f"variable {WRIT_STATE}: the hero's quest 21"),
+        step("ConditionCheck", intVar=WRIT_STATE, condi="GreaterOrEqual", intVar2=1,
+             **{"pass": "again", "fail": "writ"}, note="taken or finished: nothing more to hand over"),
+        step("AddQuest", label="writ", intVar=21),
+        step("SendMessage", msgString="ReadQuestState"),
+        step("ConditionCheck", intVar=WRIT_STATE, condi="GreaterOrEqual", intVar2=1,
+             **{"pass": "taken", "fail": "full"}, note="a full log refused the writ"),
+        step("ConditionCheck", label="taken", intVar=20, boolVar=True, **{"pass": "rewrit", "fail": "gift"},
+             note="switch 20: the gifts went with a writ the hero has since dropped"),
         step("EnableObject", label="gift", target="obj:Herald/Seal"),
         step("PlayLegacyAnimation", target="obj:Herald/Seal", animClip="clip:prop/pop"),
         step("PlayLegacyAnimation", target="obj:Herald/Seal", animClip="clip:prop/spin", intVar=1),
@@ -296,11 +329,17 @@ def city():
         step("AddEquipment", intVar=7),
         step("AddSkillPoint", intVar=1),
         step("AddStatusPoint", intVar=2),
-        step("AddQuest", intVar=21),
         step("ControlBoolean", intVar=20, boolVar=True),
         say(CANVAS, "Herald Aldric", "Take the council's seal, a purse for the road, two elixirs and a charm. "
                                      "And the council's writ: cast down the Warden in his throne room."),
         step("GoToEvent", to="road"),
+        say(CANVAS, "Herald Aldric", "The council's writ, once more: cast down the Warden in his throne room. "
+                                     "The gifts you had already.", label="rewrit"),
+        step("GoToEvent", to="road"),
+        say(CANVAS, "Herald Aldric", "Your quest log is full, traveller: the council's writ will not fit. "
+                                     "Drop a task from it (Q) and call me again. I will wait by the banner.",
+            tint="#5a3a4a", label="full"),
+    ] + back_to_the_street() + [
         say(CANVAS, "Herald Aldric", "Back again? The seal is still yours, and the Warden still waits.",
             tint="#5a3a4a", label="again"),
         step("ControlVariable", label="road", intVar=21, math="Plus", intVar2=1, note="times the herald was heard"),
@@ -324,7 +363,8 @@ def city():
     stand = obj("Herald Stand", STAND, [0, 90, 0],
                 comps=[{"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 2.6, "center": [0, 1, 0]}},
                        {"type": "CapsuleCollider", "fields": {"center": [0, 1.2, 0], "radius": 0.2, "height": 2.4}},
-                       {"type": "AudioSource", "fields": {"playOnAwake": False, "music": True, "volume": 0.8}}] +
+                       {"type": "AudioSource", "fields": {"playOnAwake": False, "music": True, "volume": 0.8}},
+                       {"type": "QuestStateVariable", "fields": {"questId": 21, "varId": WRIT_STATE}}] +
                 sequence(steps, startCondition="KeyTrigger", buttonTxt="Call the herald",
                          freezePlayerDuringEvent=True, lockCam=True),
                 children=banner)

@@ -141,7 +141,6 @@ def gathered():
 
 def ending_canvas():
     c = talk_canvas(ENDING, "Class Dismissed")
-    c["components"][0]["fields"]["sortingOrder"] = 30  # over the hero's interface, for the black and the credits
     portraits = [obj("Portrait " + name, active=False, layer=5, comps=[
         rect((0.5, 0), (0.5, 0), (-478, 100), (150, 176), (0.5, 0)),
         {"type": "Image", "fields": {"sprite": "sprite:%s/portrait_%s" % (folder, name.lower()), "raycastTarget": False}}])

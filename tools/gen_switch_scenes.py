@@ -38,7 +38,7 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 # others are the party's own.
 FIGHTS_LIKE = {"Sara": "Cassie", "Erica": "Rose", "Nadia": "Elise"}
 CAST = {
-    "Sara": {"tag": "Ally", "blurb": "the hero's little sister, who raced you to the fountain: quick punches",
+    "Sara": {"tag": "Ally", "blurb": "Rin's little sister, who raced her to the fountain: quick punches",
              "skin": "#f2c8a8", "hair": "#7a3a1e", "hairStyle": "bob", "top": "#e8b040", "trim": "#fff4d0",
              "legs": "#4a3a5a", "weapon": "Knuckles", "skirt": "#e07a3a", "scale": 0.86,
              "headwear": [("ribbon", "#e0405a")], "stats": (2, 9, 4, 3, 3, 240)},

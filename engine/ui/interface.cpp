@@ -141,6 +141,7 @@ void Interface::Collect(GameObject& go, const Rect& screen, float scale) {
 
 void Interface::Layout() {
     drawables_.clear();
+    drawablesUnderImmediate_ = 0;
     selectables_.clear();
     sortedCanvases_.clear();
     for (auto& r : canvases_) {
@@ -181,6 +182,7 @@ void Interface::Layout() {
         }
         Collect(c->gameObject(), {0, 0, w, h}, scale);
         LayoutChildren(t, t.localToWorldMatrix(), local, scale);
+        if (c->sortingOrder <= kImmediateModeOrder) drawablesUnderImmediate_ = drawables_.size();
     }
 }
 
@@ -241,15 +243,17 @@ void Interface::ApplyTints() {
 }
 
 void Interface::BuildWidgetRecords() {
-    widgetRecordCount_ = 0;
+    widgetRecordCount_ = widgetRecordsUnderImmediate_ = 0;
     const float h = float(world_.screen.height);
-    for (const Drawable& d : drawables_) {
+    for (size_t i = 0; i < drawables_.size(); ++i) {
+        const Drawable& d = drawables_[i];
         Graphic* g = d.graphic.get();
         if (!g || !g->isActiveAndEnabled() || !(d.role & (kImage | kText))) continue;
         auto* image = d.role & kImage ? static_cast<Image*>(g) : nullptr;
         auto* text = image ? nullptr : static_cast<Text*>(g);
         if (widgetRecordCount_ == widgetRecords_.size()) widgetRecords_.emplace_back();
         DrawRecord& r = widgetRecords_[widgetRecordCount_++];
+        if (i < drawablesUnderImmediate_) widgetRecordsUnderImmediate_ = widgetRecordCount_;
         r.Reset(DrawKind::Image);
         r.rect = {d.screen.x, h - (d.screen.y + d.screen.height), d.screen.width, d.screen.height};
         r.color = g->drawColor();
@@ -454,8 +458,10 @@ void Interface::EndInterface() {
     ApplyTints();
     BuildWidgetRecords();
     drawList_.order_.clear();
-    for (size_t i = 0; i < widgetRecordCount_; ++i) drawList_.order_.push_back(&widgetRecords_[i]);
+    for (size_t i = 0; i < widgetRecordsUnderImmediate_; ++i) drawList_.order_.push_back(&widgetRecords_[i]);
     gui_->AppendRecords(drawList_.order_);
+    for (size_t i = widgetRecordsUnderImmediate_; i < widgetRecordCount_; ++i)
+        drawList_.order_.push_back(&widgetRecords_[i]);
     UpdateCapture();
 }
 

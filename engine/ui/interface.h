@@ -4,7 +4,8 @@
 //
 // Frame points: BeginFrame (after input) lays the canvases out and sends pointer
 // events to widgets; BeginInterface / EndInterface bracket the OnGUI pass; EndInterface
-// lays out again and builds the draw list, retained widgets first.
+// lays out again and builds the draw list: the retained widgets of canvases up to
+// kImmediateModeOrder, then the immediate-mode pass, then the canvases above it.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -36,6 +37,9 @@ struct ComponentType;
 class Interface : public System {
 public:
     static constexpr int kInterfaceLayer = 5;  // the "UI" layer
+    // The immediate-mode pass draws as a canvas of this sorting order: canvases above it
+    // (a cut-scene's fade to black, the credits) cover the hero's bars and prompts.
+    static constexpr int kImmediateModeOrder = 25;
 
     Interface(World& world, Input& input);
     ~Interface() override;
@@ -135,6 +139,8 @@ private:
     std::vector<Selectable*> selectables_;
     std::vector<DrawRecord> widgetRecords_;
     size_t widgetRecordCount_ = 0;
+    size_t drawablesUnderImmediate_ = 0;      // drawables_ of canvases drawn under the immediate-mode pass
+    size_t widgetRecordsUnderImmediate_ = 0;  // and the records made from them
     std::vector<PointerTrack> pointers_;
     std::vector<Sample> samples_;
     std::vector<GameObject*> chainA_, chainB_;

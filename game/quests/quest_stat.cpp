@@ -62,9 +62,7 @@ void QuestStatC::Update() {
 }
 
 bool QuestStatC::AddQuest(int id) {
-    const Quest* q = Record(id);
-    if (q && id > 0 && size_t(id) < questProgress.size() &&
-        questProgress[size_t(id)] >= q->finishProgress + kClearedMargin) {
+    if (IsCleared(id)) {
         world().log.Info("Quest " + std::to_string(id) + " is already cleared");
         return false;
     }
@@ -104,6 +102,12 @@ void QuestStatC::Clear(int id) {
         SortQuest();
         world().log.Info("Quest Slot =" + std::to_string(k));
     }
+}
+
+bool QuestStatC::IsCleared(int id) const {
+    const Quest* q = Record(id);
+    return q && id > 0 && size_t(id) < questProgress.size() &&
+           questProgress[size_t(id)] >= q->finishProgress + kClearedMargin;
 }
 
 bool QuestStatC::CheckQuestSlot(int id) const {

@@ -73,6 +73,8 @@ public:
     // paid separately (QuestDataC::QuestClear, first).
     void Clear(int id);
     bool CheckQuestSlot(int id) const;
+    // True once the quest has been handed in (its progress at the cleared threshold).
+    bool IsCleared(int id) const;
     // The progress of a taken quest, else 0.
     int CheckQuestProgress(int id) const;
     // Event value `id` set to, raised by or lowered by `val` (con: MathCon); another

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
@@ -152,6 +153,99 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
     EXPECT_EQ(hero.transform().Find("Seal"), nullptr) << "the seal did not travel along";
 }
 
+// Quest 21 comes only from the herald. A full log refuses it: he says so, hands nothing
+// over, marks nothing as given and leaves the hero in the city; called again once a task
+// has been dropped, he hands over the writ and the gifts and the road leads on.
+TEST(CityCutscene, AFullLogGetsNothingAndACallWithRoomGetsTheWritAndTheGifts) {
+    auto owned = test::MakeWorld(5);
+    eng::World& world = *owned;
+    ASSERT_TRUE(world.LoadScene("City"));
+    auto& herald = *world.Find("Herald Stand")->GetComponent<EventActivator>();
+    HeraldPlayer player(world, herald);
+    player.Wait(10);
+    eng::GameObject& hero = *player.hero();
+    auto& bag = *hero.GetComponent<game::InventoryC>();
+    auto& log = *hero.GetComponent<game::QuestStatC>();
+    log.questSlot = {1, 4, 6, 8, 10};  // five tasks under way
+    const int cash = bag.cash;
+    const auto says = [](const char* words) {
+        return [words](const EventSetting& s) { return s.message.find(words) != std::string::npos; };
+    };
+
+    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f));
+    player.Press("e", 1);
+    ASSERT_TRUE(herald.eventRunning);
+    ASSERT_TRUE(player.PlayUntil(says("quest log is full")));
+    const auto never = [](const EventSetting&) { return false; };
+    EXPECT_FALSE(player.PlayUntil(never)) << "the call ends";
+    player.Wait(3);
+    EXPECT_EQ(world.activeScene(), "City");
+    EXPECT_FALSE(log.CheckQuestSlot(21));
+    EXPECT_EQ(log.questSlot, (std::vector<int>{1, 4, 6, 8, 10}));
+    EXPECT_EQ(bag.cash, cash) << "no purse without the writ";
+    EXPECT_FALSE(EventSetting::globalBoolean[20]) << "nothing marked as given";
+    EXPECT_FALSE(GlobalConditionC::freezeAll);
+    EXPECT_FALSE(GlobalConditionC::freezeCam);
+    eng::GameObject& cam = *world.FindWithTag("MainCamera");
+    EXPECT_EQ(cam.GetComponent<game::ARPGcameraC>()->target.get(), &hero);
+    EXPECT_NEAR(world.Get<eng::RenderSystem>().settings.fogDensity, 0.008f, 1e-6) << "the square's own air";
+
+    log.CancelSlot(2);  // the log's Cancel on the third row
+    ASSERT_TRUE(herald.enter);
+    EXPECT_EQ(game::PromptOf(hero)->prompt(), "[E] Call the herald");
+    player.Press("e", 1);
+    ASSERT_TRUE(herald.eventRunning);
+    ASSERT_TRUE(player.PlayUntil(says("council's seal")));
+    EXPECT_TRUE(log.CheckQuestSlot(21));
+    EXPECT_EQ(bag.cash, cash + 300);
+    EXPECT_TRUE(EventSetting::globalBoolean[20]);
+    EXPECT_FALSE(player.PlayUntil(never)) << "the road to the castle";
+    player.Wait(3);
+    EXPECT_EQ(world.activeScene(), "Castle");
+}
+
+// No second purse: a hero who holds the writ, or has already cast the Warden down, is
+// only greeted (a finished quest is not taken again); one who dropped the writ after the
+// gifts gets the writ alone.
+TEST(CityCutscene, TheGiftsComeOnceAndTheWritOnlyToAHeroWithoutIt) {
+    struct Case {
+        const char* name;
+        std::vector<int> slots;
+        int progress;     // of quest 21 (finishProgress 1)
+        bool giftsGiven;  // switch 20, earlier this run
+        const char* line;
+        std::vector<int> slotsAfter;
+    };
+    const Case cases[] = {
+        {"holds_it", {21, 0, 0, 0, 0}, 0, true, "Back again?", {21, 0, 0, 0, 0}},
+        {"finished_it", {0, 0, 0, 0, 0}, 11, false, "Back again?", {0, 0, 0, 0, 0}},
+        {"dropped_it", {3, 0, 0, 0, 0}, 0, true, "once more", {3, 21, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = test::MakeWorld(5);
+        eng::World& world = *owned;
+        ASSERT_TRUE(world.LoadScene("City"));
+        auto& herald = *world.Find("Herald Stand")->GetComponent<EventActivator>();
+        HeraldPlayer player(world, herald);
+        player.Wait(10);
+        eng::GameObject& hero = *player.hero();
+        auto& bag = *hero.GetComponent<game::InventoryC>();
+        auto& log = *hero.GetComponent<game::QuestStatC>();
+        log.questSlot = c.slots;
+        game::QuestStatC::questProgress[21] = c.progress;
+        EventSetting::globalBoolean[20] = c.giftsGiven;
+        const int cash = bag.cash;
+        ASSERT_TRUE(player.WalkTo(PositionOf(world, "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f));
+        player.Press("e", 1);
+        ASSERT_TRUE(player.PlayUntil(
+            [&c](const EventSetting& s) { return s.message.find(c.line) != std::string::npos; }));
+        EXPECT_EQ(bag.cash, cash);
+        EXPECT_EQ(log.questSlot, c.slotsAfter);
+        EXPECT_EQ(game::QuestStatC::questProgress[21], c.progress);
+    }
+}
+
 // Two moments of the cut-scene rendered by the GL backend: the herald coming up the
 // street, and the conversation with its box, portrait and typed line. With ARPG_SHOT_DIR
 // set, the frames are written there as PNGs to look at.
@@ -197,6 +291,15 @@ TEST_F(HeraldShot, TheArrivalUpTheStreetAndTheConversationAreDrawnOverTheCity) {
     EXPECT_GT(Count(talk, {270, 450, 800, 160}, [](int l) { return l < 45; }), 8000) << "the dark box";
     EXPECT_GT(Count(talk, {280, 480, 780, 110}, [](int l) { return l > 200; }), 400) << "the typed words";
     EXPECT_GT(Count(talk, {100, 460, 140, 150}, [](int l) { return l > 120; }), 1000) << "the portrait's face";
+
+    // The fade before the road: black over the hero's interface too.
+    const eng::GameObject& card = world().Find("Herald Canvas")->transform().Find("Title Card")->gameObject();
+    ASSERT_TRUE(player.PlayUntil(
+        [&](const EventSetting& s) { return s.type == ParametersType::Wait && !card.activeSelf(); }));
+    player.Wait(56);  // all but black, the castle road a few frames on
+    const eng::RgbaImage black = Render();
+    Save(black, "herald_black.png");
+    EXPECT_LT(Count(black, whole, [](int l) { return l > 24; }), 100) << "nothing drawn over the black";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/events/switches/counter_switches.h"
 #include "game/events/switches/identity_switches.h"
 #include "game/events/switches/player_activate_event.h"
+#include "game/events/switches/quest_state_variable.h"
 #include "game/events/switches/timed_hider.h"
 #include "game/events/switches/volume_switches.h"
 
@@ -31,6 +32,7 @@ void RegisterSwitches(eng::World& world) {
     ENG_COMPONENT(r, SpawnConditionBool);
     ENG_COMPONENT(r, ConditionActivateEvent);
     ENG_COMPONENT(r, PlayerActivateEvent);
+    ENG_COMPONENT(r, QuestStateVariable);
     // The counters the store switches read and raise, each with a copy per save slot:
     // the progress flags raised by play (the school reached, the stage's first show),
     // the dating window's relationship counters and the party window's friendship ones,

@@ -263,6 +263,24 @@ TEST_F(WidgetTest, ImagesAndTextsAreDrawnWithSpriteColourFillAndText) {
     EXPECT_NE(drawn().Find(eng::DrawKind::Text, "Lv 8"), nullptr);
 }
 
+TEST_F(WidgetTest, CanvasesAboveTheImmediateModeOrderDrawOverItAndTheOthersUnderIt) {
+    const auto canvas = [](const char* name, int order, const char* text) {
+        return R"({"name": ")" + std::string(name) + R"(", "layer": "UI", "components": [{"type": "Canvas", "fields": {"sortingOrder": )" +
+               std::to_string(order) + "}}], \"children\": [" +
+               Widget(std::string(name) + " Text", {0, 0}, {100, 40}, R"({"type": "Text", "fields": {"text": ")" +
+                      std::string(text) + R"("}})") + "]}";
+    };
+    // Created out of order, so only the sorting order can put them in place.
+    Spawn(canvas("Fade", eng::Interface::kImmediateModeOrder + 1, "over"));
+    Spawn(canvas("Bars", eng::Interface::kImmediateModeOrder, "under"));
+    Probe([] { eng::gui::Label({0, 0, 100, 40}, "immediate"); });
+    Frames(1);
+    std::vector<std::string> order;
+    for (const eng::DrawRecord* r : drawn().records())
+        if (r->caption == "under" || r->caption == "immediate" || r->caption == "over") order.push_back(r->caption);
+    EXPECT_EQ(order, (std::vector<std::string>{"under", "immediate", "over"}));
+}
+
 TEST_F(WidgetTest, PointerEventsReachTheirHandlersInOrder) {
     Spawn(CanvasWith(Widget("Pad", {100, 100}, {100, 100}, R"({"type": "Image"}, {"type": "PointerLog"})")));
     Frames(1);
