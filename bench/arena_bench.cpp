@@ -25,14 +25,19 @@
 // companion is the difference per frame divided by C (the monsters' extra work for
 // the targets the companions give them included).
 // Reported: milliseconds per frame, microseconds per monster, the first and second
-// halves of the run (the crowd grows denser around the hero), and C++ heap
-// allocations per frame. With the third argument 1 the physics world also times its
+// halves of the run (the crowd grows denser around the hero), C++ heap allocations
+// per frame, and how deep the two monsters that overlap most are inside each other at
+// the end (deepest_overlap_cm; the monsters' moves of a frame are made together, each
+// from where the others stood). With the third argument 1 the physics world also times its
 // phases (a few clock reads per Move, so the frame is a little slower), reported per
-// frame: sync (transforms into the broadphase), move_query (each Move's broadphase
-// query), move_sweeps (the rest of each Move), pairs (trigger and contact pairs),
-// dispatch (their callbacks) and brains (everything else: the monsters' Update, the
-// shots, the frame's own work); with work counts per Move and per frame. The fourth
-// argument is the physics world's thread count (0: every core).
+// frame: sync (transforms into the broadphase), moves_now (the moves made at once),
+// queued_plan (the brains' queued moves planned on the physics threads), queued_apply
+// (their results and callbacks), pairs (trigger and contact pairs), dispatch (their
+// callbacks) and brains (everything else: the monsters' Update, the shots, the frame's
+// own work); gather_thread and sweep_thread split the moves' planning into obstacle
+// gathering and sweeps, in thread time summed over the threads; with work counts per
+// Move and per frame. The fourth argument is the physics world's thread count (0:
+// every core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -197,6 +202,23 @@ Arena MakeArena(int monsters, int spheres, int companions = -1) {
     return a;
 }
 
+// How far the two monsters that overlap most are inside each other at the end, metres
+// (their capsules side by side): the mover keeps them apart, this shows how well.
+double DeepestOverlap(eng::World& w) {
+    std::vector<eng::Vec3> at;
+    for (eng::GameObject* o : w.objects())
+        if (o->name == "Monster(Clone)" && !o->destroying()) at.push_back(o->transform().position());
+    std::sort(at.begin(), at.end(), [](eng::Vec3 a, eng::Vec3 b) { return a.x < b.x; });
+    constexpr float kApart = 0.8f;  // two radii
+    double deepest = 0;
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size() && at[j].x - at[i].x < kApart; ++j) {
+            const eng::Vec3 d = at[j] - at[i];
+            if (std::abs(d.y) < 1.8f) deepest = std::max(deepest, double(kApart - std::sqrt(d.x * d.x + d.z * d.z)));
+        }
+    return deepest;
+}
+
 // Milliseconds per frame of kFrames frames of `a`.
 double TimeFrames(Arena& a) {
     auto t0 = std::chrono::steady_clock::now();
@@ -209,7 +231,7 @@ void Arena_Frame(benchmark::State& state) {
     const int spheres = int(state.range(1));
     const bool phases = state.range(2) != 0;
     const int threads = int(state.range(3));
-    double first = 0, second = 0;
+    double first = 0, second = 0, deepestOverlap = 0;
     size_t shots = 0;
     long long allocations = 0, shotsFired = 0;
     eng::PhysicsWorld::Profile profile;
@@ -233,6 +255,7 @@ void Arena_Frame(benchmark::State& state) {
         profile = physics.profile();
         state.PauseTiming();
         for (eng::GameObject* o : a.world->objects()) shots += o->name == "Shot(Clone)";
+        deepestOverlap = std::max(deepestOverlap, DeepestOverlap(*a.world));
         a.world.reset();
         state.ResumeTiming();
     }
@@ -246,18 +269,23 @@ void Arena_Frame(benchmark::State& state) {
     state.counters["shots_per_second"] = double(shotsFired) / runs / (kFrames * kDt);
     state.counters["allocs_per_frame"] = double(allocations) / runs / kFrames;
     state.counters["threads"] = double(threads > 0 ? threads : int(std::thread::hardware_concurrency()));
+    state.counters["deepest_overlap_cm"] = deepestOverlap * 100;
     if (!phases) return;
     // The last run's phases, per frame.
     const double frames = kFrames;
     auto ms = [&](double seconds) { return seconds * 1e3 / frames; };
     const eng::PhysicsWorld::Profile& p = profile;
-    const double step = p.syncSeconds + p.rigidSeconds + p.pairSeconds + p.dispatchSeconds;
+    const double physics = p.syncSeconds + p.rigidSeconds + p.pairSeconds + p.dispatchSeconds + p.moveSeconds +
+                           p.queuedPlanSeconds + p.queuedApplySeconds;
     state.counters["sync_ms"] = ms(p.syncSeconds);
-    state.counters["move_query_ms"] = ms(p.moveQuerySeconds);
-    state.counters["move_sweeps_ms"] = ms(p.moveSeconds - p.moveQuerySeconds);
+    state.counters["moves_now_ms"] = ms(p.moveSeconds);
+    state.counters["queued_plan_ms"] = ms(p.queuedPlanSeconds);
+    state.counters["queued_apply_ms"] = ms(p.queuedApplySeconds);
+    state.counters["gather_thread_ms"] = ms(p.gatherSeconds);
+    state.counters["sweep_thread_ms"] = ms(p.sweepSeconds);
     state.counters["pairs_ms"] = ms(p.pairSeconds);
     state.counters["dispatch_ms"] = ms(p.dispatchSeconds);
-    state.counters["brains_ms"] = msPerFrame - ms(step + p.moveSeconds);
+    state.counters["brains_ms"] = msPerFrame - ms(physics);
     const double moves = double(std::max<uint64_t>(p.moves, 1));
     state.counters["obstacles_per_move"] = double(p.obstacles) / moves;
     state.counters["sweeps_per_move"] = double(p.sweeps) / moves;

@@ -54,6 +54,14 @@ public:
     // Moves at `speed` (metres per second; its y is ignored) for this frame step with
     // the world's gravity; returns isGrounded.
     bool SimpleMove(Vec3 speed);
+    // SimpleMove made later, with every other queued move, at the next of: the end of
+    // the frame's Update phase (its routines included), the next physics step, the end
+    // of the frame. The moves of one batch all start from the world as it stands then
+    // (each sees the others where they stood), so a crowd's moves share the physics
+    // threads; their results and transforms, then their OnControllerColliderHit calls
+    // (to the components that had it when the batch began), follow in the order they were
+    // queued. Queued twice before that, the motions add up.
+    void QueueSimpleMove(Vec3 speed);
 
     // World-space centres of the capsule's end spheres (bottom, top) and its scaled radius.
     void Capsule(Vec3& bottom, Vec3& top, float& scaledRadius) const;
@@ -62,7 +70,13 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // This frame step's motion at `speed` with gravity from fallSpeed_.
+    Vec3 SimpleMotion(Vec3 speed, float gravity);
+    void AfterSimpleMove() {
+        if (isGrounded) fallSpeed_ = 0;
+    }
     float fallSpeed_ = 0;  // SimpleMove's vertical speed, metres per second
+    int32_t queued_ = -1;  // its entry in the physics world's queue of moves
 };
 
 }  // namespace eng

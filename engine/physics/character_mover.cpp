@@ -1,7 +1,10 @@
 // CharacterController::Move: up, side and down passes of an upright capsule, each a
 // sweep (conservative advancement, geometry.h) against the solid shapes near the move.
+// A move is planned from the world as it stands, without changing it, then applied:
+// a move made at once does both in turn, a batch of queued ones plans on the pool.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/internal.h"
 
@@ -53,9 +56,9 @@ struct Hit {
 
 // The state of one Move.
 struct Mover {
-    PhysicsWorld::Impl& I;
     const std::vector<Obstacle>& obstacles;
     std::vector<MoveContact>& contacts;
+    uint64_t& sweeps;
     Vec3 pos;  // capsule centre
     float half, radius, skin, cosSlope;
     CollisionFlags flags = CollisionFlags::None;
@@ -75,7 +78,7 @@ struct Mover {
         for (size_t i = 0; i < obstacles.size(); ++i) {
             const Obstacle& o = obstacles[i];
             if (glm::any(glm::lessThan(o.hi, lo)) || glm::any(glm::greaterThan(o.lo, hi))) continue;
-            ++I.profile.sweeps;
+            ++sweeps;
             geo::SweepHit h;
             if (!geo::Sweep(me, dir, best.t, obstacles[i].core, skin, h)) continue;
             if (!best.hit || h.t < best.t || (h.t == best.t && obstacles[i].order < obstacles[best.obstacle].order)) {
@@ -115,9 +118,7 @@ struct Mover {
     }
 
     void Record(const Hit& h, Vec3 dir, float remaining) {
-        const Obstacle& o = obstacles[h.obstacle];
-        contacts.push_back(
-            {Ref<Collider>(I.bodies[size_t(o.body)].collider), o.body, h.point, h.normal, dir, remaining});
+        contacts.push_back({{}, obstacles[h.obstacle].body, h.point, h.normal, dir, remaining});
     }
 
     // Straight up or down by `amount` (signed); stops at the first contact.
@@ -206,13 +207,33 @@ struct Mover {
 }  // namespace
 
 CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
-    if (cc.body_ < 0 || cc.gameObject().destroying()) return CollisionFlags::None;
-    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return CollisionFlags::None;
+    if (!Movable(cc, motion)) return CollisionFlags::None;
     const auto started = Now();
     SyncChanged();
-    const int32_t self = cc.body_;
-    Sync(self);
+    Sync(cc.body_);
+    moveScratch.contacts.clear();
+    const MovePlan plan = PlanMove(cc, motion, moveScratch);
+    profile.moves += 1;
+    TakeCounts(moveScratch);
+    ApplyMove(cc, plan, moveScratch.contacts, world.time.deltaTime);
+    // The callbacks may Move again: they get the scratch's contacts out of its way.
+    std::vector<MoveContact> local;
+    local.swap(moveScratch.contacts);
+    DeliverHits(cc, local, 0, local.size());
+    local.clear();
+    if (moveScratch.contacts.capacity() < local.capacity()) moveScratch.contacts.swap(local);
+    Lap(started, profile.moveSeconds);
+    return cc.collisionFlags;
+}
 
+bool PhysicsWorld::Impl::Movable(const CharacterController& cc, Vec3 motion) const {
+    return cc.body_ >= 0 && !cc.gameObject().destroying() && std::isfinite(motion.x) && std::isfinite(motion.y) &&
+           std::isfinite(motion.z);
+}
+
+MovePlan PhysicsWorld::Impl::PlanMove(const CharacterController& cc, Vec3 motion, MoveScratch& s) const {
+    auto t = Now();
+    const int32_t self = cc.body_;
     const Body& me = bodies[size_t(self)];
     const Vec3 start = me.core.Centre();
     const float half = glm::length(me.core.p[1] - me.core.p[0]) * 0.5f;
@@ -230,13 +251,14 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
     BucketFilter solids;
     solids.layers = layerMatrix[me.params.layer & 31];
     solids.kinds = 1 << int(Kind::Static) | 1 << int(Kind::Moving);
-    Candidates(lo, hi, solids, candidates, nodeStack);
+    Candidates(lo, hi, solids, s.candidates, s.nodeStack);
+    std::vector<Obstacle>& obstacles = s.obstacles;
     obstacles.clear();
-    for (const Candidate& cand : candidates) {
+    for (const Candidate& cand : s.candidates) {
         const int32_t ci = cand.body;
         if (ci == self) continue;
         const Body& c = bodies[size_t(ci)];
-        if (!c.solid() || !MayInteract(bodies[size_t(self)], c)) continue;
+        if (!c.solid() || !MayInteract(me, c)) continue;
         if (c.mesh) {
             ForTriangles(c, lo, hi, [&](const geo::Core& tri) {
                 Obstacle& o = obstacles.emplace_back(Obstacle{tri, {}, {}, ci, c.order});
@@ -246,13 +268,13 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
             obstacles.push_back({c.core, c.lo, c.hi, ci, c.order});
         }
     }
+    s.obstacleCount += obstacles.size();
+    t = Lap(t, s.gatherSeconds);
 
-    ++profile.moves;
-    profile.obstacles += obstacles.size();
-    Lap(started, profile.moveQuerySeconds);
-    contacts.clear();
-    Mover m{
-        *this, obstacles, contacts, start, half, bodies[size_t(self)].core.radius, skin, std::cos(slope * kDeg2Rad)};
+    MovePlan plan;
+    plan.contactsBegin = s.contacts.size();
+    std::vector<MoveContact>& contacts = s.contacts;
+    Mover m{obstacles, contacts, s.sweeps, start, half, me.core.radius, skin, std::cos(slope * kDeg2Rad)};
 
     // Out of anything we are inside (spawned there, or something moved into us).
     for (int round = 0; round < 4; ++round) {
@@ -310,27 +332,39 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
         }
     }
     if (vertical < 0) m.Vertical(vertical, true);
+    plan.delta = m.pos - start;
+    plan.flags = m.flags;
+    plan.contactsEnd = contacts.size();
+    for (const auto& c : cc.gameObject().components())
+        plan.hears = plan.hears || c->type().Has(kHookOnControllerColliderHit);
+    Lap(t, s.sweepSeconds);
+    return plan;
+}
 
-    // Results, then the transform and the body follow.
-    const Vec3 delta = m.pos - start;
-    cc.collisionFlags = m.flags;
-    cc.isGrounded = Has(m.flags, CollisionFlags::Below);
-    float dt = world.time.deltaTime;
+void PhysicsWorld::Impl::ApplyMove(CharacterController& cc, const MovePlan& plan, std::vector<MoveContact>& contacts,
+                                   float dt) {
+    const int32_t self = cc.body_;
+    const Vec3 delta = plan.delta;
+    cc.collisionFlags = plan.flags;
+    cc.isGrounded = Has(plan.flags, CollisionFlags::Below);
     cc.velocity = dt > 0 ? delta / dt : Vec3(0);
     Transform& tr = cc.transform();
     if (glm::dot(delta, delta) > 0) tr.SetPosition(tr.position() + delta);
-    {
-        Body& b = bodies[size_t(self)];
-        b.position = tr.position();
-        b.poseKey = PoseKey(tr);
-        UpdateShape(b);
-        PushPose(b);
-        if (glm::dot(delta, delta) > 0) MarkMoved(self);
-    }
+    Body& b = bodies[size_t(self)];
+    b.position = tr.position();
+    b.poseKey = PoseKey(tr);
+    UpdateShape(b);
+    PushPose(b);
+    if (glm::dot(delta, delta) > 0) MarkMoved(self);
 
-    for (const MoveContact& c : contacts) {
+    for (size_t i = plan.contactsBegin; i < plan.contactsEnd; ++i) {
+        MoveContact& c = contacts[i];
+        c.other = Ref<Collider>(bodies[size_t(c.body)].collider);
+        // A touch matters to a touched object that hears it (the ground seldom does);
+        // one that starts listening meets the touch as it goes on, as a new one.
+        if (!(bodies[size_t(c.body)].receives & kReceivesCollision)) continue;
         Pair t;
-        t.key = {bodies[size_t(self)].order, bodies[size_t(c.body)].order};
+        t.key = {b.order, bodies[size_t(c.body)].order};
         t.a = c.body;
         t.b = self;
         t.point = c.point;
@@ -338,30 +372,91 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vec3 motion) {
         t.relativeVelocity = cc.velocity;
         touches.push_back(t);
     }
+}
 
-    // Callbacks last: they may move, create or destroy anything, even Move again.
-    if (!contacts.empty()) {
-        std::vector<MoveContact> local;
-        local.swap(contacts);
-        ControllerColliderHit hit;
-        hit.controller = &cc;
-        GameObject& obj = cc.gameObject();
-        for (const MoveContact& c : local) {
-            Collider* other = c.other.get();
-            if (!other || !cc.inPhysicsWorld()) continue;
-            hit.collider = other;
-            hit.point = c.point;
-            hit.normal = c.normal;
-            hit.moveDirection = c.direction;
-            hit.moveLength = c.length;
-            world.ForEachHook(obj, kHookOnControllerColliderHit,
-                              [&](Component& comp) { comp.OnControllerColliderHit(hit); });
-        }
-        local.clear();
-        if (contacts.capacity() < local.capacity()) contacts.swap(local);
+void PhysicsWorld::Impl::DeliverHits(CharacterController& cc, const std::vector<MoveContact>& contacts, size_t begin,
+                                     size_t end) {
+    GameObject& obj = cc.gameObject();
+    ControllerColliderHit hit;
+    hit.controller = &cc;
+    for (size_t i = begin; i < end; ++i) {
+        const MoveContact& c = contacts[i];
+        Collider* other = c.other.get();
+        if (!other || !cc.inPhysicsWorld()) continue;
+        hit.collider = other;
+        hit.point = c.point;
+        hit.normal = c.normal;
+        hit.moveDirection = c.direction;
+        hit.moveLength = c.length;
+        world.ForEachHook(obj, kHookOnControllerColliderHit,
+                          [&](Component& comp) { comp.OnControllerColliderHit(hit); });
     }
-    Lap(started, profile.moveSeconds);
-    return cc.collisionFlags;
+}
+
+void PhysicsWorld::Impl::TakeCounts(MoveScratch& s) {
+    profile.obstacles += std::exchange(s.obstacleCount, 0);
+    profile.sweeps += std::exchange(s.sweeps, 0);
+    profile.gatherSeconds += std::exchange(s.gatherSeconds, 0);
+    profile.sweepSeconds += std::exchange(s.sweepSeconds, 0);
+}
+
+// ---- Queued moves -------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::QueueMove(CharacterController& cc, Vec3 motion) {
+    if (cc.queued_ >= 0) {
+        queuedMoves[size_t(cc.queued_)].motion += motion;
+        return;
+    }
+    cc.queued_ = int32_t(queuedMoves.size());
+    queuedMoves.push_back({Ref<CharacterController>(cc), motion, world.time.deltaTime});
+}
+
+void PhysicsWorld::Impl::ResolveQueuedMoves() {
+    if (queuedMoves.empty()) return;
+    auto t = Now();
+    // Moves queued by the callbacks below wait for the next batch.
+    resolving.swap(queuedMoves);
+    for (QueuedMove& q : resolving)
+        if (CharacterController* cc = q.cc.get()) cc->queued_ = -1;
+    // The changed transforms are synced here; fields set by code are seen from the next
+    // physics step, as everywhere (a collider added since the last one is read at once).
+    SyncChanged();
+    std::erase_if(resolving, [&](QueuedMove& q) {
+        CharacterController* cc = q.cc.get();
+        return !cc || !Movable(*cc, q.motion);
+    });
+
+    // Every plan reads the world as it stands now and writes only its chunk's scratch,
+    // so the plans are the same however the chunks fall to the threads.
+    plans.resize(resolving.size());
+    // A few chunks per worker, so one slow chunk does not hold the rest up, and none so
+    // small that waking a thread for it costs more than it saves.
+    const size_t chunk = std::max<size_t>(64, resolving.size() / (4 * size_t(pool.workers())));
+    if (moveChunks.size() < WorkerPool::Chunks(resolving.size(), chunk))
+        moveChunks.resize(WorkerPool::Chunks(resolving.size(), chunk));
+    pool.ForChunks(resolving.size(), chunk, [&](size_t index, size_t begin, size_t end) {
+        MoveScratch& s = moveChunks[index];
+        s.contacts.clear();
+        for (size_t i = begin; i < end; ++i) {
+            plans[i] = PlanMove(*resolving[i].cc.get(), resolving[i].motion, s);
+            plans[i].chunk = index;
+        }
+    });
+    for (MoveScratch& s : moveChunks) TakeCounts(s);
+    profile.moves += resolving.size();
+    t = Lap(t, profile.queuedPlanSeconds);
+
+    // Every result first, in the order the moves were queued, then every callback.
+    for (size_t i = 0; i < resolving.size(); ++i) {
+        CharacterController& cc = *resolving[i].cc.get();
+        ApplyMove(cc, plans[i], moveChunks[plans[i].chunk].contacts, resolving[i].dt);
+        cc.AfterSimpleMove();
+    }
+    for (size_t i = 0; i < resolving.size(); ++i)
+        if (CharacterController* cc = resolving[i].cc.get(); cc && plans[i].hears)
+            DeliverHits(*cc, moveChunks[plans[i].chunk].contacts, plans[i].contactsBegin, plans[i].contactsEnd);
+    resolving.clear();
+    Lap(t, profile.queuedApplySeconds);
 }
 
 }  // namespace eng

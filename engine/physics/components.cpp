@@ -52,15 +52,23 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     return p ? p->Move(*this, motion) : CollisionFlags::None;
 }
 
+Vec3 CharacterController::SimpleMotion(Vec3 speed, float gravity) {
+    const float dt = world().time.deltaTime;
+    if (isGrounded) fallSpeed_ = 0;
+    fallSpeed_ += gravity * dt;
+    return {speed.x * dt, fallSpeed_ * dt, speed.z * dt};
+}
+
 bool CharacterController::SimpleMove(Vec3 speed) {
     PhysicsWorld* p = PhysicsOf(*this);
     if (!p) return false;
-    float dt = world().time.deltaTime;
-    if (isGrounded) fallSpeed_ = 0;
-    fallSpeed_ += p->gravity().y * dt;
-    Move(Vec3(speed.x * dt, fallSpeed_ * dt, speed.z * dt));
-    if (isGrounded) fallSpeed_ = 0;
+    Move(SimpleMotion(speed, p->gravity().y));
+    AfterSimpleMove();
     return isGrounded;
+}
+
+void CharacterController::QueueSimpleMove(Vec3 speed) {
+    if (PhysicsWorld* p = PhysicsOf(*this)) p->QueueMove(*this, SimpleMotion(speed, p->gravity().y));
 }
 
 void CharacterController::Capsule(Vec3& bottom, Vec3& top, float& scaledRadius) const {

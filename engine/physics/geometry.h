@@ -30,6 +30,7 @@ struct Core {
     Vec3 Centre() const;
     void Translate(Vec3 d);
     void Bounds(Vec3& lo, Vec3& hi) const;  // radius and sweep included
+    friend bool operator==(const Core&, const Core&) = default;
 };
 
 // Closest points of two cores (radii not subtracted). `distance` is 0 when the cores

@@ -69,6 +69,7 @@ struct alignas(64) Body {
     bool trigger = false, character = false, dynamic = false, kinematic = false;
     uint8_t receives = 0;  // kReceives* bits of its object
     bool moved = false;    // on the list of bodies whose trigger pairs are looked for again
+    uint64_t syncRound = 0;  // the last sync of changed transforms that reached it
     int16_t bucket = -1;   // its bucket in our broadphase, -1 when in none
     int32_t nextOnObject = -1;  // the next body of the same object
     geo::Core core;        // world-space shape (not for meshes)
@@ -85,6 +86,14 @@ struct alignas(64) Body {
     bool solid() const { return collider && !trigger; }
 };
 
+// What a transform's change did to a body.
+enum class PoseChange : uint8_t { None, Moved, Rescaled };
+
+struct PosedBody {
+    int32_t body;
+    PoseChange change;
+};
+
 // A pair of bodies, keyed by the creation order of their colliders (lower first).
 struct PairKey {
     uint64_t lo = 0, hi = 0;
@@ -99,6 +108,12 @@ struct Pair {
     Vec3 relativeVelocity{0, 0, 0};        // of b relative to a
 };
 
+// A broadphase leaf found by a query: sorted by the collider's creation order.
+struct Candidate {
+    uint64_t order;
+    int32_t body;
+};
+
 // An obstacle the character mover sweeps against: a shape or one triangle of a mesh.
 struct Obstacle {
     geo::Core core;
@@ -109,10 +124,37 @@ struct Obstacle {
 
 // One contact of a Move, delivered after the motion is done.
 struct MoveContact {
-    Ref<Collider> other;
+    Ref<Collider> other;  // set when the move's result is applied
     int32_t body;
     Vec3 point, normal, direction;
     float length;
+};
+
+// What one Move works out before it changes anything: how far the capsule goes, where
+// it touched, and its contacts (a stretch of its scratch's).
+struct MovePlan {
+    Vec3 delta{0, 0, 0};
+    CollisionFlags flags = CollisionFlags::None;
+    size_t contactsBegin = 0, contactsEnd = 0;
+    size_t chunk = 0;    // of the batch: its scratch holds the contacts
+    bool hears = false;  // a component of the mover's object has OnControllerColliderHit, as it was planned
+};
+
+// What planning moves writes: one for the moves made at once, one per chunk of a batch of queued ones.
+struct MoveScratch {
+    btNodeStack nodeStack;
+    std::vector<Candidate> candidates;
+    std::vector<Obstacle> obstacles;
+    std::vector<MoveContact> contacts;
+    uint64_t obstacleCount = 0, sweeps = 0;
+    double gatherSeconds = 0, sweepSeconds = 0;  // while profiling
+};
+
+// A move queued by CharacterController::QueueSimpleMove.
+struct QueuedMove {
+    Ref<CharacterController> cc;
+    Vec3 motion;
+    float dt;  // the frame step it was queued in, seconds
 };
 
 // Touch: a character mover started touching a (one-sided: only the touched object hears it).
@@ -123,19 +165,13 @@ struct Event {
     Vec3 point, normal, relativeVelocity;  // collisions: normal from b toward a
 };
 
-// A broadphase leaf found by a query: sorted by the collider's creation order.
-struct Candidate {
-    uint64_t order;
-    int32_t body;
-};
-
 // A body on the moved list; the order tells a later body in a reused slot apart.
 struct MovedBody {
     int32_t body;
     uint64_t order;
 };
 
-// What one worker of the pair search writes.
+// What one chunk of the pair search writes.
 struct PairScratch {
     btNodeStack nodeStack;
     std::vector<Candidate> candidates;
@@ -189,14 +225,17 @@ struct PhysicsWorld::Impl {
     // step, query and Move: the bodies of a listed object and of its descendants are synced.
     std::vector<int32_t> bodyOfObject;  // by the object's handle index: its first body, -1 none
     std::vector<Transform*> changed;    // scratch of that list
+    std::vector<PosedBody> posed;       // the bodies it reaches
+    uint64_t syncRound = 0;
     uint64_t seenChanges = ~0ull;       // world.transformChanges() at the last sync
     // Bodies whose pose, shape, layer or listeners changed since the last step's trigger
     // pairs, and triggers that swept then: the pairs of the others stand as they were.
     std::vector<MovedBody> moved;
     std::vector<MovedBody> fresh;  // added since the last step
+    std::vector<std::vector<int32_t>> changedByChunk;  // bodies whose fields or listeners changed, per chunk
     bool everyPairAgain = false;  // a pair filter was lifted: look for every pair at the next step
     WorkerPool pool;
-    std::vector<PairScratch> pairWorkers;  // one per worker of the pool
+    std::vector<PairScratch> pairChunks;  // one per chunk of the moved bodies
     std::unordered_map<const Mesh*, std::unique_ptr<MeshData>> meshes;
 
     // Our broadphase: a bucket per layer x Kind x receives trigger callbacks; a tree
@@ -234,25 +273,33 @@ struct PhysicsWorld::Impl {
     }
     Clock::time_point Now() const { return profiling ? Clock::now() : Clock::time_point{}; }
 
-    // Scratch of queries and moves (never held across user callbacks).
+    // Scratch of queries (never held across user callbacks).
     btNodeStack nodeStack;
     std::vector<Candidate> candidates;
-    std::vector<Obstacle> obstacles;
-    std::vector<MoveContact> contacts;
+    // Moves: those made at once plan in moveScratch; a batch of queued ones plans on the
+    // pool, each chunk into its own scratch, and applies in the order they were queued.
+    MoveScratch moveScratch;
+    std::vector<MoveScratch> moveChunks;
+    std::vector<QueuedMove> queuedMoves, resolving;
+    std::vector<MovePlan> plans;
 
     // ---- Bodies ----
     int32_t AddBody(Collider& c);
     void RemoveBody(int32_t index);
     BodyParams ReadParams(const Collider& c, bool rigid) const;  // rigid: with its Rigidbody's
     void Build(int32_t index);                                   // (re)creates the Bullet object from the collider
-    void UpdateShape(Body& b);                                   // world-space core and box from the stored pose
+    static void UpdateShape(Body& b);                            // world-space core and box from the stored pose
     void PushPose(Body& b);                                      // the stored pose into our broadphase and Bullet
     void PushToBullet(Body& b);
     bool Sync(int32_t index);                                    // pose and fields; true when the body changed
     bool SyncPose(int32_t index);                                // the transform only
+    // The transform's pose into the body (safe on any worker for a body no other one
+    // touches), then what that needs done in the broadphase (on the stepping thread).
+    PoseChange ReadPose(Body& b) const;
+    void CommitPose(int32_t index, PoseChange change);
     bool SyncParams(int32_t index);                              // the collider's fields only
     void SyncChanged();        // every body whose transform changed since the last sync
-    void SyncTree(const Transform& t);
+    void CollectTree(const Transform& t);  // the bodies of t and its descendants into `posed`
     void SyncAll();            // before a step: changed transforms, then every body's fields and listeners
     void MarkMoved(int32_t index);
     void RefreshRigid(GameObject& obj);
@@ -301,6 +348,15 @@ struct PhysicsWorld::Impl {
 
     // ---- Character mover (character_mover.cpp) ----
     CollisionFlags Move(CharacterController& cc, Vec3 motion);
+    bool Movable(const CharacterController& cc, Vec3 motion) const;
+    // The move from the world as it stands (safe on any worker: it reads the world, writes `s`).
+    MovePlan PlanMove(const CharacterController& cc, Vec3 motion, MoveScratch& s) const;
+    // The plan's results into the controller, its transform and body, and the touches.
+    void ApplyMove(CharacterController& cc, const MovePlan& plan, std::vector<MoveContact>& contacts, float dt);
+    void DeliverHits(CharacterController& cc, const std::vector<MoveContact>& contacts, size_t begin, size_t end);
+    void TakeCounts(MoveScratch& s);  // its counters into the profile
+    void QueueMove(CharacterController& cc, Vec3 motion);
+    void ResolveQueuedMoves();
 };
 
 // Changes whenever the transform or any of its ancestors changes pose or parent.

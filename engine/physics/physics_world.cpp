@@ -502,22 +502,35 @@ bool PhysicsWorld::Impl::SyncParams(int32_t index) {
 }
 
 bool PhysicsWorld::Impl::SyncPose(int32_t index) {
-    Body& b = bodies[size_t(index)];
-    if (!b.collider) return false;
+    if (!bodies[size_t(index)].collider) return false;
+    const PoseChange change = ReadPose(bodies[size_t(index)]);
+    CommitPose(index, change);
+    return change != PoseChange::None;
+}
+
+PoseChange PhysicsWorld::Impl::ReadPose(Body& b) const {
     const Transform& t = b.object->transform();
     const uint64_t key = PoseKey(t);
-    if (key == b.poseKey) return false;
+    if (key == b.poseKey) return PoseChange::None;
     b.poseKey = key;
-    if (t.lossyScale() != b.scale) {
-        Build(index);
-        return true;
-    }
+    if (t.lossyScale() != b.scale) return PoseChange::Rescaled;
     b.position = t.position();
     b.rotation = t.rotation();
+    const geo::Core was = b.core;
     UpdateShape(b);
-    PushPose(b);
-    MarkMoved(index);
-    return true;
+    // A turn that leaves the shape where it was (a character's, a sphere's about its
+    // centre) moves nothing: a crowd turning toward its target costs no refiling.
+    if (!b.mesh && b.shape != Collider::Shape::Mesh && !b.rigid() && b.core == was) return PoseChange::None;
+    return PoseChange::Moved;
+}
+
+void PhysicsWorld::Impl::CommitPose(int32_t index, PoseChange change) {
+    if (change == PoseChange::Rescaled) {
+        Build(index);
+    } else if (change == PoseChange::Moved) {
+        PushPose(bodies[size_t(index)]);
+        MarkMoved(index);
+    }
 }
 
 void PhysicsWorld::Impl::SyncChanged() {
@@ -528,15 +541,28 @@ void PhysicsWorld::Impl::SyncChanged() {
     if (now == seenChanges) return;
     seenChanges = now;
     world.TakeChangedTransforms(changed);
+    ++syncRound;
+    posed.clear();
     for (const Transform* t : changed)
-        if (t) SyncTree(*t);
+        if (t) CollectTree(*t);
+    // The poses are read on the pool (each body once, so a worker writes only its own),
+    // then refiled here in the order of the list. Chunks are large: a pose is quick to read.
+    pool.ForChunks(posed.size(), 1024, [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) posed[i].change = ReadPose(bodies[size_t(posed[i].body)]);
+    });
+    for (const PosedBody& p : posed) CommitPose(p.body, p.change);
 }
 
-void PhysicsWorld::Impl::SyncTree(const Transform& t) {
+void PhysicsWorld::Impl::CollectTree(const Transform& t) {
     const uint32_t slot = t.gameObject().handle().index;
     if (slot < bodyOfObject.size())
-        for (int32_t i = bodyOfObject[slot]; i >= 0; i = bodies[size_t(i)].nextOnObject) SyncPose(i);
-    for (const Transform* child : t.children()) SyncTree(*child);
+        for (int32_t i = bodyOfObject[slot]; i >= 0; i = bodies[size_t(i)].nextOnObject) {
+            Body& b = bodies[size_t(i)];
+            if (!b.collider || b.syncRound == syncRound) continue;
+            b.syncRound = syncRound;
+            posed.push_back({i, PoseChange::None});
+        }
+    for (const Transform* child : t.children()) CollectTree(*child);
 }
 
 void PhysicsWorld::Impl::SyncAll() {
@@ -548,16 +574,30 @@ void PhysicsWorld::Impl::SyncAll() {
         if (b.order == f.order && b.collider) b.prevCentre = b.core.Centre();
     }
     fresh.clear();
-    // Fields and listeners change without telling us: they are looked at once a step.
-    // An object's colliders usually follow each other: its callbacks are looked up once.
-    const GameObject* last = nullptr;
-    uint8_t receives = 0;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        Body& b = bodies[i];
-        if (!b.collider || b.object->destroying()) continue;
-        if (b.object != last) receives = ReceiversOf(*b.object), last = b.object;
-        SetReceivers(int32_t(i), receives);
-        SyncParams(int32_t(i));
+    // Fields and listeners change without telling us: they are looked at once a step, the
+    // looking (which only reads) shared by the pool, the changes then made in body order.
+    constexpr size_t kScanChunk = 2048;  // bodies: each is quick to look at
+    if (changedByChunk.size() < WorkerPool::Chunks(bodies.size(), kScanChunk))
+        changedByChunk.resize(WorkerPool::Chunks(bodies.size(), kScanChunk));
+    pool.ForChunks(bodies.size(), kScanChunk, [&](size_t index, size_t begin, size_t end) {
+        std::vector<int32_t>& out = changedByChunk[index];
+        // An object's colliders usually follow each other: its callbacks are looked up once.
+        const GameObject* last = nullptr;
+        uint8_t receives = 0;
+        for (size_t i = begin; i < end; ++i) {
+            const Body& b = bodies[i];
+            if (!b.collider || b.object->destroying()) continue;
+            if (b.object != last) receives = ReceiversOf(*b.object), last = b.object;
+            if (receives != b.receives || ReadParams(*b.collider, b.params.rigid) != b.params)
+                out.push_back(int32_t(i));
+        }
+    });
+    for (std::vector<int32_t>& found : changedByChunk) {
+        for (int32_t i : found) {
+            SetReceivers(i, ReceiversOf(*bodies[size_t(i)].object));
+            SyncParams(i);
+        }
+        found.clear();
     }
 }
 
@@ -780,15 +820,17 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
     size_t movedTriggers = 0;
     for (const MovedBody& m : moved) movedTriggers += bodies[size_t(m.body)].trigger;
     const bool stillTriggers = movedTriggers < triggers.size();
-    if (pairWorkers.size() < size_t(pool.workers())) pairWorkers.resize(size_t(pool.workers()));
-    // Each worker keeps its own pairs; sorted by key below, they come out the same however
-    // the work was shared.
-    constexpr size_t kChunk = 64;
-    pool.ForChunks(moved.size(), kChunk, [&](size_t begin, size_t end, int worker) {
-        PairScratch& s = pairWorkers[size_t(worker)];
+
+    // Each chunk keeps its own pairs; sorted by key below, they come out the same however
+    // the chunks fell to the threads.
+    constexpr size_t kChunk = 256;  // moved bodies: most have few pairs to look for
+    if (pairChunks.size() < WorkerPool::Chunks(moved.size(), kChunk))
+        pairChunks.resize(WorkerPool::Chunks(moved.size(), kChunk));
+    pool.ForChunks(moved.size(), kChunk, [&](size_t index, size_t begin, size_t end) {
+        PairScratch& s = pairChunks[index];
         for (size_t i = begin; i < end; ++i) FindPairsOf(moved[i].body, listeningSolidLayers, stillTriggers, s);
     });
-    for (PairScratch& s : pairWorkers) {
+    for (PairScratch& s : pairChunks) {
         pairFresh.insert(pairFresh.end(), s.pairs.begin(), s.pairs.end());
         s.pairs.clear();
         profile.triggerTests += s.tests;
@@ -997,6 +1039,10 @@ CollisionFlags PhysicsWorld::Move(CharacterController& cc, Vec3 motion) {
     return impl_->Move(cc, motion);
 }
 
+void PhysicsWorld::QueueMove(CharacterController& cc, Vec3 motion) {
+    impl_->QueueMove(cc, motion);
+}
+
 Bounds PhysicsWorld::BoundsOf(const Collider& c) const {
     if (c.body_ < 0) return {};
     const Body& b = impl_->bodies[size_t(c.body_)];
@@ -1052,6 +1098,7 @@ void PhysicsWorld::AddRigidForce(Rigidbody& rb, Vec3 force, ForceMode mode) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     Impl& I = *impl_;
+    I.ResolveQueuedMoves();  // those of FixedUpdate
     Profile& p = I.profile;
     auto t = I.Now();
     I.SyncAll();
@@ -1066,6 +1113,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
     I.Dispatch();
     I.Lap(t, p.dispatchSeconds);
     ++p.steps;
+}
+
+void PhysicsWorld::AfterUpdate() {
+    impl_->ResolveQueuedMoves();
+}
+
+void PhysicsWorld::EndFrame() {
+    impl_->ResolveQueuedMoves();  // queued after Update
 }
 
 void PhysicsWorld::SetThreads(int threads) {

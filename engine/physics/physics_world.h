@@ -29,8 +29,10 @@
 // code (size, radius, isTrigger, layer...) are seen from the next physics step, those
 // of a collider added since the last step at once.
 //
-// The trigger pair search can share the step with worker threads (SetThreads); the
-// pairs, events and callbacks are the same, in the same order, on any number of them.
+// The step's parallel parts (reading changed transforms and fields, the trigger pair
+// search, the queued moves of CharacterController::QueueSimpleMove) can share the work
+// with worker threads (SetThreads); the pairs, moves, events and callbacks are the
+// same, in the same order, on any number of them.
 #include <memory>
 #include <vector>
 
@@ -118,17 +120,21 @@ public:
 
     // Where the physics time goes, summed since profiling was switched on (benchmarks).
     struct Profile {
-        double syncSeconds = 0;      // transforms into the broadphase, tree upkeep
-        double rigidSeconds = 0;     // Bullet's simulation of rigid bodies
-        double pairSeconds = 0;      // trigger and contact pairs
-        double dispatchSeconds = 0;  // trigger and contact callbacks
-        double moveQuerySeconds = 0; // each Move's broadphase query and obstacle gathering
-        double moveSeconds = 0;      // each Move in all: query, sweeps, its callbacks
+        double syncSeconds = 0;         // transforms into the broadphase, tree upkeep
+        double rigidSeconds = 0;        // Bullet's simulation of rigid bodies
+        double pairSeconds = 0;         // trigger and contact pairs
+        double dispatchSeconds = 0;     // trigger and contact callbacks
+        double moveSeconds = 0;         // the moves made at once, in all: planning, results, callbacks
+        double queuedPlanSeconds = 0;   // planning the queued moves' batches (on the pool)
+        double queuedApplySeconds = 0;  // their results and callbacks
+        // Thread time of every move's obstacle gathering (its broadphase query) and its
+        // sweeps, summed over the threads.
+        double gatherSeconds = 0, sweepSeconds = 0;
         uint64_t steps = 0, moves = 0, obstacles = 0, sweeps = 0, triggerTests = 0, events = 0;
     };
     void SetProfiling(bool on);  // switching on starts from zero
 
-    // Threads of the trigger pair search, this one included: 1 (the default) searches on
+    // Threads of the step's parallel parts, this one included: 1 (the default) works on
     // the stepping thread alone, 0 uses every core.
     void SetThreads(int threads);
     int threads() const;
@@ -139,6 +145,7 @@ public:
     void Remove(Collider& c);
     void RigidbodyChanged(GameObject& obj);  // a Rigidbody appeared, went or changed mode
     CollisionFlags Move(CharacterController& cc, Vec3 motion);
+    void QueueMove(CharacterController& cc, Vec3 motion);  // see CharacterController::QueueSimpleMove
     Bounds BoundsOf(const Collider& c) const;
     Vec3 RigidVelocity(const Rigidbody& rb, bool angular) const;
     void SetRigidVelocity(Rigidbody& rb, Vec3 v, bool angular);
@@ -146,6 +153,8 @@ public:
 
     // ---- System -----------------------------------------------------------------------------
     void PhysicsStep(float dt) override;
+    void AfterUpdate() override;
+    void EndFrame() override;
     void SceneLoaded() override;
 
     struct Impl;

@@ -19,13 +19,15 @@ void WorkerPool::SetWorkers(int count) {
     for (std::thread& t : threads_) t.join();
     threads_.clear();
     stopping_ = false;
-    for (int i = 1; i < count; ++i) threads_.emplace_back([this, i] { Run(i); });
+    for (int i = 1; i < count; ++i) threads_.emplace_back([this] { Run(); });
 }
 
 void WorkerPool::Start(size_t count, size_t chunk, void* fn, Call call) {
     chunk = std::max<size_t>(chunk, 1);
-    if (threads_.empty() || count <= chunk) {
-        if (count > 0) call(fn, 0, count, 0);
+    const size_t chunks = Chunks(count, chunk);
+    if (threads_.empty() || chunks <= 1) {
+        for (size_t begin = 0; begin < count; begin += chunk)
+            call(fn, begin / chunk, begin, std::min(count, begin + chunk));
         return;
     }
     {
@@ -35,30 +37,45 @@ void WorkerPool::Start(size_t count, size_t chunk, void* fn, Call call) {
         count_ = count;
         chunk_ = chunk;
         next_ = 0;
-        busy_ = int(threads_.size());
+        pending_ = chunks;
         ++generation_;
     }
-    wake_.notify_all();
-    Work(0);
+    // As many helpers as there are chunks beside the one this thread takes first. The
+    // job ends when its chunks are done: a helper the system has not run yet holds
+    // nothing up (it finds no chunk left when it comes).
+    const size_t helpers = std::min(threads_.size(), chunks - 1);
+    if (helpers == threads_.size())
+        wake_.notify_all();
+    else
+        for (size_t i = 0; i < helpers; ++i) wake_.notify_one();
+    Work();
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [this] { return pending_ == 0; });
     job_ = nullptr;
 }
 
-void WorkerPool::Work(int worker) {
+void WorkerPool::Work() {
     for (;;) {
-        size_t begin;
+        size_t begin, end, chunk;
+        void* job;
+        Call call;
         {
             std::lock_guard lock(mutex_);
+            if (next_ >= count_) return;
             begin = next_;
-            if (begin >= count_) return;
-            next_ = std::min(count_, begin + chunk_);
+            end = std::min(count_, begin + chunk_);
+            next_ = end;
+            chunk = chunk_;
+            job = job_;
+            call = call_;
         }
-        call_(job_, begin, std::min(count_, begin + chunk_), worker);
+        call(job, begin / chunk, begin, end);
+        std::lock_guard lock(mutex_);
+        if (--pending_ == 0) done_.notify_one();
     }
 }
 
-void WorkerPool::Run(int worker) {
+void WorkerPool::Run() {
     uint64_t seen = 0;
     for (;;) {
         {
@@ -67,9 +84,7 @@ void WorkerPool::Run(int worker) {
             if (stopping_) return;
             seen = generation_;
         }
-        Work(worker);
-        std::lock_guard lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
+        Work();
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // A few threads that share the work of one loop of the physics step with the thread
-// that runs it. The work must read only what no one writes meanwhile and write only
-// its own worker's scratch; the caller merges the scratch in a fixed order, so the
-// results never depend on how many threads there are or how the work fell to them.
+// that runs it. The loop is cut into chunks; the work of a chunk must read only what
+// no one writes meanwhile and write only that chunk's scratch. The caller merges the
+// scratch in chunk order, so the results never depend on how many threads there are
+// or how the chunks fell to them, and neither does the scratch each chunk needs (a
+// steady loop stops allocating however the threads take turns).
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -22,18 +25,23 @@ public:
     void SetWorkers(int count);
     int workers() const { return int(threads_.size()) + 1; }
 
-    // Calls fn(begin, end, worker) over [0, count) in chunks of at most `chunk` items,
-    // worker being 0 to workers() - 1; returns when every chunk is done.
+    // The number of chunks ForChunks cuts `count` items into (chunk 0 counts as 1).
+    static size_t Chunks(size_t count, size_t chunk) {
+        return (count + std::max<size_t>(chunk, 1) - 1) / std::max<size_t>(chunk, 1);
+    }
+
+    // Calls fn(index, begin, end) for each chunk [begin, end) of at most `chunk` items
+    // of [0, count), index being the chunk's number; returns when every chunk is done.
     template <class Fn>
     void ForChunks(size_t count, size_t chunk, Fn&& fn) {
-        Start(count, chunk, &fn, [](void* f, size_t b, size_t e, int w) { (*static_cast<Fn*>(f))(b, e, w); });
+        Start(count, chunk, &fn, [](void* f, size_t i, size_t b, size_t e) { (*static_cast<Fn*>(f))(i, b, e); });
     }
 
 private:
-    using Call = void (*)(void*, size_t, size_t, int);
+    using Call = void (*)(void*, size_t, size_t, size_t);
     void Start(size_t count, size_t chunk, void* fn, Call call);
-    void Run(int worker);
-    void Work(int worker);
+    void Run();
+    void Work();
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
@@ -41,8 +49,8 @@ private:
     void* job_ = nullptr;
     Call call_ = nullptr;
     size_t count_ = 0, chunk_ = 1, next_ = 0;
-    uint64_t generation_ = 0;  // bumped for each job, so a worker takes each job once
-    int busy_ = 0;             // workers still in the current job
+    uint64_t generation_ = 0;  // bumped for each job, so a sleeping worker sees there is one
+    size_t pending_ = 0;       // chunks of the current job not done yet
     bool stopping_ = false;
 };
 

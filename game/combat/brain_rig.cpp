@@ -55,7 +55,7 @@ void BrainRig::SetFlag(const char* name, bool value) {
 }
 
 void BrainRig::Walk(eng::Vec3 velocity) {
-    if (eng::CharacterController* cc = mover_.get()) cc->SimpleMove(velocity);
+    if (eng::CharacterController* cc = mover_.get()) cc->QueueSimpleMove(velocity);
 }
 
 void BrainRig::Face(eng::Vec3 worldPoint) {

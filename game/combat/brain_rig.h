@@ -34,7 +34,8 @@ public:
     void PlayAttack(const eng::AnimationClip& clip, bool queued);
     // The animator's bool `name`; nothing with clip animation.
     void SetFlag(const char* name, bool value);
-    // Walks at `velocity` (metres per second) with gravity, for this frame step.
+    // Walks at `velocity` (metres per second) with gravity, for this frame step: queued,
+    // so that a crowd's brains move together after the Update phase.
     void Walk(eng::Vec3 velocity);
     // Turns the body about the vertical only, toward `worldPoint`.
     void Face(eng::Vec3 worldPoint);

@@ -47,7 +47,7 @@ void Patrolling::Update() {
     EnemyBrain* brain = ai.get();
     if (!brain || brain->followState != EnemyBrain::AIState::Idle) return;
     if (state == 1)
-        if (eng::CharacterController* cc = mover_.get()) cc->SimpleMove(transform().forward() * speed);
+        if (eng::CharacterController* cc = mover_.get()) cc->QueueSimpleMove(transform().forward() * speed);
     if (state == 0 && wait >= idleDuration) {
         eng::Vec3 e = transform().eulerAngles();
         e.y = float(world().random.Range(0, 360));

@@ -1,8 +1,8 @@
 // A recorded session of the base camp replays exactly: the scripted player's keys
 // and clicks are recorded for 45 s of game time (through its first kills and level),
 // written to a file in the recording format, read back and played into a fresh
-// world made with the same seed. Level, experience, position and the world's hash
-// come out the same.
+// world made with the same seed, on one physics thread and on every core. Level,
+// experience, position and the world's hash come out the same.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/hash.h"
+#include "engine/physics/physics_world.h"
 #include "tests/scenarios/basecamp_player.h"
 #include "tests/support/fixture.h"
 
@@ -56,17 +57,21 @@ TEST(BaseCampReplay, ARecordedSessionPlayedIntoAFreshWorldEndsInTheSameState) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    eng::InputSession session = eng::InputSession::Parse(text.str(), file.string());
-    EXPECT_EQ(session.seed, kSeed);
-
-    auto world = test::MakeWorld(session.seed);
-    ASSERT_TRUE(world->LoadScene("BaseCamp"));
-    eng::InputPlayer(std::move(session)).Run(*world);
-    Outcome replayed = Read(*world);
-    EXPECT_EQ(replayed.level, recorded.level);
-    EXPECT_EQ(replayed.exp, recorded.exp);
-    EXPECT_EQ(replayed.position, recorded.position);
-    EXPECT_EQ(replayed.hash, recorded.hash);
+    // Recorded on one physics thread, replayed on one and on every core.
+    for (int threads : {1, 0}) {
+        SCOPED_TRACE(threads == 1 ? "one physics thread" : "every core");
+        eng::InputSession session = eng::InputSession::Parse(text.str(), file.string());
+        EXPECT_EQ(session.seed, kSeed);
+        auto world = test::MakeWorld(session.seed);
+        world->Get<eng::PhysicsWorld>().SetThreads(threads);
+        ASSERT_TRUE(world->LoadScene("BaseCamp"));
+        eng::InputPlayer(std::move(session)).Run(*world);
+        Outcome replayed = Read(*world);
+        EXPECT_EQ(replayed.level, recorded.level);
+        EXPECT_EQ(replayed.exp, recorded.exp);
+        EXPECT_EQ(replayed.position, recorded.position);
+        EXPECT_EQ(replayed.hash, recorded.hash);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/alloc_counter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -7,15 +8,16 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
-long g_allocations = 0;
+// Worker threads allocate too (the physics pool while its scratch grows).
+std::atomic<long> g_allocations{0};
 
 void* Allocate(std::size_t n) {
-    ++g_allocations;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
 }  // namespace
 
-long test::AllocationCount() { return g_allocations; }
+long test::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t n) {
     if (void* p = Allocate(n)) return p;

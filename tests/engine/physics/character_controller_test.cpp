@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "engine/core/hash.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -158,7 +160,7 @@ TEST_F(CharacterControllerTest, FallsUnderGravityOntoTheGround) {
     Floor();
     auto& cc = Character("Hero", {0, 5, 0});
     auto& w = cc.gameObject().AddComponent<Walker>();
-    w.simple = true;
+    w.way = Walker::Way::Simple;
     Seconds(0.5f);
     float fallen = 5 - cc.transform().position().y;
     EXPECT_NEAR(fallen, 0.5f * 9.81f * 0.25f, 0.15f);
@@ -256,11 +258,21 @@ TEST_F(CharacterControllerTest, ADisabledControllerDoesNotMove) {
     EXPECT_EQ(cc.transform().position(), Vec3(0, 0, 0));
 }
 
-// The same scene stepped twice gives the same positions, bit for bit.
-std::vector<float> RunCrowd() {
+// A crowd walking among boxes and flying triggers, its moves made `way`, the queued
+// ones planned on `threads` threads: every position after 240 frames, every hit every
+// character heard, in order, and the world's hash.
+struct CrowdRun {
+    std::vector<float> positions;
+    std::vector<std::string> heard;
+    uint64_t hash = 0;  // of the whole world
+};
+
+CrowdRun RunCrowd(Walker::Way way = Walker::Way::Move, int threads = 1) {
     auto world = test::MakeWorld(7);
     world->registry().Add<Walker>("TestWalker");
     world->registry().Add<Flyer>("TestFlyer");
+    world->registry().Add<Recorder>("TestRecorder");
+    world->Get<eng::PhysicsWorld>().SetThreads(threads);
     auto box = [&](Vec3 p, Vec3 s) {
         auto& o = world->CreateObject("Box");
         o.transform().SetPosition(p);
@@ -269,14 +281,17 @@ std::vector<float> RunCrowd() {
     box({0, -0.5f, 0}, {60, 1, 60});
     for (int i = 0; i < 6; ++i) box({float(i * 4 - 10), 1, 3}, {2, 2, 0.5f});
     std::vector<eng::CharacterController*> ccs;
-    for (int i = 0; i < 24; ++i) {
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < 96; ++i) {  // a few chunks of queued moves
         auto& o = world->CreateObject("C" + std::to_string(i));
-        o.transform().SetPosition({float(i % 6) * 3 - 8, 0.1f, float(i / 6) * 2 - 6});
+        o.transform().SetPosition({float(i % 12) * 2 - 11, 0.1f, float(i / 12) * 2 - 8});
         auto& cc = o.AddComponent<eng::CharacterController>();
         cc.center = {0, 1, 0};
         auto& w = o.AddComponent<Walker>();
         w.velocity = {std::sin(float(i)) * 4, 0, std::cos(float(i) * 0.7f) * 5};
+        w.way = way;
         ccs.push_back(&cc);
+        recorders.push_back(&o.AddComponent<Recorder>());
     }
     for (int i = 0; i < 8; ++i) {
         auto& o = world->CreateObject("T" + std::to_string(i));
@@ -286,19 +301,34 @@ std::vector<float> RunCrowd() {
         o.AddComponent<Flyer>().velocity = {0, 0, 8};
     }
     for (int f = 0; f < 240; ++f) world->Step(1.0f / 60);
-    std::vector<float> out;
+    CrowdRun run;
+    run.hash = eng::HashWorld(*world);
     for (auto* cc : ccs) {
         Vec3 p = cc->transform().position();
-        out.insert(out.end(), {p.x, p.y, p.z});
+        run.positions.insert(run.positions.end(), {p.x, p.y, p.z});
     }
-    return out;
+    for (size_t i = 0; i < recorders.size(); ++i)
+        for (const auto& e : recorders[i]->log)
+            run.heard.push_back(std::to_string(i) + " " + e.what + " " + e.other + " " + std::to_string(e.point.x) +
+                                " " + std::to_string(e.point.z));
+    return run;
+}
+
+void ExpectSame(const CrowdRun& a, const CrowdRun& b) {
+    ASSERT_EQ(a.positions.size(), b.positions.size());
+    EXPECT_EQ(std::memcmp(a.positions.data(), b.positions.data(), a.positions.size() * sizeof(float)), 0);
+    EXPECT_EQ(a.heard, b.heard);
+    EXPECT_EQ(a.hash, b.hash);
 }
 
 TEST(CharacterControllerDeterminism, TheSameSceneSteppedTwiceGivesBitIdenticalPositions) {
-    std::vector<float> a = RunCrowd();
-    std::vector<float> b = RunCrowd();
-    ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    ExpectSame(RunCrowd(), RunCrowd());
+}
+
+TEST(CharacterControllerDeterminism, QueuedMovesComeOutBitIdenticalOnAnyNumberOfThreads) {
+    const CrowdRun one = RunCrowd(Walker::Way::Queued, 1);
+    EXPECT_GT(one.heard.size(), 100u) << "the crowd runs into things";
+    ExpectSame(RunCrowd(Walker::Way::Queued, 4), one);
 }
 
 }  // namespace

@@ -50,16 +50,19 @@ public:
 // constant downward push that keeps it on the ground.
 class Walker : public eng::Component {
 public:
+    // Move (velocity for the step, pushDown below), SimpleMove or QueueSimpleMove (with gravity).
+    enum class Way { Move, Simple, Queued };
     Vec3 velocity{0, 0, 0};
     float pushDown = 0.1f;
-    bool simple = false;  // use SimpleMove (with gravity) instead
+    Way way = Way::Move;
     void FixedUpdate() override {
         auto* cc = GetComponent<eng::CharacterController>();
         float dt = world().time.deltaTime;
-        if (simple)
-            cc->SimpleMove(velocity);
-        else
-            cc->Move(velocity * dt - Vec3(0, pushDown, 0));
+        switch (way) {
+            case Way::Move: cc->Move(velocity * dt - Vec3(0, pushDown, 0)); break;
+            case Way::Simple: cc->SimpleMove(velocity); break;
+            case Way::Queued: cc->QueueSimpleMove(velocity); break;
+        }
     }
 };
 
