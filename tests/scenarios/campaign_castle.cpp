@@ -111,8 +111,11 @@ bool Cross(Player& p, Vec3 goal, float radius = 7) {
     return p.WalkTo(goal, 1.0f, 60 * 30) && p.FightAround(radius, 90);
 }
 
-// Rose's garden: her talk befriends her; back by the garden's gate.
+// Rose's garden, through the city's garden gate: her talk befriends her; back by the
+// garden's gate.
 void VisitRose(Player& p) {
+    Travel(p, "Rose", "FromCity");
+    if (Failed()) return;
     auto& prefs = p.world().Get<eng::PrefStore>();
     const int love = prefs.GetInt("LoveRose");
     ASSERT_TRUE(p.Talk("Rose"));
@@ -121,10 +124,12 @@ void VisitRose(Player& p) {
     Travel(p, "City", "FromRose");
 }
 
-// The mall: a draw from the gacha with its advert card watched to the end, the café
-// host's talk that opens the dating window, a paid date with a friend who follows to
-// the date table, and back to the city.
+// The mall, through the city's arch: a draw from the gacha with its advert card watched
+// to the end, the café host's talk that opens the dating window, a paid date with a
+// friend who follows to the date table, and back to the city.
 void VisitMall(Player& p) {
+    Travel(p, "Mall", "FromCity");
+    if (Failed()) return;
     eng::World& world = p.world();
     auto& bag = Bag(p);
     auto& ads = world.Get<eng::AdvertService>();
@@ -168,12 +173,14 @@ void VisitMall(Player& p) {
     Travel(p, "City", "FromMall");
 }
 
-// The herald at his banner: his cut-scene ends in the castle.
+// The herald at his banner: his cut-scene gives the quest against the Warden and ends in
+// the castle.
 void CallTheHerald(Player& p) {
     ASSERT_TRUE(p.WalkTo(At(p.world(), "Herald Listen Spot") + Vec3(0.3f, 0, 0.3f), 0.5f));
     EXPECT_EQ(game::PromptOf(*p.hero())->prompt(), "[E] Call the herald");
     p.Press("e", 1);
     EXPECT_GE(SitThrough(p, "Castle", 90), 4) << "the herald's talk was read";
+    EXPECT_TRUE(Log(p).CheckQuestSlot(kWarden)) << "the herald's writ against the Warden";
 }
 
 // The gatehouse: the chest, Brenna's captives freed and handed in, Hale's quest taken.
@@ -299,7 +306,9 @@ void TheEnding(Player& p) {
     eng::World& world = p.world();
     ASSERT_TRUE(TakeGateTo(p, "Classroom"));
     auto& log = Log(p);
-    ASSERT_TRUE(p.Talk("Nadia", [&log] { return !log.CheckQuestSlot(kWarden); }, 1.9f));
+    // One talk a quest: an errand of hers not yet handed in (the letter) comes first.
+    for (int talk = 0; talk < 3 && log.CheckQuestSlot(kWarden); ++talk)
+        ASSERT_TRUE(p.Talk("Nadia", [&log] { return !log.CheckQuestSlot(kWarden); }, 1.9f));
     EXPECT_GE(game::QuestStatC::questProgress[kWarden], 10) << "handed in";
     ASSERT_TRUE(Named(world, "The Ending")->activeSelf()) << "the hand-in starts the ending";
     EXPECT_GE(SitThrough(p, "Title", 180), 3) << "the closing talk was read";
@@ -314,24 +323,10 @@ void TheEnding(Player& p) {
 
 void PlayCastleAndEnding(Player& p) {
     ASSERT_EQ(p.world().activeScene(), "City");
-    Travel(p, "Rose", "FromCity");
-    if (Failed()) return;
-    VisitRose(p);
-    if (Failed()) return;
-    Travel(p, "Mall", "FromCity");
-    if (Failed()) return;
-    VisitMall(p);
-    if (Failed()) return;
-    CallTheHerald(p);
-    if (Failed()) return;
-    EXPECT_TRUE(Log(p).CheckQuestSlot(kWarden)) << "the herald's writ against the Warden";
-    Gatehouse(p);
-    if (Failed()) return;
-    CrossTheCastle(p);
-    if (Failed()) return;
-    LeaveTheCastle(p);
-    if (Failed()) return;
-    TheEnding(p);
+    for (auto part : {VisitRose, VisitMall, CallTheHerald, Gatehouse, CrossTheCastle, LeaveTheCastle, TheEnding}) {
+        part(p);
+        if (Failed()) return;
+    }
 }
 
 TEST(CampaignCastle, FromTheCityThroughTheCastleToTheEndingByInputOnly) {
@@ -349,13 +344,14 @@ TEST(CampaignCastle, FromTheCityThroughTheCastleToTheEndingByInputOnly) {
     p.Wait(2);
     ASSERT_EQ(Party(p).size(), 1u);
     p.status().gainEXP(900);
-    // Nadia's first two errands, the school's and the camp's chapters' (given cleared here).
+    // Nadia's errands as the earlier chapters leave them, set here: the cupboard handed
+    // in, the letter read by Vale and not yet reported back to her.
     auto& log = Log(p);
-    for (int id : {19, 20}) {
-        log.AddQuest(id);
-        game::QuestStatC::questProgress[size_t(id)] = 100;
-        log.Clear(id);
-    }
+    log.AddQuest(19);
+    game::QuestStatC::questProgress[19] = 100;
+    log.Clear(19);
+    log.AddQuest(20);
+    log.Progress(20);
     ASSERT_TRUE(world.LoadScene("City"));
     p.Wait(10);
     const auto wall = std::chrono::steady_clock::now();
