@@ -16,12 +16,16 @@
 #include "engine/input/session.h"
 #include "engine/nav/nav_world.h"
 #include "engine/platform/advert.h"
+#include "engine/render/material.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/interface.h"
+#include "engine/ui/widgets.h"
 #include "game/combat/status.h"
 #include "game/core/hero.h"
 #include "game/events/dialogue.h"
+#include "game/items/inventory.h"
 #include "game/quests/quest_client.h"
+#include "game/quests/quest_stat.h"
 #include "tests/scenarios/key_player.h"
 
 namespace campaign {
@@ -48,6 +52,19 @@ public:
     // The hero, hidden ones too (in a vehicle, between a warp and its arrival).
     eng::GameObject* hero() { return game::FindHero(world_); }
     game::StatusC& status() { return *hero()->GetComponent<game::StatusC>(); }
+    game::QuestStatC& quests() { return *hero()->GetComponent<game::QuestStatC>(); }
+    game::InventoryC& bag() { return *hero()->GetComponent<game::InventoryC>(); }
+    // How many of item `id` the bag holds.
+    int Held(int id) {
+        const size_t slot = size_t(bag().FindItemSlot(id));  // beyond the bag when absent
+        return slot < bag().itemQuantity.size() ? bag().itemQuantity[slot] : 0;
+    }
+    // A piece of equipment `id` lies in the bag (not worn).
+    bool InBag(int id) { return size_t(bag().FindEquipmentSlot(id)) < bag().equipment.size(); }
+    // Quest `id` is in the hero's log (taken, not yet handed in).
+    bool Taken(int id) { return quests().CheckQuestSlot(id); }
+    // Quest `id` was handed in: out of the log with its progress kept (a cancelled one's is 0).
+    bool Cleared(int id) { return !Taken(id) && game::QuestStatC::questProgress[size_t(id)] > 0; }
 
     // ---- Looking and clicking ----
     // The control drawn with this caption, or with this style when `byStyle`.
@@ -62,6 +79,30 @@ public:
         Run(eng::InputSession().Click(r->ScreenCenter(world_.screen)).Frame());
         return true;
     }
+    // Clicks the centre of the retained widget at `path` under `root` (false when hidden).
+    bool ClickWidget(eng::GameObject& root, std::string_view path) {
+        eng::Transform* t = root.transform().Find(path);
+        if (!t || !t->gameObject().activeInHierarchy()) return false;
+        const eng::Rect r = t->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+        Run(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame());
+        return true;
+    }
+    // The icon button of a shop's row (in the shop's window) showing `icon`.
+    bool ClickRow(const eng::Texture* icon) {
+        const eng::DrawRecord* row = nullptr;
+        for (const eng::DrawRecord* r : world_.Get<eng::Interface>().drawList().records())
+            if (r->kind == eng::DrawKind::Button && r->window >= 0 && icon && r->texture == icon->name) row = r;
+        return Click(row);
+    }
+    // Types a quantity into the drawn text field (a shop's confirmation box shows "1").
+    void TypeQuantity(std::string_view digits) {
+        const eng::DrawRecord* field = nullptr;
+        for (const eng::DrawRecord* r : world_.Get<eng::Interface>().drawList().records())
+            if (r->kind == eng::DrawKind::TextField) field = r;
+        ASSERT_TRUE(Click(field)) << "the quantity field";
+        Tap("backspace");
+        Type(digits);
+    }
     // Closes the advert card shown as the pause menu or the game-over screen opens.
     void CloseAdvert() {
         Wait(1);
@@ -71,6 +112,20 @@ public:
     // One key press, with no frames after it.
     void Tap(std::string_view key) { Run(eng::InputSession().PressKey(key)); }
     void Type(std::string_view text) { Run(eng::InputSession().Text(text).Frame()); }
+
+    // From the title's main page: "Start Game" in the first slot, `name` typed over the
+    // default, the character `steps` clicks of ">" along the list, "Done".
+    void NewGame(std::string_view name, int steps) {
+        ASSERT_TRUE(Click("Start Game", true));
+        ASSERT_TRUE(Click("SLOT 1"));
+        Wait(1);
+        ASSERT_TRUE(Click("PLAYER"));
+        for (int i = 0; i < 6; ++i) Tap("backspace");
+        Type(name);
+        for (int i = 0; i < steps; ++i) ASSERT_TRUE(Click(">", true));
+        ASSERT_TRUE(Click("Done", true));
+        Wait(2);
+    }
 
     // ---- Waiting and walking ----
     // Plays (standing) until `done`, at most `seconds` of frames.
@@ -130,6 +185,7 @@ public:
     // Fights `foe` with J and the skill keys until it is dead (true) or `seconds` pass.
     bool Fight(eng::GameObject& foe, float seconds) {
         foe_ = &foe;
+        radius_ = 0;
         return FightUntil([&] { return !Alive(foe_.get()); }, seconds);
     }
     // Fights the foes within `radius` of where the hero stands now until none is left.
@@ -168,7 +224,7 @@ private:
     Mode mode_ = Mode::Stand;
     eng::Ref<eng::GameObject> foe_;  // the chosen foe, or the nearest one's while fighting around
     eng::Vec3 arena_{0};
-    float radius_ = 0;
+    float radius_ = 0;  // 0 while fighting one chosen foe
     int fightFrame_ = 0;
     std::vector<std::string> warnings_;
 
@@ -177,6 +233,8 @@ private:
     bool Typing() {
         for (game::Dialogue* t : world_.FindObjectsOfType<game::Dialogue>())
             if (t->PageOpen() && t->begin) return true;
+        for (game::QuestClientC* q : world_.FindObjectsOfType<game::QuestClientC>())
+            if (q->showGui && q->begin) return true;
         return false;
     }
 

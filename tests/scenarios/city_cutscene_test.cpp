@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,14 +67,30 @@ private:
     EventActivator& herald_;
 };
 
-TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPoint) {
-    auto owned = test::MakeWorld(5);
+// The city with the herald's stand and a player beside it, settled for a few frames.
+struct HeraldCity {
+    std::unique_ptr<eng::World> owned = test::MakeWorld(5);
     eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("City"));
-    auto& herald = *world.Find("Herald Stand")->GetComponent<EventActivator>();
-    HeraldPlayer player(world, herald);
-    player.Wait(10);
-    eng::GameObject& hero = *player.hero();
+    bool loaded = world.LoadScene("City");
+    EventActivator& herald = *world.Find("Herald Stand")->GetComponent<EventActivator>();
+    HeraldPlayer player{world, herald};
+    eng::GameObject& hero = (player.Wait(10), *player.hero());
+
+    // Walks to the listening spot and presses E; false when no sequence started.
+    bool Call() {
+        if (!player.WalkTo(PositionOf(world, "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f)) return false;
+        player.Press("e", 1);
+        return herald.eventRunning;
+    }
+};
+
+TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPoint) {
+    HeraldCity city;
+    ASSERT_TRUE(city.loaded);
+    eng::World& world = city.world;
+    EventActivator& herald = city.herald;
+    HeraldPlayer& player = city.player;
+    eng::GameObject& hero = city.hero;
     auto& bag = *hero.GetComponent<game::InventoryC>();
     auto& status = *hero.GetComponent<game::StatusC>();
     const int cash = bag.cash, skillPoints = status.skillPoint, statusPoints = status.statusPoint;
@@ -157,13 +174,12 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
 // over, marks nothing as given and leaves the hero in the city; called again once a task
 // has been dropped, he hands over the writ and the gifts and the road leads on.
 TEST(CityCutscene, AFullLogGetsNothingAndACallWithRoomGetsTheWritAndTheGifts) {
-    auto owned = test::MakeWorld(5);
-    eng::World& world = *owned;
-    ASSERT_TRUE(world.LoadScene("City"));
-    auto& herald = *world.Find("Herald Stand")->GetComponent<EventActivator>();
-    HeraldPlayer player(world, herald);
-    player.Wait(10);
-    eng::GameObject& hero = *player.hero();
+    HeraldCity city;
+    ASSERT_TRUE(city.loaded);
+    eng::World& world = city.world;
+    EventActivator& herald = city.herald;
+    HeraldPlayer& player = city.player;
+    eng::GameObject& hero = city.hero;
     auto& bag = *hero.GetComponent<game::InventoryC>();
     auto& log = *hero.GetComponent<game::QuestStatC>();
     log.questSlot = {1, 4, 6, 8, 10};  // five tasks under way
@@ -172,9 +188,7 @@ TEST(CityCutscene, AFullLogGetsNothingAndACallWithRoomGetsTheWritAndTheGifts) {
         return [words](const EventSetting& s) { return s.message.find(words) != std::string::npos; };
     };
 
-    ASSERT_TRUE(player.WalkTo(PositionOf(world, "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f));
-    player.Press("e", 1);
-    ASSERT_TRUE(herald.eventRunning);
+    ASSERT_TRUE(city.Call());
     ASSERT_TRUE(player.PlayUntil(says("quest log is full")));
     const auto never = [](const EventSetting&) { return false; };
     EXPECT_FALSE(player.PlayUntil(never)) << "the call ends";
@@ -223,21 +237,17 @@ TEST(CityCutscene, TheGiftsComeOnceAndTheWritOnlyToAHeroWithoutIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto owned = test::MakeWorld(5);
-        eng::World& world = *owned;
-        ASSERT_TRUE(world.LoadScene("City"));
-        auto& herald = *world.Find("Herald Stand")->GetComponent<EventActivator>();
-        HeraldPlayer player(world, herald);
-        player.Wait(10);
-        eng::GameObject& hero = *player.hero();
+        HeraldCity city;
+        ASSERT_TRUE(city.loaded);
+        HeraldPlayer& player = city.player;
+        eng::GameObject& hero = city.hero;
         auto& bag = *hero.GetComponent<game::InventoryC>();
         auto& log = *hero.GetComponent<game::QuestStatC>();
         log.questSlot = c.slots;
         game::QuestStatC::questProgress[21] = c.progress;
         EventSetting::globalBoolean[20] = c.giftsGiven;
         const int cash = bag.cash;
-        ASSERT_TRUE(player.WalkTo(PositionOf(world, "Herald Listen Spot") + eng::Vec3(0.3f, 0, 0.3f), 0.5f));
-        player.Press("e", 1);
+        ASSERT_TRUE(city.Call());
         ASSERT_TRUE(player.PlayUntil(
             [&c](const EventSetting& s) { return s.message.find(c.line) != std::string::npos; }));
         EXPECT_EQ(bag.cash, cash);

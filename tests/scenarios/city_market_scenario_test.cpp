@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/input/session.h"
-#include "engine/nav/nav_world.h"
 #include "engine/render/material.h"
 #include "engine/ui/interface.h"
 #include "engine/ui/widgets.h"
@@ -21,53 +18,12 @@
 #include "game/items/item_data.h"
 #include "game/items/shop.h"
 #include "game/world/interface_set.h"
-#include "tests/scenarios/key_player.h"
+#include "tests/scenarios/campaign_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
 using eng::Vec3;
-
-// Walks the stick hero with WASD along a navigation path to a goal.
-class Walker : public scenario::KeyPlayer {
-public:
-    Walker(eng::World& world, eng::GameObject& hero) : KeyPlayer(world), hero_(hero) {}
-
-    // True once the hero stands within 0.4 m of `goal` (keys released), within `frames`.
-    bool WalkTo(Vec3 goal, int frames) {
-        goal_ = goal;
-        for (int f = 0; f < frames; ++f) {
-            if (f % 20 == 0) {
-                path_.clear();
-                world_.Get<eng::NavWorld>().CalculatePath(hero_.transform().position(), goal_, path_);
-            }
-            if (Distance() < 0.4f) {
-                stop_ = true;
-                Step();
-                stop_ = false;
-                return true;
-            }
-            Step();
-        }
-        return false;
-    }
-
-protected:
-    void Decide(eng::InputSession& in) override {
-        const Vec3 at = hero_.transform().position();
-        Hold(in, stop_ ? std::set<std::string>{} : Steer(NextCorner(at, goal_) - at));
-    }
-
-private:
-    float Distance() const {
-        Vec3 d = goal_ - hero_.transform().position();
-        d.y = 0;
-        return glm::length(d);
-    }
-    eng::GameObject& hero_;
-    Vec3 goal_{};
-    bool stop_ = false;
-};
 
 class CityMarketScenario : public test::WorldTest {
 protected:
@@ -76,7 +32,7 @@ protected:
         Frames(2);
         hero = game::FindHero(world());
         ASSERT_NE(hero, nullptr);
-        walker = std::make_unique<Walker>(world(), *hero);
+        player = std::make_unique<campaign::Player>(world());
     }
     game::InventoryC& inv() { return *hero->GetComponent<game::InventoryC>(); }
     const game::ItemDataC& items() { return *inv().database->GetComponent<game::ItemDataC>(); }
@@ -86,36 +42,8 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return *o->GetComponent<C>();
     }
-    void Press(const char* key) { eng::InputPlayer(eng::InputSession().PressKey(key)).Run(world()); }
-    void ClickAt(const eng::DrawRecord* r, const std::string& what) {
-        ASSERT_NE(r, nullptr) << what << " is drawn";
-        eng::InputPlayer(eng::InputSession().Click(r->ScreenCenter(world().screen)).Frame()).Run(world());
-    }
-    const eng::DrawList& drawn() { return world().Get<eng::Interface>().drawList(); }
-    void ClickButton(const std::string& caption) { ClickAt(drawn().FindButton(caption), caption); }
-    // The icon button of a shop row inside the shop's window.
-    void ClickRow(const eng::Asset* icon) {
-        ASSERT_NE(icon, nullptr);
-        const eng::DrawRecord* row = nullptr;
-        for (const eng::DrawRecord* r : drawn().records())
-            if (r->kind == eng::DrawKind::Button && r->window >= 0 && r->texture == icon->name) row = r;
-        ClickAt(row, "the row of " + icon->name);
-    }
-    // Types a quantity into the confirmation box's field (it shows "1").
-    void TypeQuantity(const std::string& digits) {
-        const eng::DrawRecord* field = nullptr;
-        for (const eng::DrawRecord* r : drawn().records())
-            if (r->kind == eng::DrawKind::TextField) field = r;
-        ClickAt(field, "the quantity field");
-        eng::InputPlayer(eng::InputSession().PressKey("backspace").Text(digits).Frame()).Run(world());
-    }
-    // Clicks the centre of a retained widget under `root`.
-    void ClickWidget(eng::GameObject& root, const std::string& path) {
-        eng::Transform* t = root.transform().Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        ASSERT_TRUE(t->gameObject().activeInHierarchy()) << path << " is shown";
-        const eng::Rect r = t->gameObject().GetComponent<eng::RectTransform>()->screenRect();
-        eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(world());
+    void ClickButton(const std::string& caption) {
+        ASSERT_TRUE(player->Click(world().Get<eng::Interface>().drawList().FindButton(caption))) << caption;
     }
     bool Shown(eng::GameObject& root, const std::string& path) {
         eng::Transform* t = root.transform().Find(path);
@@ -124,12 +52,8 @@ protected:
     const std::string& TextOf(eng::GameObject& root, const std::string& path) {
         return root.transform().Find(path)->gameObject().GetComponent<eng::Text>()->text;
     }
-    int Held(int id) {
-        const size_t slot = size_t(inv().FindItemSlot(id));  // beyond the bag when absent
-        return slot < inv().itemQuantity.size() ? inv().itemQuantity[slot] : 0;
-    }
     eng::GameObject* hero = nullptr;
-    std::unique_ptr<Walker> walker;
+    std::unique_ptr<campaign::Player> player;
 };
 
 TEST_F(CityMarketScenario, DropsAreSoldPotionsHerbsAndASpearBoughtPotionsCraftedAndTheSpearWorn) {
@@ -138,93 +62,90 @@ TEST_F(CityMarketScenario, DropsAreSoldPotionsHerbsAndASpearBoughtPotionsCrafted
     ASSERT_FALSE(inv().AddItem(8, 2));  // ogre tusk, 20 each
     int cash = inv().cash;
     ASSERT_EQ(cash, 500);
-    ASSERT_EQ(Held(1), 3);
+    ASSERT_EQ(player->Held(1), 3);
 
     // The general store: two tusks sold at 10 each, one jelly at 2.
     auto& store = At<game::ShopC>("General Store");
-    ASSERT_TRUE(walker->WalkTo({32.5f, 0, -4.5f}, 1500)) << "reached the general store";
+    ASSERT_TRUE(player->WalkTo({32.5f, 0, -4.5f}, 0.4f, 1500)) << "reached the general store";
     Frames(2);
     ASSERT_TRUE(store.enter);
-    Press("e");
+    player->Tap("e");
     ASSERT_TRUE(store.menu);
     EXPECT_EQ(world().time.timeScale, 0);
     ClickButton("Sell");
     ASSERT_TRUE(store.itemInven);
-    ClickRow(items().UsableAt(8).icon.get());
+    ASSERT_TRUE(player->ClickRow(items().UsableAt(8).icon.get()));
     ASSERT_TRUE(store.sellwindow);
-    TypeQuantity("2");
+    player->TypeQuantity("2");
     ClickButton("Sell");
     EXPECT_EQ(inv().cash, cash += 20);
-    EXPECT_EQ(Held(8), 0) << "the tusks are gone and the bag packed";
-    ClickRow(items().UsableAt(7).icon.get());
+    EXPECT_EQ(player->Held(8), 0) << "the tusks are gone and the bag packed";
+    ASSERT_TRUE(player->ClickRow(items().UsableAt(7).icon.get()));
     ClickButton("Sell");
     EXPECT_EQ(inv().cash, cash += 2);
-    EXPECT_EQ(Held(7), 3);
+    EXPECT_EQ(player->Held(7), 3);
 
     // Back to the main page, then a red potion and two healing herbs bought.
-    Press("e");
+    player->Tap("e");
     EXPECT_FALSE(store.menu);
     EXPECT_EQ(world().time.timeScale, 1);
-    Press("e");
+    player->Tap("e");
     ClickButton("Buy");
     ASSERT_TRUE(store.shopItem);
-    ClickRow(items().UsableAt(1).icon.get());
+    ASSERT_TRUE(player->ClickRow(items().UsableAt(1).icon.get()));
     ClickButton("Buy");
     EXPECT_EQ(inv().cash, cash -= 30);
-    EXPECT_EQ(Held(1), 4);
-    ClickRow(items().UsableAt(11).icon.get());
-    TypeQuantity("2");
+    EXPECT_EQ(player->Held(1), 4);
+    ASSERT_TRUE(player->ClickRow(items().UsableAt(11).icon.get()));
+    player->TypeQuantity("2");
     ClickButton("Buy");
     EXPECT_EQ(inv().cash, cash -= 16);
-    EXPECT_EQ(Held(11), 2);
-    Press("e");
+    EXPECT_EQ(player->Held(11), 2);
+    player->Tap("e");
     EXPECT_FALSE(store.menu);
 
     // The armourer across the street: a hunter's spear, one piece.
     auto& armourer = At<game::ShopC>("Armourer");
-    ASSERT_TRUE(walker->WalkTo({32.5f, 0, 4.5f}, 600)) << "reached the armourer";
+    ASSERT_TRUE(player->WalkTo({32.5f, 0, 4.5f}, 0.4f, 600)) << "reached the armourer";
     Frames(2);
     ASSERT_TRUE(armourer.enter);
-    Press("e");
+    player->Tap("e");
     ClickButton("Buy");
     ClickButton("Equip");
     ASSERT_TRUE(armourer.shopEquip);
-    ClickRow(items().EquipAt(2).icon.get());
+    ASSERT_TRUE(player->ClickRow(items().EquipAt(2).icon.get()));
     ClickButton("Buy");
     EXPECT_EQ(inv().cash, cash -= 250);
     EXPECT_EQ(inv().FindEquipmentSlot(2), 0) << "the spear is in the bag";
-    Press("e");
+    player->Tap("e");
     EXPECT_FALSE(armourer.menu);
 
     // The workbench: two healing herbs and a slime jelly make two red potions.
     auto& bench = At<game::CraftingC>("Workbench");
-    ASSERT_TRUE(walker->WalkTo({48, 0, -4.1f}, 900)) << "reached the workbench";
+    ASSERT_TRUE(player->WalkTo({48, 0, -4.1f}, 0.4f, 900)) << "reached the workbench";
     Frames(2);
     ASSERT_TRUE(bench.enter);
-    Press("e");
+    player->Tap("e");
     ASSERT_EQ(bench.uiPage, 1);
     ClickButton("Red Potion x2");
     ASSERT_EQ(bench.uiPage, 2);
     ClickButton("Craft");
     EXPECT_EQ(bench.showError, "You Got Red Potion x2");
-    EXPECT_EQ(Held(1), 6);
-    EXPECT_EQ(Held(11), 0);
-    EXPECT_EQ(Held(7), 2);
+    EXPECT_EQ(player->Held(1), 6);
+    EXPECT_EQ(player->Held(11), 0);
+    EXPECT_EQ(player->Held(7), 2);
     EXPECT_EQ(inv().cash, cash) << "crafting costs nothing";
-    Press("e");
+    player->Tap("e");
     EXPECT_EQ(bench.uiPage, 0);
 
     // The spear worn from the inventory panel; the sword goes back into the bag.
     auto* set = hero->GetComponent<game::UiMasterC>();
-    Press("i");
+    player->Tap("i");
     ASSERT_TRUE(set->inv->activeSelf());
-    eng::Transform* icon = set->ev->transform().Find("Inventory/Frame/EquipIcon0");
-    ASSERT_NE(icon, nullptr);
-    const eng::Rect r = icon->gameObject().GetComponent<eng::RectTransform>()->screenRect();
-    eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(world());
+    ASSERT_TRUE(player->ClickWidget(*set->ev, "Inventory/Frame/EquipIcon0"));
     EXPECT_EQ(inv().weaponEquip, 2);
     EXPECT_EQ(inv().equipment[0], 1);
-    Press("i");
+    player->Tap("i");
     EXPECT_EQ(world().time.timeScale, 1);
     EXPECT_EQ(inv().cash, cash);
     EXPECT_EQ(cash, 500 + 20 + 2 - 30 - 16 - 250);
@@ -236,74 +157,74 @@ TEST_F(CityMarketScenario, ThePanelShopAndThePanelTableTradeAndCraftThroughTheir
     ASSERT_FALSE(inv().AddItem(7, 4));  // slime jelly, dropped in the camp
     int cash = inv().cash;
     eng::GameObject& cart = *world().Find("Herbalist");
-    ASSERT_TRUE(walker->WalkTo({48, 0, 4.3f}, 1800)) << "reached the herbalist";
+    ASSERT_TRUE(player->WalkTo({48, 0, 4.3f}, 0.4f, 1800)) << "reached the herbalist";
     Frames(2);
-    Press("e");
+    player->Tap("e");
     ASSERT_TRUE(Shown(cart, "Panel/Menu"));
     EXPECT_EQ(world().time.timeScale, 0);
 
     // Three healing herbs: Right Arrow twice from 1, at 8 each.
-    ClickWidget(cart, "Panel/Menu/Buy");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Menu/Buy"));
     ASSERT_TRUE(Shown(cart, "Panel/Goods"));
     EXPECT_EQ(TextOf(cart, "Panel/Goods/Name0"), "Healing Herb");
-    ClickWidget(cart, "Panel/Goods/Icon0");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Goods/Icon0"));
     ASSERT_TRUE(Shown(cart, "Panel/BuyConfirm"));
-    Press("right");
-    Press("right");
+    player->Tap("right");
+    player->Tap("right");
     EXPECT_EQ(TextOf(cart, "Panel/BuyConfirm/PriceText"), "24");
-    ClickWidget(cart, "Panel/BuyConfirm/Buy");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/BuyConfirm/Buy"));
     EXPECT_EQ(inv().cash, cash -= 24);
-    EXPECT_EQ(Held(11), 3);
+    EXPECT_EQ(player->Held(11), 3);
     EXPECT_EQ(TextOf(cart, "Panel/Goods/Cash"), "$ : " + std::to_string(cash));
 
     // The second page: a traveller's tunic, one piece with no quantity field.
-    ClickWidget(cart, "Panel/Goods/Next");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Goods/Next"));
     EXPECT_EQ(TextOf(cart, "Panel/Goods/Page"), "2");
     EXPECT_EQ(TextOf(cart, "Panel/Goods/Name2"), "Traveller's Tunic");
-    ClickWidget(cart, "Panel/Goods/Icon2");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Goods/Icon2"));
     EXPECT_FALSE(Shown(cart, "Panel/BuyConfirm/Field"));
-    ClickWidget(cart, "Panel/BuyConfirm/Buy");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/BuyConfirm/Buy"));
     EXPECT_EQ(inv().cash, cash -= 120);
     EXPECT_EQ(inv().FindEquipmentSlot(11), 0);
 
     // Two of the four jellies sold: (2 x 5) / 2.
-    ClickWidget(cart, "Panel/Goods/Back");
-    ClickWidget(cart, "Panel/Menu/SellItems");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Goods/Back"));
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Menu/SellItems"));
     EXPECT_EQ(TextOf(cart, "Panel/Goods/Name2"), "Slime Jelly x 4");
-    ClickWidget(cart, "Panel/Goods/Icon2");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Goods/Icon2"));
     ASSERT_TRUE(Shown(cart, "Panel/SellConfirm"));
-    Press("right");
+    player->Tap("right");
     EXPECT_EQ(TextOf(cart, "Panel/SellConfirm/PriceText"), "5");
-    ClickWidget(cart, "Panel/SellConfirm/Sell");
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/SellConfirm/Sell"));
     EXPECT_EQ(inv().cash, cash += 5);
-    EXPECT_EQ(Held(7), 2);
-    ClickWidget(cart, "Panel/Goods/Close");
+    EXPECT_EQ(player->Held(7), 2);
+    ASSERT_TRUE(player->ClickWidget(cart, "Panel/Goods/Close"));
     EXPECT_FALSE(Shown(cart, "Panel/Goods"));
     EXPECT_EQ(world().time.timeScale, 1);
 
     // The alchemy table: red potions from two bought herbs and a dropped jelly; a second
     // try lacks herbs and says so.
     eng::GameObject& table = *world().Find("Alchemy Table");
-    ASSERT_TRUE(walker->WalkTo({52, 0, -4.0f}, 900)) << "reached the alchemy table";
+    ASSERT_TRUE(player->WalkTo({52, 0, -4.0f}, 0.4f, 900)) << "reached the alchemy table";
     Frames(2);
-    Press("e");
+    player->Tap("e");
     ASSERT_TRUE(Shown(table, "Panel/Recipes"));
     EXPECT_EQ(TextOf(table, "Panel/Recipes/Recipe0/Name"), "Red Potion");
-    ClickWidget(table, "Panel/Recipes/Recipe0");
+    ASSERT_TRUE(player->ClickWidget(table, "Panel/Recipes/Recipe0"));
     ASSERT_TRUE(Shown(table, "Panel/Ingredients"));
     EXPECT_EQ(TextOf(table, "Panel/Ingredients/Line0"), "Healing Herb x 2 (3)");
-    ClickWidget(table, "Panel/Ingredients/Craft");
+    ASSERT_TRUE(player->ClickWidget(table, "Panel/Ingredients/Craft"));
     EXPECT_EQ(TextOf(table, "Panel/Ingredients/Status"), "You Got Red Potion x2");
-    EXPECT_EQ(Held(1), 5);
-    EXPECT_EQ(Held(11), 1);
-    EXPECT_EQ(Held(7), 1);
+    EXPECT_EQ(player->Held(1), 5);
+    EXPECT_EQ(player->Held(11), 1);
+    EXPECT_EQ(player->Held(7), 1);
     const eng::Text& herbs = *table.transform().Find("Panel/Ingredients/Line0")->gameObject().GetComponent<eng::Text>();
     EXPECT_EQ(herbs.color, (eng::Color{1, 0, 0, 1})) << "one herb left: the line turns red";
-    ClickWidget(table, "Panel/Ingredients/Craft");
+    ASSERT_TRUE(player->ClickWidget(table, "Panel/Ingredients/Craft"));
     EXPECT_EQ(TextOf(table, "Panel/Ingredients/Status"), "Not enought items");
-    EXPECT_EQ(Held(1), 5);
-    ClickWidget(table, "Panel/Ingredients/Back");
-    ClickWidget(table, "Panel/Recipes/Close");
+    EXPECT_EQ(player->Held(1), 5);
+    ASSERT_TRUE(player->ClickWidget(table, "Panel/Ingredients/Back"));
+    ASSERT_TRUE(player->ClickWidget(table, "Panel/Recipes/Close"));
     EXPECT_FALSE(Shown(table, "Panel/Recipes"));
     EXPECT_EQ(world().time.timeScale, 1);
     EXPECT_EQ(inv().cash, cash);

@@ -4,67 +4,29 @@
 // started afterwards begins with none of it while the first slot keeps it.
 #include <gtest/gtest.h>
 
-#include "engine/input/session.h"
 #include "engine/platform/prefs.h"
-#include "engine/ui/draw_list.h"
-#include "engine/ui/interface.h"
 #include "game/companions/dating.h"
 #include "game/companions/spawn_partner.h"
 #include "game/events/dialogue.h"
 #include "game/flow/save_load.h"
 #include "game/flow/title.h"
 #include "game/items/inventory.h"
-#include "tests/scenarios/key_player.h"
+#include "tests/scenarios/campaign_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
-// Scene objects by name, hidden ones too.
-eng::GameObject* Named(eng::World& world, std::string_view name) {
-    for (eng::GameObject* o : world.objects())
-        if (o->name == name && !o->destroying()) return o;
-    return nullptr;
-}
 bool Shown(eng::World& world, std::string_view name) {
-    eng::GameObject* o = Named(world, name);
+    eng::GameObject* o = campaign::Named(world, name);
     return o && o->activeInHierarchy();
 }
-
-class Player : public scenario::PathWalker {
-public:
-    using PathWalker::PathWalker;
-
-    // Pages through a talk with E until `done` (the talk finished, or what it opens).
-    template <class Done>
-    bool TalkUntil(Done done) {
-        for (int press = 0; press < 16 && !done(); ++press) {
-            Press("e");
-            Wait(200);  // the page types out (in unscaled time, while paused)
-        }
-        return done();
-    }
-    bool TalkThrough(game::Dialogue& talk) {
-        return TalkUntil([&talk] { return talk.talkFinish; });
-    }
-    const eng::DrawRecord* Drawn(std::string_view caption, std::string_view style = {}) {
-        for (const eng::DrawRecord* r : world_.Get<eng::Interface>().drawList().records())
-            if ((caption.empty() || r->caption == caption) && (style.empty() || r->styleName == style)) return r;
-        return nullptr;
-    }
-    bool Click(const eng::DrawRecord* r) {
-        if (!r) return false;
-        eng::InputPlayer(eng::InputSession().Click(r->ScreenCenter(world_.screen)).Frame()).Run(world_);
-        Wait(2);
-        return true;
-    }
-};
 
 TEST(SwitchesDatingScenario, AFriendshipMadeByTalkingLeadsToADateShowsElsewhereAndStaysInItsSlot) {
     auto owned = test::MakeWorld(5);
     eng::World& world = *owned;
     auto& prefs = world.Get<eng::PrefStore>();
     ASSERT_TRUE(world.LoadScene("Rose"));
-    Player player(world);
+    campaign::Player player(world);
     player.Wait(10);
     eng::GameObject& hero = *player.hero();
     hero.GetComponent<game::InventoryC>()->cash = 1000;
@@ -72,8 +34,8 @@ TEST(SwitchesDatingScenario, AFriendshipMadeByTalkingLeadsToADateShowsElsewhereA
 
     // Rose's talk befriends her.
     auto& rose = *world.Find("Rose")->GetComponent<game::DialogueC>();
-    ASSERT_TRUE(player.WalkTo(world.Find("Rose")->transform().position(), 1.9f));
-    ASSERT_TRUE(player.TalkThrough(rose));
+    ASSERT_TRUE(player.Talk("Rose"));
+    EXPECT_TRUE(rose.talkFinish);
     player.Wait(2);
     EXPECT_EQ(prefs.GetInt("LoveRose"), 1);
 
@@ -96,10 +58,10 @@ TEST(SwitchesDatingScenario, AFriendshipMadeByTalkingLeadsToADateShowsElsewhereA
     EXPECT_TRUE(Shown(world, "Rose At The Cafe"));
     EXPECT_FALSE(Shown(world, "Reserved Card")) << "Kaoru's table is hers now";
     eng::GameObject* counter = world.Find("Cafe Counter");
-    ASSERT_TRUE(player.WalkTo(counter->transform().position(), 2.2f));
     auto& spot = *counter->GetComponent<game::Dating>();
-    ASSERT_TRUE(player.TalkUntil([&spot] { return spot.begin; }));
-    ASSERT_TRUE(player.Click(player.Drawn("Rose : LV 4\n Pay :300")));
+    ASSERT_TRUE(player.Talk("Cafe Counter", [&spot] { return spot.begin; }, 2.2f));
+    ASSERT_TRUE(player.Click("Rose : LV 4\n Pay :300"));
+    player.Wait(2);
     EXPECT_EQ(prefs.GetInt("LoveRose"), 2);
     EXPECT_EQ(hero.GetComponent<game::InventoryC>()->cash, 700);
     EXPECT_EQ(counter->GetComponent<game::Dating>(), nullptr) << "one date per visit";
@@ -112,8 +74,10 @@ TEST(SwitchesDatingScenario, AFriendshipMadeByTalkingLeadsToADateShowsElsewhereA
     player.Wait(120);
     ASSERT_TRUE(table.enter);
     EXPECT_EQ(table.player.get(), date);
-    ASSERT_TRUE(player.Click(player.Drawn("", "talk")));
-    ASSERT_TRUE(player.TalkThrough(table));
+    ASSERT_TRUE(player.Click("talk", true));
+    player.Wait(2);
+    ASSERT_TRUE(player.Talk("Date Table"));
+    EXPECT_TRUE(table.talkFinish);
     EXPECT_TRUE(Shown(world, "Shared Dessert"));
 
     // Back in the garden, the friendship shows.

@@ -10,10 +10,8 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/input/session.h"
 #include "engine/platform/advert.h"
 #include "engine/platform/prefs.h"
-#include "engine/ui/widgets.h"
 #include "game/combat/status.h"
 #include "game/items/inventory.h"
 #include "game/world/interface_set.h"
@@ -36,15 +34,7 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     p.Wait(2);
     ASSERT_TRUE(p.Click("OK")) << "the first run's card about adverts";
     EXPECT_TRUE(world.Get<eng::AdvertService>().initialized());
-    ASSERT_TRUE(p.Click("Start Game", true));
-    ASSERT_TRUE(p.Click("SLOT 1"));
-    p.Wait(1);
-    ASSERT_TRUE(p.Click("PLAYER"));
-    for (int i = 0; i < 6; ++i) p.Tap("backspace");
-    p.Type("Mira");
-    ASSERT_TRUE(p.Click(">", true));
-    ASSERT_TRUE(p.Click("Done", true));
-    p.Wait(2);
+    p.NewGame("Mira", 1);
     ASSERT_EQ(world.activeScene(), "Classroom");
     ASSERT_NE(p.hero(), nullptr);
     EXPECT_EQ(p.status().characterName, "Mira");
@@ -95,10 +85,7 @@ TEST(TitleFlowScenario, ANewGameTravelsSavesLoadsDiesAndRetries) {
     p.Tap("i");
     const auto* set = p.hero()->GetComponent<game::UiMasterC>();
     ASSERT_TRUE(set && set->ev);
-    eng::Transform* row = set->ev->transform().Find("Inventory/Frame/ItemIcon0");
-    ASSERT_NE(row, nullptr);
-    const eng::Rect r = row->gameObject().GetComponent<eng::RectTransform>()->screenRect();
-    eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(world);
+    ASSERT_TRUE(p.ClickWidget(*set->ev, "Inventory/Frame/ItemIcon0"));
     p.Tap("i");
     ASSERT_EQ(bag->itemQuantity[0], potions - 1);
     const std::vector<int> carried = bag->itemQuantity;
