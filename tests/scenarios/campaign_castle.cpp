@@ -43,8 +43,6 @@ Vec3 At(eng::World& world, std::string_view name) {
     eng::GameObject* hero = game::FindHero(world);
     return hero ? hero->transform().position() : Vec3(0);
 }
-game::QuestStatC& Log(Player& p) { return *p.hero()->GetComponent<game::QuestStatC>(); }
-game::InventoryC& Bag(Player& p) { return *p.hero()->GetComponent<game::InventoryC>(); }
 
 // The party's members, slot order.
 std::vector<eng::GameObject*> Party(Player& p) {
@@ -131,7 +129,7 @@ void VisitMall(Player& p) {
     Travel(p, "Mall", "FromCity");
     if (Failed()) return;
     eng::World& world = p.world();
-    auto& bag = Bag(p);
+    auto& bag = p.bag();
     auto& ads = world.Get<eng::AdvertService>();
     ASSERT_TRUE(p.WalkTo({0, 0, 11.0f}, 0.5f)) << "onto the gacha's stage";
     EXPECT_EQ(game::PromptOf(*p.hero())->prompt(), "[E] Draw from the gacha");
@@ -180,14 +178,14 @@ void CallTheHerald(Player& p) {
     EXPECT_EQ(game::PromptOf(*p.hero())->prompt(), "[E] Call the herald");
     p.Press("e", 1);
     EXPECT_GE(SitThrough(p, "Castle", 90), 4) << "the herald's talk was read";
-    EXPECT_TRUE(Log(p).CheckQuestSlot(kWarden)) << "the herald's writ against the Warden";
+    EXPECT_TRUE(p.quests().CheckQuestSlot(kWarden)) << "the herald's writ against the Warden";
 }
 
 // The gatehouse: the chest, Brenna's captives freed and handed in, Hale's quest taken.
 void Gatehouse(Player& p) {
     eng::World& world = p.world();
-    auto& log = Log(p);
-    auto& bag = Bag(p);
+    auto& log = p.quests();
+    auto& bag = p.bag();
     auto& chest = *Named(world, "Gate Chest")->GetComponent<game::Treasure>();
     const int cash = bag.cash;
     ASSERT_TRUE(p.WalkTo(At(world, "Gate Chest"), 1.3f));
@@ -222,7 +220,7 @@ void Gatehouse(Player& p) {
 
 // A sentry's word for Hale's quest: E at the sentry, and the game goes on.
 void HearSentry(Player& p, const char* name) {
-    auto& log = Log(p);
+    auto& log = p.quests();
     auto& sentry = *Named(p.world(), name)->GetComponent<game::QuestProgressiveNPCC>();
     const int progress = log.CheckQuestProgress(kSentries);
     ASSERT_TRUE(p.WalkTo(At(p.world(), name), 1.9f)) << name;
@@ -271,7 +269,7 @@ void CrossTheCastle(Player& p) {
     clearBehind(82);
     ASSERT_TRUE(Cross(p, {0, 0, 85}));
     for (const auto& caster : casters) EXPECT_FALSE(Player::Alive(caster.get())) << "each caster on the way fell";
-    EXPECT_EQ(Log(p).CheckQuestProgress(kSentries), 2);
+    EXPECT_EQ(p.quests().CheckQuestProgress(kSentries), 2);
 
     eng::Ref<eng::GameObject> warden = Named(world, "Warden");
     ASSERT_TRUE(warden);
@@ -286,14 +284,14 @@ void CrossTheCastle(Player& p) {
     }
     EXPECT_FALSE(Player::Alive(warden.get())) << "the Warden is down";
     EXPECT_TRUE(partyFought) << "the party fought the Warden";
-    if (Log(p).CheckQuestSlot(kWarden)) {
-        EXPECT_EQ(Log(p).CheckQuestProgress(kWarden), 1) << "the herald's quest is done";
+    if (p.quests().CheckQuestSlot(kWarden)) {
+        EXPECT_EQ(p.quests().CheckQuestProgress(kWarden), 1) << "the herald's quest is done";
     }
 }
 
 // Back to the gatehouse: Hale hears the news; out through the castle's gate.
 void LeaveTheCastle(Player& p) {
-    auto& log = Log(p);
+    auto& log = p.quests();
     for (float z : {81.0f, 60.0f, 57.0f, 36.0f, 33.0f, 13.0f}) ASSERT_TRUE(p.WalkTo({0, 0, z}, 1.0f)) << z;
     ASSERT_TRUE(p.Talk("Hale", [&log] { return !log.CheckQuestSlot(kSentries); }, 1.9f));
     EXPECT_GE(game::QuestStatC::questProgress[kSentries], 12) << "cleared";
@@ -305,7 +303,7 @@ void LeaveTheCastle(Player& p) {
 void TheEnding(Player& p) {
     eng::World& world = p.world();
     ASSERT_TRUE(TakeGateTo(p, "Classroom"));
-    auto& log = Log(p);
+    auto& log = p.quests();
     // One talk a quest: an errand of hers not yet handed in (the letter) comes first.
     for (int talk = 0; talk < 3 && log.CheckQuestSlot(kWarden); ++talk)
         ASSERT_TRUE(p.Talk("Nadia", [&log] { return !log.CheckQuestSlot(kWarden); }, 1.9f));
@@ -346,7 +344,7 @@ TEST(CampaignCastle, FromTheCityThroughTheCastleToTheEndingByInputOnly) {
     p.status().gainEXP(900);
     // Nadia's errands as the earlier chapters leave them, set here: the cupboard handed
     // in, the letter read by Vale and not yet reported back to her.
-    auto& log = Log(p);
+    auto& log = p.quests();
     log.AddQuest(19);
     game::QuestStatC::questProgress[19] = 100;
     log.Clear(19);
