@@ -34,15 +34,6 @@
 
 namespace scenario {
 
-// A shown widget of the hero's interface set by its path ("Skills/Frame/Slot0"), or null.
-inline const eng::RectTransform* ShownWidget(eng::World& world, const std::string& path) {
-    eng::GameObject* h = world.FindWithTag("Player");
-    auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
-    eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
-    if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
-    return t->gameObject().GetComponent<eng::RectTransform>();
-}
-
 class CampPlayer : public KeyPlayer {
 public:
     static constexpr int kHealingLight = 2;  // skill number in the skill database
@@ -153,7 +144,14 @@ private:
     }
     int spent_ = 0;
 
-    const eng::RectTransform* Widget(const std::string& path) { return ShownWidget(world_, path); }
+    // A shown widget of the hero's interface set by its path, or null.
+    const eng::RectTransform* Widget(const std::string& path) {
+        eng::GameObject* h = hero();
+        auto* set = h ? h->GetComponent<game::UiMasterC>() : nullptr;
+        eng::Transform* t = set && set->ev ? set->ev->transform().Find(path) : nullptr;
+        if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
+        return t->gameObject().GetComponent<eng::RectTransform>();
+    }
     // Clicks the centre of a shown widget; false (nothing done) while it is hidden.
     bool ClickWidget(eng::InputSession& in, const std::string& path) {
         const eng::RectTransform* w = Widget(path);

@@ -33,6 +33,7 @@
 #include "game/items/skill_window.h"
 #include "game/quests/quest_stat.h"
 #include "game/vehicles/mount_controller.h"
+#include "game/world/interface_set.h"
 #include "tests/scenarios/basecamp_player.h"
 #include "tests/scenarios/campaign_chapters.h"
 #include "tests/scenarios/key_player.h"
@@ -74,8 +75,6 @@ eng::GameObject* Nearest(eng::World& world, Vec3 at, std::string_view name = {})
     return best;
 }
 
-game::QuestStatC& Quests(campaign::Player& p) { return *p.hero()->GetComponent<game::QuestStatC>(); }
-game::InventoryC& Bag(campaign::Player& p) { return *p.hero()->GetComponent<game::InventoryC>(); }
 
 // After a fall: the game-over screen's "Retry" (past its advert). False when no hero
 // comes back.
@@ -110,24 +109,19 @@ bool Travel(campaign::Player& p, Vec3 goal, float radius, float seconds = 60) {
 // the way there is the traveller's.
 template <class F>
 bool TalkUntil(campaign::Player& p, std::string_view name, F done) {
-    for (int talk = 0; talk < 6 && !done(); ++talk)
-        if (!Travel(p, scenario::PositionOf(p.world(), name), 1.6f) || !p.Talk(name, done)) p.Wait(30);
-    return done();
+    auto standingDone = [&] { return p.hero() && done(); };  // a fallen hero reads nothing
+    for (int talk = 0; talk < 6 && !standingDone(); ++talk)
+        if (!Travel(p, scenario::PositionOf(p.world(), name), 1.6f) || !p.Talk(name, standingDone)) p.Wait(30);
+    return standingDone();
 }
 
-// Clicks the centre of a shown widget of the hero's interface; false while it is hidden.
-bool ClickWidget(campaign::Player& p, const std::string& path) {
-    const eng::RectTransform* w = scenario::ShownWidget(p.world(), path);
-    if (!w) return false;
-    const eng::Rect r = w->screenRect();
-    eng::InputPlayer(eng::InputSession().Click({r.x + r.width / 2, r.y + r.height / 2}).Frame()).Run(p.world());
+// Clicks a shown widget of the hero's interface set ("Skills/Frame/Slot0"); false while
+// it is hidden.
+bool ClickWidget(campaign::Player& p, std::string_view path) {
+    const auto* set = p.hero()->GetComponent<game::UiMasterC>();
+    if (!set || !set->ev || !p.ClickWidget(*set->ev, path)) return false;
     p.Wait(1);
     return true;
-}
-
-// Handed in: out of the log with progress recorded.
-bool Cleared(campaign::Player& p, int quest) {
-    return !Quests(p).CheckQuestSlot(quest) && game::QuestStatC::questProgress[size_t(quest)] > 0;
 }
 
 // Fights with `fighter` until `done` (true) or `seconds` of game time pass (false),
@@ -136,12 +130,12 @@ template <class F, class E>
 bool FightUntil(campaign::Player& p, scenario::CampPlayer& fighter, F done, float seconds, E each) {
     eng::World& world = p.world();
     const float end = world.time.time + seconds;
-    while (!done() && world.time.time < end && Rise(p)) {
+    while (Rise(p) && !done() && world.time.time < end) {
         fighter.Step();
         each();
     }
     fighter.Rest(20);
-    return done();
+    return Rise(p) && done();
 }
 
 // Members in the hero's party.
@@ -164,10 +158,10 @@ int Hire(campaign::Player& p, int count) {
     if (!Travel(p, scenario::PositionOf(p.world(), "Mercenary Post"), 1.5f)) return 0;
     p.Press("e");
     std::vector<std::string> hired;
-    const int cash = Bag(p).cash;
+    const int cash = p.bag().cash;
     for (int k = 0; k < count; ++k)
         for (const eng::DrawRecord* r : p.world().Get<eng::Interface>().drawList().records())
-            if (r->kind == eng::DrawKind::Label && PriceOf(r->caption) >= 0 && PriceOf(r->caption) <= Bag(p).cash &&
+            if (r->kind == eng::DrawKind::Label && PriceOf(r->caption) >= 0 && PriceOf(r->caption) <= p.bag().cash &&
                 std::find(hired.begin(), hired.end(), r->caption) == hired.end()) {
                 hired.push_back(r->caption);
                 p.Click(r);
@@ -175,7 +169,7 @@ int Hire(campaign::Player& p, int count) {
                 break;
             }
     p.Press("e");
-    return cash - Bag(p).cash;
+    return cash - p.bag().cash;
 }
 
 }  // namespace
@@ -210,19 +204,19 @@ void campaign::PlayCamp(campaign::Player& p) {
             else
                 p.Wait(1);
         }
-        EXPECT_EQ(Quests(p).CheckQuestProgress(kLetter), 1) << "the letter delivered";
+        EXPECT_EQ(p.quests().CheckQuestProgress(kLetter), 1) << "the letter delivered";
     }
 
     // ---- Vale's first quest: the slimes.
-    ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Quests(p).CheckQuestSlot(kSlimeCull); }));
+    ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return p.Taken(kSlimeCull); }));
 
     // ---- Hugo's errands: a word to Bram the smith, then the lost scout Nell.
-    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return Quests(p).CheckQuestSlot(kWordToTheSmith); }));
-    ASSERT_TRUE(TalkUntil(p, "Bram", [&] { return Quests(p).CheckQuestProgress(kWordToTheSmith) == 1; }));
-    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return Quests(p).CheckQuestSlot(kLostScout); }));
-    EXPECT_TRUE(Cleared(p, kWordToTheSmith));
-    ASSERT_TRUE(TalkUntil(p, "Nell", [&] { return Quests(p).CheckQuestProgress(kLostScout) == 1; }));
-    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return Cleared(p, kLostScout); }));
+    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return p.Taken(kWordToTheSmith); }));
+    ASSERT_TRUE(TalkUntil(p, "Bram", [&] { return p.quests().CheckQuestProgress(kWordToTheSmith) == 1; }));
+    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return p.Taken(kLostScout); }));
+    EXPECT_TRUE(p.Cleared(kWordToTheSmith));
+    ASSERT_TRUE(TalkUntil(p, "Nell", [&] { return p.quests().CheckQuestProgress(kLostScout) == 1; }));
+    ASSERT_TRUE(TalkUntil(p, "Hugo", [&] { return p.Cleared(kLostScout); }));
 
     // ---- into the arena's lairs without fighting back: the hero falls, and "Retry"
     // brings it back at the check point with what it had. Only what blocks the way is
@@ -242,7 +236,7 @@ void campaign::PlayCamp(campaign::Player& p) {
     ASSERT_EQ(p.hero(), nullptr) << "the monsters bring the hero down";
     ASSERT_TRUE(Rise(p));
     EXPECT_EQ(p.status().level, levelAtFall);
-    EXPECT_TRUE(Quests(p).CheckQuestSlot(kSlimeCull)) << "the quest log came back with the hero";
+    EXPECT_TRUE(p.Taken(kSlimeCull)) << "the quest log came back with the hero";
     EXPECT_LT(glm::length(p.at() - checkPoint), 1.0f);
 
     // ---- the slimes, an ogre, the shades: each handed in to Vale, who gives the next.
@@ -259,11 +253,11 @@ void campaign::PlayCamp(campaign::Player& p) {
                          Hunt{kShadesAtDusk, kArenaChampion, kShade, 3}}) {
         fighter.wanted = fighter.kills;
         fighter.wanted[size_t(h.kind)] += h.count;
-        ASSERT_TRUE(FightUntil(p, fighter, [&] { return Quests(p).CheckQuestProgress(h.quest) >= h.count; }, 240,
+        ASSERT_TRUE(FightUntil(p, fighter, [&] { return p.quests().CheckQuestProgress(h.quest) >= h.count; }, 240,
                                lookAtTheFallen))
-            << "quest " << h.quest << " at " << Quests(p).CheckQuestProgress(h.quest);
-        ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Quests(p).CheckQuestSlot(h.next); })) << "quest " << h.next;
-        EXPECT_TRUE(Cleared(p, h.quest));
+            << "quest " << h.quest << " at " << p.quests().CheckQuestProgress(h.quest);
+        ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return p.Taken(h.next); })) << "quest " << h.next;
+        EXPECT_TRUE(p.Cleared(h.quest));
     }
     for (size_t k = 0; k < std::size(kCorpses); ++k) EXPECT_TRUE(fallen[k]) << kCorpses[k] << ": every kind fought";
     EXPECT_TRUE(fighter.assignedHealing) << "Healing Light on the third shortcut";
@@ -294,13 +288,13 @@ void campaign::PlayCamp(campaign::Player& p) {
     // ---- a potion from the bag ("i", its row, "i"): the first kind it holds.
     int row = -1;
     for (const int item : kPotions)
-        if (row < 0) row = Bag(p).FindItemSlot(item);
+        if (row < 0) row = p.bag().FindItemSlot(item);
     ASSERT_GE(row, 0) << "a potion in the bag (Vale's rewards hold some)";
-    const int potions = Bag(p).itemQuantity[size_t(row)];
+    const int potions = p.bag().itemQuantity[size_t(row)];
     p.Press("i");
     ASSERT_TRUE(ClickWidget(p, "Inventory/Frame/ItemIcon" + std::to_string(row)));
     p.Press("i");
-    EXPECT_EQ(Bag(p).itemQuantity[size_t(row)], potions - 1);
+    EXPECT_EQ(p.bag().itemQuantity[size_t(row)], potions - 1);
 
     // ---- save through the pause menu, quit to the title, and load the slot back.
     p.Press("escape");
@@ -322,7 +316,7 @@ void campaign::PlayCamp(campaign::Player& p) {
     p.Wait(3);
     EXPECT_LT(glm::length(p.at() - saved), 1.0f);
     EXPECT_EQ(p.status().exp, exp);
-    EXPECT_TRUE(Quests(p).CheckQuestSlot(kArenaChampion));
+    EXPECT_TRUE(p.Taken(kArenaChampion));
 
     // ---- the new skill, cast from its shortcut with the camp quiet around.
     p.Press("1", 0);
@@ -396,7 +390,7 @@ void campaign::PlayCamp(campaign::Player& p) {
     ASSERT_LT(hero.transform().position().y, 0.3f) << "down on the grass";
 
     // ---- companions from the mercenary tent: the first two the purse allows.
-    ASSERT_GT(Hire(p, 2), 0) << "cash " << Bag(p).cash;
+    ASSERT_GT(Hire(p, 2), 0) << "cash " << p.bag().cash;
     ASSERT_GT(PartySize(p), 0);
     eng::Ref<eng::GameObject> companion = p.hero()->GetComponent<game::SpawnPartnerC>()->currentPartner[0];
 
@@ -405,13 +399,13 @@ void campaign::PlayCamp(campaign::Player& p) {
     for (int& w : fighter.wanted) w += 4;
     bool companionFought = false;
     ASSERT_TRUE(FightUntil(
-        p, fighter, [&] { return Quests(p).CheckQuestProgress(kArenaChampion) >= 10; }, 300,
+        p, fighter, [&] { return p.quests().CheckQuestProgress(kArenaChampion) >= 10; }, 300,
         [&] {
             auto* ally = companion ? companion->GetComponent<game::AIfriendC>() : nullptr;
             companionFought = companionFought || (ally && ally->followTarget);
         }));
     EXPECT_TRUE(companionFought) << "the companion took on a monster";
-    ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return Cleared(p, kArenaChampion); }));
+    ASSERT_TRUE(TalkUntil(p, "Vale", [&] { return p.Cleared(kArenaChampion); }));
 
     // ---- back along the road to the city, with a party for the castle: a fallen one is
     // replaced at the tent.
@@ -430,8 +424,8 @@ void campaign::PlayCamp(campaign::Player& p) {
 
 namespace {
 
-// The chapter on its own, from a new game's hero (the title's first slot, its default
-// name) walked from the classroom through the city to the camp.
+// The chapter on its own, from a new game's hero (the title's first slot) walked from
+// the classroom through the city to the camp.
 TEST(CampaignCamp, TheBaseCampChapterPlaysFromArrivalToTheRoadToTheCity) {
     auto owned = test::MakeWorld(7);
     eng::World& world = *owned;
@@ -440,10 +434,8 @@ TEST(CampaignCamp, TheBaseCampChapterPlaysFromArrivalToTheRoadToTheCity) {
     ASSERT_TRUE(player.Until([&] { return world.activeScene() == "Title"; }, 5));
     player.Wait(2);
     ASSERT_TRUE(player.Click("OK")) << "the first run's card about adverts";
-    ASSERT_TRUE(player.Click("Start Game", true));
-    ASSERT_TRUE(player.Click("SLOT 1"));
-    player.Wait(1);
-    ASSERT_TRUE(player.Click("Done", true));
+    player.NewGame("Wren", 0);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(player.Until([&] { return world.activeScene() == "Classroom" && player.hero(); }, 2));
     ASSERT_TRUE(player.WalkOut("Door To City", 20));
     ASSERT_TRUE(player.Until([&] { return player.hero(); }, 2));
