@@ -431,10 +431,7 @@ TEST(CampaignCamp, TheBaseCampChapterPlaysFromArrivalToTheRoadToTheCity) {
     eng::World& world = *owned;
     ASSERT_TRUE(world.LoadScene(world.buildScenes().front()));
     campaign::Player player(world);
-    ASSERT_TRUE(player.Until([&] { return world.activeScene() == "Title"; }, 5));
-    player.Wait(2);
-    ASSERT_TRUE(player.Click("OK")) << "the first run's card about adverts";
-    player.NewGame("Wren", 0);
+    player.NewGameFromSplash("Wren", 0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_TRUE(player.Until([&] { return world.activeScene() == "Classroom" && player.hero(); }, 2));
     ASSERT_TRUE(player.WalkOut("Door To City", 20));

@@ -127,6 +127,14 @@ public:
         Wait(2);
     }
 
+    // From the splash of a first run: the title, its card about adverts, then NewGame.
+    void NewGameFromSplash(std::string_view name, int steps) {
+        ASSERT_TRUE(Until([&] { return world_.activeScene() == "Title"; }, 6));
+        Wait(2);
+        ASSERT_TRUE(Click("OK")) << "the first run's card about adverts";
+        NewGame(name, steps);
+    }
+
     // ---- Waiting and walking ----
     // Plays (standing) until `done`, at most `seconds` of frames.
     template <class F>

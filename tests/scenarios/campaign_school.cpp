@@ -29,10 +29,8 @@ constexpr int kIronSword = 1, kSpear = 2, kSteelSword = 8;
 void NewGame(Player& p) {
     eng::World& world = p.world();
     ASSERT_EQ(world.activeScene(), "splash");
-    ASSERT_TRUE(p.Until([&] { return world.activeScene() == "Title"; }, 6));
-    p.Wait(2);
-    ASSERT_TRUE(p.Click("OK")) << "the first run's card about adverts";
-    p.NewGame("Aki", 0);
+    p.NewGameFromSplash("Aki", 0);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ASSERT_EQ(world.activeScene(), "Classroom");
     ASSERT_NE(p.hero(), nullptr);
     EXPECT_EQ(p.status().characterName, "Aki");

@@ -84,13 +84,18 @@ struct HeraldCity {
     }
 };
 
-TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPoint) {
+class CityCutscene : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(city.loaded); }
+
     HeraldCity city;
-    ASSERT_TRUE(city.loaded);
     eng::World& world = city.world;
     EventActivator& herald = city.herald;
     HeraldPlayer& player = city.player;
     eng::GameObject& hero = city.hero;
+};
+
+TEST_F(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPoint) {
     auto& bag = *hero.GetComponent<game::InventoryC>();
     auto& status = *hero.GetComponent<game::StatusC>();
     const int cash = bag.cash, skillPoints = status.skillPoint, statusPoints = status.statusPoint;
@@ -173,13 +178,7 @@ TEST(CityCutscene, TheHeraldArrivesTalksRewardsAndSendsTheHeroToTheCastleSpawnPo
 // Quest 21 comes only from the herald. A full log refuses it: he says so, hands nothing
 // over, marks nothing as given and leaves the hero in the city; called again once a task
 // has been dropped, he hands over the writ and the gifts and the road leads on.
-TEST(CityCutscene, AFullLogGetsNothingAndACallWithRoomGetsTheWritAndTheGifts) {
-    HeraldCity city;
-    ASSERT_TRUE(city.loaded);
-    eng::World& world = city.world;
-    EventActivator& herald = city.herald;
-    HeraldPlayer& player = city.player;
-    eng::GameObject& hero = city.hero;
+TEST_F(CityCutscene, AFullLogGetsNothingAndACallWithRoomGetsTheWritAndTheGifts) {
     auto& bag = *hero.GetComponent<game::InventoryC>();
     auto& log = *hero.GetComponent<game::QuestStatC>();
     log.questSlot = {1, 4, 6, 8, 10};  // five tasks under way
@@ -221,7 +220,7 @@ TEST(CityCutscene, AFullLogGetsNothingAndACallWithRoomGetsTheWritAndTheGifts) {
 // No second purse: a hero who holds the writ, or has already cast the Warden down, is
 // only greeted (a finished quest is not taken again); one who dropped the writ after the
 // gifts gets the writ alone.
-TEST(CityCutscene, TheGiftsComeOnceAndTheWritOnlyToAHeroWithoutIt) {
+TEST(HeraldGifts, TheGiftsComeOnceAndTheWritOnlyToAHeroWithoutIt) {
     struct Case {
         const char* name;
         std::vector<int> slots;
