@@ -25,13 +25,10 @@ namespace {
 
 using eng::Vec3;
 
-class CityMarketScenario : public test::WorldTest {
+class CityMarketScenario : public scenario::SceneTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(world().LoadScene("City"));
-        Frames(2);
-        hero = game::FindHero(world());
-        ASSERT_NE(hero, nullptr);
+        Open("City");
         player = std::make_unique<campaign::Player>(world());
     }
     game::InventoryC& inv() { return *hero->GetComponent<game::InventoryC>(); }
@@ -52,7 +49,6 @@ protected:
     const std::string& TextOf(eng::GameObject& root, const std::string& path) {
         return root.transform().Find(path)->gameObject().GetComponent<eng::Text>()->text;
     }
-    eng::GameObject* hero = nullptr;
     std::unique_ptr<campaign::Player> player;
 };
 

@@ -17,19 +17,17 @@
 #include "game/items/inventory.h"
 #include "game/world/interface_set.h"
 #include "tests/support/builders.h"
+#include "tests/scenarios/key_player.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
 using eng::Vec3;
 
-class InventoryScenario : public test::WorldTest {
+class InventoryScenario : public scenario::SceneTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(world().LoadScene("BaseCamp"));
-        Frames(2);
-        hero = game::FindHero(world());
-        ASSERT_NE(hero, nullptr);
+        Open("BaseCamp");
     }
     game::InventoryC& inv() { return *hero->GetComponent<game::InventoryC>(); }
     game::StatusC& status() { return *hero->GetComponent<game::StatusC>(); }
@@ -78,7 +76,6 @@ protected:
         return "";
     }
 
-    eng::GameObject* hero = nullptr;
 };
 
 TEST_F(InventoryScenario, ADropIsPickedUpAPotionDrunkAndASpearAndACostumeChangeTheHero) {

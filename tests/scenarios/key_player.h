@@ -15,6 +15,8 @@
 #include "engine/input/session.h"
 #include "engine/nav/nav_world.h"
 #include "game/control/cameras.h"
+#include "game/core/hero.h"
+#include "tests/support/fixture.h"
 
 namespace scenario {
 
@@ -29,6 +31,20 @@ T& On(eng::World& world, std::string_view name) {
 inline eng::Vec3 PositionOf(eng::World& world, std::string_view name) {
     return world.Find(name)->transform().position();
 }
+
+// A scenario that opens one shipped scene and plays it with the hero the scene spawns.
+class SceneTest : public test::WorldTest {
+protected:
+    // Loads `scene`, lets the hero spawn and finds it.
+    void Open(const std::string& scene) {
+        ASSERT_TRUE(world().LoadScene(scene));
+        Frames(2);
+        hero = game::FindHero(world());
+        ASSERT_NE(hero, nullptr);
+    }
+
+    eng::GameObject* hero = nullptr;
+};
 
 class KeyPlayer {
 public:

@@ -24,13 +24,10 @@ namespace {
 
 using eng::Vec3;
 
-class VehiclesJourney : public test::WorldTest {
+class VehiclesJourney : public scenario::SceneTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(world().LoadScene("BaseCamp"));
-        Frames(2);
-        hero = game::FindHero(world());
-        ASSERT_NE(hero, nullptr);
+        Open("BaseCamp");
     }
     game::RideController& Ride(const char* name) { return *world().Find(name)->GetComponent<game::RideController>(); }
     // The follow camera looks along `yaw`, turned with the mouse.
@@ -52,7 +49,6 @@ protected:
     }
     float Health(eng::GameObject& o) { return float(o.GetComponent<game::StatusC>()->health); }
 
-    eng::GameObject* hero = nullptr;
     scenario::Pilot pilot{world()};
 };
 
