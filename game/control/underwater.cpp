@@ -96,6 +96,21 @@ void UnderwaterC::Look() {
     if (under || lookUnder_) SetUnderwaterLook(under);
 }
 
+namespace {
+
+void ApplyLook(eng::RenderSettings& look, eng::Light* light, bool fog, eng::Color fogColor, float fogDensity,
+               eng::Color lightColor, float lightIntensity) {
+    look.fog = fog;
+    look.fogColor = fogColor;
+    look.fogDensity = fogDensity;
+    if (light) {
+        light->color = lightColor;
+        light->intensity = lightIntensity;
+    }
+}
+
+}  // namespace
+
 // Going under keeps the scene's look of that moment (the sky may have changed it since
 // the scene began) and puts it back on coming up. While under, the water's look is set
 // every frame, over whatever else shades the scene (the day's fog and sun).
@@ -114,22 +129,10 @@ void UnderwaterC::SetUnderwaterLook(bool under) {
                 defaultLightIntensity = light->intensity;
             }
         }
-        look.fog = true;
-        look.fogColor = fogColor;
-        look.fogDensity = fogDensity;
-        if (light) {
-            light->color = underWaterLightColor;
-            light->intensity = underWaterIntensity;
-        }
+        ApplyLook(look, light, true, fogColor, fogDensity, underWaterLightColor, underWaterIntensity);
         return;
     }
-    look.fog = defaultFog;
-    look.fogColor = defaultFogColor;
-    look.fogDensity = defaultFogDensity;
-    if (light) {
-        light->color = defaultLightColor;
-        light->intensity = defaultLightIntensity;
-    }
+    ApplyLook(look, light, defaultFog, defaultFogColor, defaultFogDensity, defaultLightColor, defaultLightIntensity);
 }
 
 eng::Routine UnderwaterC::ActivateWaterController() {
